@@ -1,0 +1,47 @@
+# Settings fixed for an installation. Every machine that shares the databases
+# must be built with the same values; override them with -D at configure time.
+set(BRX_LOCAL_DB_PASSWORD "Rfw319Kxe_Pmq" CACHE STRING "Password of the local bank file")
+set(BRX_DEFAULT_USER_PASSWORD "580917" CACHE STRING "Password given to a user before a user row is loaded")
+set(BRX_CIPHER_KEY "31907" CACHE STRING "Integer key of the stored-connection cipher (five digits)")
+set(BRX_APOSTROPHE_TOKEN "#@Dyh@" CACHE STRING "Six-character escape token standing for an apostrophe")
+set(BRX_DOUBLE_QUOTE_TOKEN "#@Syh@" CACHE STRING "Six-character escape token standing for a double quote")
+set(BRX_NUL_TOKEN "#@Nul@" CACHE STRING "Six-character escape token standing for U+0000")
+set(BRX_BUILTIN_CONN_MAIN "Provider=sqloledb;Server=tiku.lanzhou-zhiyuan.cn\\BRXSQL,3873;Database=BrxTiKu100;Uid=brx;Pwd=*******;Max Pool Size=512" CACHE STRING "Built-in main connection string")
+set(BRX_BUILTIN_CONN_BACKUP "Provider=sqloledb;Server=192.0.2.10\\BRXSQL,3873;Database=BrxTiKu100;Uid=brx;Pwd=*******;Max Pool Size=512" CACHE STRING "Built-in backup connection string")
+set(BRX_ADMIN_ACCOUNT_1 "brxadmin" CACHE STRING "First administrator account")
+set(BRX_ADMIN_ACCOUNT_2 "brxadm2" CACHE STRING "Second administrator account")
+set(BRX_NEW_VERSION_SEARCH_ADDRESS "https://www.baidu.com/s?wd=%E6%BE%9C%E8%88%9F%E6%99%BA%E8%8B%91" CACHE STRING "Web-search address for new versions")
+set(BRX_SQL_CONSOLE_ACCESS_CODE "Brx2010Sql" CACHE STRING "Access code of the administrator's SQL console")
+set(BRX_CENTRAL_CONNINFO "" CACHE STRING "Optional conninfo of the central bank, enciphered into a new bank's configuration row")
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/brx_settings.h.in ${CMAKE_BINARY_DIR}/generated/brx_settings.h @ONLY)
+
+# One library per source folder: every .cpp of the folder (recursively), the
+# folder on the include path, and the libraries it builds on.
+function(brx_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# One QtTest executable per test source file, registered with CTest.
+function(brx_add_tests)
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(src ${tests})
+    get_filename_component(t ${src} NAME_WE)
+    add_executable(${t} ${src})
+    target_link_libraries(${t} PRIVATE Qt6::Test brx_testsupport ${ARG_DEPS})
+    add_test(NAME ${t} COMMAND ${t})
+    set_tests_properties(${t} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABEL}" TIMEOUT 600)
+  endforeach()
+endfunction()

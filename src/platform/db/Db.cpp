@@ -1,0 +1,365 @@
+#include "ConnectionImpl.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace db {
+
+Error::Error(const QString& description)
+    : std::runtime_error(maskSecrets(description).toStdString()), m_description(maskSecrets(description))
+{
+}
+
+QString maskSecrets(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral(R"((\b(?:pwd|password)\s*=\s*)('[^']*'|[^;\s]*))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(re, QStringLiteral("\\1***"));
+    return out;
+}
+
+QString dateTimeText(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime parseDateTime(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.\d+)?)?)?$)"));
+    const auto m = re.match(t);
+    if (!m.hasMatch())
+        return {};
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime tm(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!d.isValid() || !tm.isValid())
+        return {};
+    return QDateTime(d, tm);
+}
+
+// ---- connection strings ---------------------------------------------------
+
+namespace {
+
+// Splits "a=b;c=d" into lower-cased keys and trimmed values.
+QHash<QString, QString> splitPairs(const QString& s, QChar sep)
+{
+    QHash<QString, QString> out;
+    for (const QString& part : s.split(sep, Qt::SkipEmptyParts)) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        out.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1).trimmed());
+    }
+    return out;
+}
+
+QString quoteConninfo(const QString& v)
+{
+    QString q = v;
+    q.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("'"), QLatin1String("\\'"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+QString firstOf(const QHash<QString, QString>& kv, std::initializer_list<const char*> keys)
+{
+    for (const char* k : keys) {
+        const auto it = kv.find(QString::fromLatin1(k));
+        if (it != kv.end())
+            return it.value();
+    }
+    return {};
+}
+
+// "Server=host\instance,port;Database=…;Uid=…;Pwd=…" as a libpq conninfo.
+QString adoToConninfo(const QHash<QString, QString>& kv)
+{
+    QString server = firstOf(kv, {"server", "data source", "address", "addr"});
+    QString port;
+    const int comma = server.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        port = server.mid(comma + 1).trimmed();
+        server = server.left(comma);
+    }
+    const int slash = server.indexOf(QLatin1Char('\\'));
+    if (slash >= 0)
+        server = server.left(slash);   // SQL Server instance names mean nothing here
+    QStringList parts;
+    parts << QStringLiteral("host=") + quoteConninfo(server.trimmed());
+    if (!port.isEmpty())
+        parts << QStringLiteral("port=") + quoteConninfo(port);
+    const QString dbname = firstOf(kv, {"database", "initial catalog"});
+    if (!dbname.isEmpty())
+        parts << QStringLiteral("dbname=") + quoteConninfo(dbname);
+    const QString user = firstOf(kv, {"uid", "user id", "user"});
+    if (!user.isEmpty())
+        parts << QStringLiteral("user=") + quoteConninfo(user);
+    const QString pw = firstOf(kv, {"pwd", "password"});
+    if (!pw.isEmpty())
+        parts << QStringLiteral("password=") + quoteConninfo(pw);
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+ConnectionInfo parseConnectionString(const QString& connStr)
+{
+    const QString s = connStr.trimmed();
+    const QString lower = s.toLower();
+    ConnectionInfo info;
+    if (lower.contains(QLatin1String("dbq=")) || lower.startsWith(QLatin1String("driver=sqlcipher"))) {
+        const auto kv = splitPairs(s, QLatin1Char(';'));
+        info.engine = Engine::SQLCipher;
+        info.path = kv.value(QStringLiteral("dbq"));
+        info.password = kv.value(QStringLiteral("pwd"));
+        if (info.path.isEmpty())
+            throw Error(QStringLiteral("连接串没有给出数据库文件"));
+        return info;
+    }
+    if (s.contains(QLatin1Char(';'))) {
+        const auto kv = splitPairs(s, QLatin1Char(';'));
+        if (firstOf(kv, {"server", "data source", "address", "addr"}).isEmpty())
+            throw Error(QStringLiteral("无法识别的连接串：") + s);
+        info.engine = Engine::PostgreSQL;
+        info.conninfo = adoToConninfo(kv);
+        return info;
+    }
+    static const QRegularExpression libpqKey(QStringLiteral(R"(\b(host|hostaddr|port|dbname|user|service)\s*=)"));
+    if (s.startsWith(QLatin1String("postgres")) || libpqKey.match(s).hasMatch()) {
+        info.engine = Engine::PostgreSQL;
+        info.conninfo = s;
+        return info;
+    }
+    throw Error(QStringLiteral("无法识别的连接串：") + s);
+}
+
+QString localConnectionString(const QString& path, const QString& password)
+{
+    return QStringLiteral("Driver=SQLCipher;Dbq=") + path + QStringLiteral(";Pwd=") + password + QLatin1Char(';');
+}
+
+// ---- pool -------------------------------------------------------------------
+
+namespace {
+
+constexpr int MaxIdlePerString = 4;
+
+struct Pool {
+    QMutex mutex;
+    std::map<QString, std::vector<std::unique_ptr<ConnectionImpl>>> idle;
+};
+
+Pool& pool()
+{
+    static Pool p;
+    return p;
+}
+
+// Hands a connection back to the pool when its last user lets go.
+std::shared_ptr<ConnectionImpl> lease(std::unique_ptr<ConnectionImpl> c)
+{
+    return std::shared_ptr<ConnectionImpl>(c.release(), [](ConnectionImpl* raw) {
+        std::unique_ptr<ConnectionImpl> owned(raw);
+        if (owned->inTransaction) {
+            try {
+                owned->execute(QStringLiteral("ROLLBACK"), {});
+            } catch (const Error&) {
+                return;   // dropped
+            }
+            owned->inTransaction = false;
+        }
+        if (!owned->healthy())
+            return;
+        Pool& p = pool();
+        QMutexLocker lock(&p.mutex);
+        auto& list = p.idle[owned->connStr];
+        if (static_cast<int>(list.size()) < MaxIdlePerString)
+            list.push_back(std::move(owned));
+    });
+}
+
+} // namespace
+
+void clearPool()
+{
+    Pool& p = pool();
+    QMutexLocker lock(&p.mutex);
+    p.idle.clear();
+}
+
+void clearPool(const QString& connStr)
+{
+    Pool& p = pool();
+    QMutexLocker lock(&p.mutex);
+    p.idle.erase(connStr);
+}
+
+// ---- connection -------------------------------------------------------------
+
+Connection Connection::open(const QString& connStr, int timeoutSeconds)
+{
+    {
+        Pool& p = pool();
+        QMutexLocker lock(&p.mutex);
+        auto it = p.idle.find(connStr);
+        if (it != p.idle.end() && !it->second.empty()) {
+            std::unique_ptr<ConnectionImpl> c = std::move(it->second.back());
+            it->second.pop_back();
+            lock.unlock();
+            c->setTimeout(timeoutSeconds);
+            return Connection(lease(std::move(c)));
+        }
+    }
+    const ConnectionInfo info = parseConnectionString(connStr);
+    std::unique_ptr<ConnectionImpl> c =
+        info.engine == Engine::SQLCipher ? openSqlite(info, false) : openPostgres(info, timeoutSeconds);
+    c->connStr = connStr;
+    c->setTimeout(timeoutSeconds);
+    return Connection(lease(std::move(c)));
+}
+
+Connection Connection::create(const QString& path, const QString& password)
+{
+    if (QFileInfo::exists(path))
+        throw Error(QStringLiteral("文件已经存在：") + path);
+    ConnectionInfo info;
+    info.path = path;
+    info.password = password;
+    std::unique_ptr<ConnectionImpl> c = openSqlite(info, true);
+    c->connStr = localConnectionString(path, password);
+    return Connection(lease(std::move(c)));
+}
+
+Engine Connection::engine() const { return m_impl->engine(); }
+
+int Connection::execute(const QString& sql, const Params& params) { return m_impl->execute(sql, params); }
+
+void Connection::executeScript(const QString& sql) { m_impl->executeScript(sql); }
+
+Recordset Connection::query(const QString& sql, const Params& params)
+{
+    QueryResult r = m_impl->query(sql, params);
+    Recordset rs;
+    rs.m_sql = sql;
+    rs.m_params = params;
+    rs.m_conn = m_impl;
+    rs.m_columns = std::move(r.columns);
+    for (int i = 0; i < rs.m_columns.size(); ++i) {
+        const QString key = rs.m_columns[i].name.toLower();
+        if (!rs.m_index.contains(key))
+            rs.m_index.insert(key, i);
+    }
+    rs.m_rows = std::move(r.rows);
+    rs.m_ids.reserve(rs.m_rows.size());
+    for (int i = 0; i < rs.m_rows.size(); ++i)
+        rs.m_ids.push_back(rs.m_nextId++);
+    rs.m_pos = 0;
+    return rs;
+}
+
+Value Connection::scalar(const QString& sql, const Params& params)
+{
+    QueryResult r = m_impl->query(sql, params);
+    if (r.rows.isEmpty() || r.rows.first().isEmpty())
+        return Null();
+    return r.rows.first().first();
+}
+
+void Connection::begin()
+{
+    if (m_impl->inTransaction)
+        throw Error(QStringLiteral("事务已经开始"));
+    m_impl->execute(m_impl->engine() == Engine::SQLCipher ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {});
+    m_impl->inTransaction = true;
+}
+
+void Connection::commit()
+{
+    m_impl->execute(QStringLiteral("COMMIT"), {});
+    m_impl->inTransaction = false;
+}
+
+void Connection::rollback()
+{
+    m_impl->inTransaction = false;
+    m_impl->execute(QStringLiteral("ROLLBACK"), {});
+}
+
+bool Connection::inTransaction() const { return m_impl->inTransaction; }
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_conn.rollback();
+        } catch (const Error&) {
+            // The connection is dropped from the pool when it is unhealthy.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_conn.commit();
+    m_done = true;
+}
+
+// ---- values -------------------------------------------------------------------
+
+Value coerceForColumn(ColumnKind kind, const Value& v)
+{
+    if (!v.isValid())
+        return v;
+    const int type = v.metaType().id();
+    if (type == QMetaType::QDateTime) {
+        return kind == ColumnKind::Text || kind == ColumnKind::DateTime || kind == ColumnKind::Unknown
+            ? Value(v.toDateTime())
+            : v;
+    }
+    if (type == QMetaType::QDate)
+        return Value(v.toDate().startOfDay());
+    if (type != QMetaType::QString)
+        return v;
+    const QString s = v.toString();
+    switch (kind) {
+    case ColumnKind::Integer: {
+        if (s.trimmed().isEmpty())
+            return Null();
+        bool ok = false;
+        const double d = s.trimmed().toDouble(&ok);
+        if (!ok)
+            throw Error(QStringLiteral("类型不符：") + s);
+        return Value(static_cast<qlonglong>(std::nearbyint(d)));   // halves to even
+    }
+    case ColumnKind::Real: {
+        if (s.trimmed().isEmpty())
+            return Null();
+        bool ok = false;
+        const double d = s.trimmed().toDouble(&ok);
+        if (!ok)
+            throw Error(QStringLiteral("类型不符：") + s);
+        return Value(d);
+    }
+    case ColumnKind::DateTime: {
+        if (s.trimmed().isEmpty())
+            return Null();
+        const QDateTime dt = parseDateTime(s);
+        if (!dt.isValid())
+            throw Error(QStringLiteral("日期格式不对：") + s);
+        return Value(dt);
+    }
+    default:
+        return v;
+    }
+}
+
+} // namespace db

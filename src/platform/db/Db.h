@@ -1,0 +1,238 @@
+// Data access for the local bank (SQLCipher) and the central bank (PostgreSQL).
+//
+// One connection string selects the engine:
+//   local   "Driver=SQLCipher;Dbq=<path>;Pwd=<password>;" (an ODBC-style Access
+//           string with Dbq= is read the same way)
+//   central a libpq conninfo ("host=… port=… dbname=… user=… password=…") or an
+//           ADO-style string ("Provider=…;Server=host[\inst][,port];Database=…;Uid=…;Pwd=…")
+//
+// SQL is written with '?' placeholders for both engines; values always travel
+// as parameters. Every failure throws db::Error; routines above this layer
+// catch it and turn it into their own result.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace db {
+
+enum class Engine { SQLCipher, PostgreSQL };
+
+// An error of the data layer. The description never carries a password.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& description);
+    QString description() const { return m_description; }
+
+private:
+    QString m_description;
+};
+
+// Null is an invalid QVariant; empty text is QVariant(QString("")).
+using Value = QVariant;
+using Params = QVector<QVariant>;
+inline Value Null() { return QVariant(); }
+
+// Replaces the values of Pwd=, Password= and password= by "***".
+QString maskSecrets(const QString& text);
+
+// The canonical date-time text of the local bank: yyyy-MM-dd HH:mm:ss.
+QString dateTimeText(const QDateTime& dt);
+// Reads a stored or typed date-time ("2010-1-1", "2010-01-01 08:00:00",
+// ISO forms); an invalid QDateTime when it is none.
+QDateTime parseDateTime(const QString& text);
+
+struct ConnectionInfo {
+    Engine engine = Engine::SQLCipher;
+    QString path;       // SQLCipher: the bank file
+    QString password;   // SQLCipher: the key
+    QString conninfo;   // PostgreSQL: a libpq conninfo
+};
+// Throws Error for a string that names neither engine.
+ConnectionInfo parseConnectionString(const QString& connStr);
+QString localConnectionString(const QString& path, const QString& password);
+
+// Replaces '?' placeholders outside literals, quoted names and comments by
+// $1, $2, … as PostgreSQL wants them.
+QString numberPlaceholders(const QString& sql);
+
+class Recordset;
+class ConnectionImpl;
+
+// A connection taken from the pool of its connection string; it goes back to
+// the pool when the last copy is destroyed (unless it failed).
+class Connection {
+public:
+    // timeoutSeconds: command time-out (busy timeout, statement_timeout);
+    // 0 means none. Throws Error.
+    static Connection open(const QString& connStr, int timeoutSeconds = 15);
+    // Creates a new, empty encrypted bank file (the file must not exist).
+    static Connection create(const QString& path, const QString& password);
+
+    Engine engine() const;
+    // Runs a statement; returns the number of rows it changed.
+    int execute(const QString& sql, const Params& params = {});
+    // Runs a script of several statements without parameters.
+    void executeScript(const QString& sql);
+    // Runs a query and reads all of its rows into a recordset.
+    Recordset query(const QString& sql, const Params& params = {});
+    // The first column of the first row, Null when there is no row.
+    Value scalar(const QString& sql, const Params& params = {});
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    ConnectionImpl* impl() const { return m_impl.get(); }
+
+private:
+    explicit Connection(std::shared_ptr<ConnectionImpl> impl) : m_impl(std::move(impl)) {}
+    std::shared_ptr<ConnectionImpl> m_impl;
+    friend class Recordset;
+};
+
+// Commits when told, rolls back otherwise.
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : m_conn(c) { m_conn.begin(); }
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& m_conn;
+    bool m_done = false;
+};
+
+// Closes every idle pooled connection (all strings, or one string's).
+// Compaction and replacing the bank file call it first.
+void clearPool();
+void clearPool(const QString& connStr);
+
+// How a column's values are kept, from the declared or reported type.
+enum class ColumnKind { Text, Integer, Real, Blob, DateTime, Unknown };
+
+struct Column {
+    QString name;
+    ColumnKind kind = ColumnKind::Unknown;
+};
+
+// A static, client-side snapshot of a query's rows with ADO-like navigation
+// and edits written back by key. A recordset holds no statement open.
+class Recordset {
+public:
+    Recordset() = default;
+
+    int RecordCount() const { return static_cast<int>(m_rows.size()); }
+    int fieldCount() const { return static_cast<int>(m_columns.size()); }
+    const QVector<Column>& columns() const { return m_columns; }
+    // Position of a field by name (ASCII case-insensitive), -1 when absent.
+    int fieldIndex(const QString& name) const;
+
+    bool isBOF() const { return m_pos < 0 || m_rows.isEmpty(); }
+    bool isEOF() const { return m_pos >= m_rows.size() || m_rows.isEmpty(); }
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    // 1-based position of the current row; 0 (unknown) at BOF or EOF.
+    int AbsolutePosition() const;
+    void setAbsolutePosition(int position);
+    // Identifies the current row for as long as the recordset lives.
+    int Bookmark() const;
+    void setBookmark(int bookmark);
+
+    // The current row's value; throws when there is no current row or no
+    // such field.
+    Value value(const QString& field) const;
+    Value value(int index) const;
+    bool isNull(const QString& field) const { return !value(field).isValid(); }
+    QString text(const QString& field) const;           // Null -> ""
+    int toInt(const QString& field, int ifNull = 0) const;
+    double toDouble(const QString& field, double ifNull = 0) const;
+    bool toFlag(const QString& field) const;             // non-zero -> true
+    QDateTime toDateTime(const QString& field, const QDateTime& ifNull = {}) const;
+    QByteArray bytes(const QString& field) const;
+
+    // Edits. A recordset is editable once bound to its table and key.
+    // `columns` limits the fields written to that table (empty: all not
+    // bound to another table), so a joined row goes to each table by its key.
+    void bindTable(const QString& table, const QString& keyColumn, const QStringList& columns = {});
+    void setValue(const QString& field, const Value& v);
+    void AddNew();
+    void Update();        // writes the pending edit (or queues it in batch mode)
+    void CancelUpdate();
+    void Delete();        // deletes the current row by key
+    bool editing() const { return m_editMode != EditMode::None; }
+    bool isNewRow() const { return m_editMode == EditMode::Adding; }
+
+    // Batch mode: Update() keeps the change; UpdateBatch() writes all of them.
+    void setBatchMode(bool on) { m_batch = on; }
+    void UpdateBatch();
+    int pendingCount() const { return static_cast<int>(m_pending.size()); }
+
+    // Runs the query again and keeps the position by row number where it can.
+    void Requery();
+
+    // Notifications, as ADO raised them.
+    std::function<void()> onMoveComplete;
+    std::function<void()> onWillChangeRecord;
+
+private:
+    enum class EditMode { None, Editing, Adding };
+    struct Target {
+        QString table;
+        QString key;
+        QStringList columns;
+    };
+    struct Change {
+        EditMode mode = EditMode::None;
+        int row = -1;
+        QVector<Value> original;
+        QVector<bool> dirty;
+    };
+
+    void requireRow() const;
+    void moveTo(int pos);
+    void writeChange(const Change& ch);
+    void writeToTarget(const Target& t, const Change& ch);
+    QVector<int> targetColumns(const Target& t) const;
+
+    QString m_sql;
+    Params m_params;
+    std::shared_ptr<ConnectionImpl> m_conn;  // the recordset's own connection, for edits and Requery
+
+    QVector<Column> m_columns;
+    QHash<QString, int> m_index;   // lower-cased names
+    QVector<QVector<Value>> m_rows;
+    QVector<int> m_ids;            // stable bookmark per row
+    int m_nextId = 1;
+    int m_pos = -1;
+
+    QVector<Target> m_targets;
+    EditMode m_editMode = EditMode::None;
+    Change m_current;
+    bool m_batch = false;
+    QVector<Change> m_pending;
+
+    friend class ConnectionImpl;
+    friend class Connection;
+};
+
+// Converts a value written to a column into what the engine stores: empty
+// text into a numeric or date column is Null, numeric text becomes a number,
+// a date-time is written in the canonical form.
+Value coerceForColumn(ColumnKind kind, const Value& v);
+
+} // namespace db

@@ -1,0 +1,327 @@
+// The central bank: PostgreSQL through libpq.
+#include "ConnectionImpl.h"
+
+#include <libpq-fe.h>
+
+#include <string>
+#include <vector>
+
+namespace db {
+
+QString numberPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    const int len = static_cast<int>(sql.size());
+    for (int i = 0; i < len; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Copy a literal or quoted name, with its doubled quotes, as it is.
+            out += c;
+            for (++i; i < len; ++i) {
+                out += sql[i];
+                if (sql[i] == c) {
+                    if (i + 1 < len && sql[i + 1] == c) {
+                        out += sql[++i];
+                        continue;
+                    }
+                    break;
+                }
+            }
+        } else if (c == QLatin1Char('-') && i + 1 < len && sql[i + 1] == QLatin1Char('-')) {
+            const int end = sql.indexOf(QLatin1Char('\n'), i);
+            const int stop = end < 0 ? len : end;
+            out += sql.mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Type OIDs of the PostgreSQL catalogue that the layer reads or sends.
+enum Oid_ : Oid {
+    BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, TextOid = 25, OidOid = 26,
+    Float4Oid = 700, Float8Oid = 701, BpcharOid = 1042, VarcharOid = 1043, DateOid = 1082,
+    TimestampOid = 1114, TimestampTzOid = 1184, NumericOid = 1700
+};
+
+ColumnKind kindOfOid(Oid t)
+{
+    switch (t) {
+    case Int2Oid: case Int4Oid: case Int8Oid: case OidOid: case BoolOid:
+        return ColumnKind::Integer;
+    case Float4Oid: case Float8Oid: case NumericOid:
+        return ColumnKind::Real;
+    case ByteaOid:
+        return ColumnKind::Blob;
+    case DateOid: case TimestampOid: case TimestampTzOid:
+        return ColumnKind::DateTime;
+    default:
+        return ColumnKind::Text;
+    }
+}
+
+QByteArray decodeBytea(const char* text, int len)
+{
+    if (len >= 2 && text[0] == '\\' && text[1] == 'x')
+        return QByteArray::fromHex(QByteArray::fromRawData(text + 2, len - 2));
+    size_t n = 0;
+    unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
+    if (!raw)
+        throw Error(QStringLiteral("无法读取二进制字段"));
+    QByteArray out(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(n));
+    PQfreemem(raw);
+    return out;
+}
+
+Value readValue(const PGresult* r, int row, int col)
+{
+    if (PQgetisnull(r, row, col))
+        return Null();
+    const char* v = PQgetvalue(r, row, col);
+    const int len = PQgetlength(r, row, col);
+    switch (PQftype(r, col)) {
+    case BoolOid:
+        return Value(v[0] == 't' ? 1 : 0);
+    case Int2Oid:
+    case Int4Oid:
+        return Value(QByteArray::fromRawData(v, len).toInt());
+    case Int8Oid:
+    case OidOid:
+        return Value(QByteArray::fromRawData(v, len).toLongLong());
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        return Value(QByteArray::fromRawData(v, len).toDouble());
+    case ByteaOid:
+        return Value(decodeBytea(v, len));
+    case DateOid:
+    case TimestampOid:
+    case TimestampTzOid: {
+        const QDateTime dt = parseDateTime(QString::fromLatin1(v, len).left(19));
+        return dt.isValid() ? Value(dt) : Value(QString::fromUtf8(v, len));
+    }
+    default:
+        return Value(QString::fromUtf8(v, len));
+    }
+}
+
+// Parameters travel as text, except byte arrays (binary bytea). Strings go
+// untyped so the server types them from the context, as literals would be.
+struct PgParams {
+    std::vector<Oid> types;
+    std::vector<QByteArray> data;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+
+    explicit PgParams(const Params& params)
+    {
+        const auto n = static_cast<size_t>(params.size());
+        types.resize(n);
+        data.resize(n);
+        values.resize(n);
+        lengths.resize(n);
+        formats.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            set(i, params[static_cast<int>(i)]);
+    }
+
+    void set(size_t i, const Value& v)
+    {
+        types[i] = 0;
+        formats[i] = 0;
+        if (!v.isValid() || v.isNull()) {
+            values[i] = nullptr;
+            lengths[i] = 0;
+            return;
+        }
+        switch (v.metaType().id()) {
+        case QMetaType::Bool:
+            types[i] = Int2Oid;
+            data[i] = v.toBool() ? "1" : "0";
+            break;
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::LongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::Char:
+        case QMetaType::SChar: case QMetaType::ULong: case QMetaType::ULongLong:
+            types[i] = Int8Oid;
+            data[i] = QByteArray::number(v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            types[i] = Float8Oid;
+            data[i] = QByteArray::number(v.toDouble(), 'g', 17);
+            break;
+        case QMetaType::QByteArray:
+            types[i] = ByteaOid;
+            formats[i] = 1;
+            data[i] = v.toByteArray();
+            break;
+        case QMetaType::QDateTime:
+            types[i] = TimestampOid;
+            data[i] = dateTimeText(v.toDateTime()).toLatin1();
+            break;
+        case QMetaType::QDate:
+            types[i] = TimestampOid;
+            data[i] = dateTimeText(v.toDate().startOfDay()).toLatin1();
+            break;
+        default:
+            data[i] = v.toString().toUtf8();
+        }
+        values[i] = data[i].constData();
+        lengths[i] = static_cast<int>(data[i].size());
+    }
+};
+
+class PgResult {
+public:
+    explicit PgResult(PGresult* r) : m_r(r) {}
+    ~PgResult() { PQclear(m_r); }
+    PgResult(const PgResult&) = delete;
+    PgResult& operator=(const PgResult&) = delete;
+    PGresult* get() const { return m_r; }
+
+private:
+    PGresult* m_r;
+};
+
+class PgConnection final : public ConnectionImpl {
+public:
+    explicit PgConnection(PGconn* c) : m_conn(c) {}
+    ~PgConnection() override { PQfinish(m_conn); }
+
+    Engine engine() const override { return Engine::PostgreSQL; }
+
+    int execute(const QString& sql, const Params& params) override
+    {
+        PgResult r(run(sql, params));
+        const char* n = PQcmdTuples(r.get());
+        return n && *n ? QByteArray(n).toInt() : 0;
+    }
+
+    void executeScript(const QString& sql) override
+    {
+        PgResult r(PQexec(m_conn, sql.toUtf8().constData()));
+        check(r.get());
+    }
+
+    QueryResult query(const QString& sql, const Params& params) override
+    {
+        PgResult r(run(sql, params));
+        QueryResult out;
+        const int cols = PQnfields(r.get());
+        const int rows = PQntuples(r.get());
+        out.columns.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+            out.columns.push_back(Column{QString::fromUtf8(PQfname(r.get(), c)), kindOfOid(PQftype(r.get(), c))});
+        out.rows.reserve(rows);
+        for (int row = 0; row < rows; ++row) {
+            QVector<Value> values;
+            values.reserve(cols);
+            for (int c = 0; c < cols; ++c)
+                values.push_back(readValue(r.get(), row, c));
+            out.rows.push_back(std::move(values));
+        }
+        return out;
+    }
+
+    QVector<Value> insertRow(const QString& table, const QStringList& cols, const Params& values,
+                             const QVector<Column>& wanted) override
+    {
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        QStringList names;
+        for (const Column& c : wanted)
+            names << c.name;
+        if (names.isEmpty()) {
+            execute(sql, values);
+            return {};
+        }
+        const QueryResult r = query(sql + QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", ")), values);
+        return r.rows.isEmpty() ? QVector<Value>() : r.rows.first();
+    }
+
+    void setTimeout(int seconds) override
+    {
+        if (seconds == m_timeout)
+            return;
+        executeScript(QStringLiteral("SET statement_timeout = %1").arg(seconds > 0 ? seconds * 1000 : 0));
+        m_timeout = seconds;
+    }
+
+    bool healthy() const override { return PQstatus(m_conn) == CONNECTION_OK && !m_broken; }
+
+private:
+    PGresult* run(const QString& sql, const Params& params)
+    {
+        const QByteArray text = numberPlaceholders(sql).toUtf8();
+        const PgParams p(params);
+        PGresult* r = PQexecParams(m_conn, text.constData(), static_cast<int>(params.size()), p.types.data(),
+                                   p.values.data(), p.lengths.data(), p.formats.data(), 0);
+        try {
+            check(r);
+        } catch (...) {
+            PQclear(r);
+            throw;
+        }
+        return r;
+    }
+
+    void check(PGresult* r)
+    {
+        const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK)
+            return;
+        QString msg = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn)).trimmed();
+        if (msg.isEmpty())
+            msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            m_broken = true;
+        // An aborted transaction block cannot be reused from the pool.
+        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR && !inTransaction)
+            m_broken = true;
+        throw Error(msg);
+    }
+
+    PGconn* m_conn;
+    int m_timeout = -1;
+    bool m_broken = false;
+};
+
+} // namespace
+
+std::unique_ptr<ConnectionImpl> openPostgres(const ConnectionInfo& info, int timeoutSeconds)
+{
+    QString conninfo = info.conninfo;
+    const bool uri = conninfo.startsWith(QLatin1String("postgres"));
+    if (!uri && !conninfo.contains(QLatin1String("connect_timeout")))
+        conninfo += QStringLiteral(" connect_timeout=%1").arg(timeoutSeconds > 0 ? std::max(2, timeoutSeconds) : 15);
+    if (!uri)
+        conninfo += QStringLiteral(" client_encoding=UTF8");
+    PGconn* raw = PQconnectdb(conninfo.toUtf8().constData());
+    auto conn = std::make_unique<PgConnection>(raw);
+    if (!raw || PQstatus(raw) != CONNECTION_OK)
+        throw Error(QStringLiteral("无法连接远程数据库：")
+                    + QString::fromUtf8(raw ? PQerrorMessage(raw) : "out of memory").trimmed());
+    // Server notices are not errors; the layer never prints.
+    PQsetNoticeProcessor(raw, [](void*, const char*) {}, nullptr);
+    conn->executeScript(QStringLiteral("SET datestyle = ISO, YMD"));
+    return conn;
+}
+
+} // namespace db

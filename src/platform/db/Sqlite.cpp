@@ -1,0 +1,276 @@
+// The local bank: an SQLite file encrypted by SQLCipher, through its C API.
+#include "ConnectionImpl.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace db {
+namespace {
+
+ColumnKind kindOfDecl(const char* decl)
+{
+    if (!decl)
+        return ColumnKind::Unknown;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.contains("INT"))
+        return ColumnKind::Integer;
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        return ColumnKind::Text;
+    if (d.contains("BLOB"))
+        return ColumnKind::Blob;
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB"))
+        return ColumnKind::Real;
+    return ColumnKind::Unknown;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql) : m_db(db)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
+            throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(const Params& params)
+    {
+        const int expected = sqlite3_bind_parameter_count(m_stmt);
+        if (expected != params.size())
+            throw Error(QStringLiteral("参数个数不符：需要 %1 个，给了 %2 个").arg(expected).arg(params.size()));
+        for (int i = 0; i < params.size(); ++i)
+            bindOne(i + 1, params[i]);
+    }
+
+    // True while a row is ready.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw Error(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    void bindOne(int i, const Value& v)
+    {
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, i);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(m_stmt, i, v.toBool() ? -1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::UChar:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+                rc = sqlite3_bind_int64(m_stmt, i, v.toLongLong());
+                break;
+            case QMetaType::ULongLong:
+            case QMetaType::ULong:
+                rc = sqlite3_bind_int64(m_stmt, i, static_cast<sqlite3_int64>(v.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, i, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(m_stmt, i, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime:
+                rc = bindText(i, dateTimeText(v.toDateTime()));
+                break;
+            case QMetaType::QDate:
+                rc = bindText(i, dateTimeText(v.toDate().startOfDay()));
+                break;
+            default:
+                rc = bindText(i, v.toString());
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw Error(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+
+    int bindText(int i, const QString& s)
+    {
+        const QByteArray utf8 = s.toUtf8();
+        return sqlite3_bind_text64(m_stmt, i, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+Value columnValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
+        return Null();
+    case SQLITE_INTEGER: {
+        const qlonglong n = sqlite3_column_int64(st, i);
+        if (n >= INT_MIN && n <= INT_MAX)
+            return Value(static_cast<int>(n));
+        return Value(n);
+    }
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(st, i));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(st, i);
+        const int n = sqlite3_column_bytes(st, i);
+        return Value(QByteArray(static_cast<const char*>(p), n));
+    }
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        return Value(QString::fromUtf8(p, n));
+    }
+    }
+}
+
+QString quoted(const QString& s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+class SqliteConnection final : public ConnectionImpl {
+public:
+    explicit SqliteConnection(sqlite3* db) : m_db(db) {}
+    ~SqliteConnection() override { sqlite3_close_v2(m_db); }
+
+    Engine engine() const override { return Engine::SQLCipher; }
+
+    int execute(const QString& sql, const Params& params) override
+    {
+        Statement st(m_db, sql);
+        st.bind(params);
+        while (st.step()) {
+        }
+        return sqlite3_changes(m_db);
+    }
+
+    void executeScript(const QString& sql) override
+    {
+        char* err = nullptr;
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : "SQL script failed");
+            sqlite3_free(err);
+            throw Error(msg);
+        }
+    }
+
+    QueryResult query(const QString& sql, const Params& params) override
+    {
+        Statement st(m_db, sql);
+        st.bind(params);
+        QueryResult r;
+        const int n = sqlite3_column_count(st.get());
+        r.columns.reserve(n);
+        for (int i = 0; i < n; ++i)
+            r.columns.push_back(Column{QString::fromUtf8(sqlite3_column_name(st.get(), i)),
+                                       kindOfDecl(sqlite3_column_decltype(st.get(), i))});
+        while (st.step()) {
+            QVector<Value> row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row.push_back(columnValue(st.get(), i));
+            r.rows.push_back(std::move(row));
+        }
+        return r;
+    }
+
+    QVector<Value> insertRow(const QString& table, const QStringList& cols, const Params& values,
+                             const QVector<Column>& wanted) override
+    {
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        execute(sql, values);
+        QStringList names;
+        for (const Column& c : wanted)
+            names << c.name;
+        if (names.isEmpty())
+            return {};
+        const QueryResult r = query(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                                        + table + QStringLiteral(" WHERE rowid = last_insert_rowid()"),
+                                    {});
+        return r.rows.isEmpty() ? QVector<Value>() : r.rows.first();
+    }
+
+    void setTimeout(int seconds) override { sqlite3_busy_timeout(m_db, seconds > 0 ? seconds * 1000 : 0); }
+
+    bool healthy() const override { return true; }
+
+    QStringList dateTextColumns(const QString& table) override
+    {
+        const QueryResult r = query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+        if (r.rows.isEmpty())
+            return {};
+        // The schema marks a date-time column by its format check.
+        static const QRegularExpression re(QStringLiteral(R"((\S+) IS NULL OR \1 GLOB)"));
+        QStringList cols;
+        auto it = re.globalMatch(r.rows.first().value(0).toString());
+        while (it.hasNext())
+            cols << it.next().captured(1);
+        return cols;
+    }
+
+private:
+    sqlite3* m_db;
+};
+
+} // namespace
+
+std::unique_ptr<ConnectionImpl> openSqlite(const ConnectionInfo& info, bool create)
+{
+    if (!create && !QFileInfo(info.path).isFile())
+        throw Error(QStringLiteral("找不到数据库文件《") + info.path + QStringLiteral("》"));
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(info.path.toUtf8().constData(), &raw, flags, nullptr);
+    auto conn = std::make_unique<SqliteConnection>(raw);   // closes the handle on every path
+    if (rc != SQLITE_OK)
+        throw Error(QStringLiteral("无法打开数据库文件《") + info.path + QStringLiteral("》：")
+                    + QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory"));
+    // The key must come first; SQLCipher derives it from the password.
+    conn->executeScript(QStringLiteral("PRAGMA key = ") + quoted(info.password) + QLatin1Char(';'));
+    const QueryResult version = conn->query(QStringLiteral("PRAGMA cipher_version"), {});
+    if (version.rows.isEmpty() || version.rows.first().value(0).toString().isEmpty())
+        throw Error(QStringLiteral("本地数据库引擎不支持加密（缺少 SQLCipher）"));
+    try {
+        conn->query(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+    } catch (const Error&) {
+        throw Error(QStringLiteral("无法打开数据库文件《") + info.path + QStringLiteral("》：密码不对或文件已损坏"));
+    }
+    conn->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = OFF;"));
+    return conn;
+}
+
+} // namespace db
