@@ -1,1 +1,62 @@
-int main() { return 0; }
+// brx_bankmaker [--if-missing] [--conninfo CI] PATH
+//
+// Creates a new local bank at PATH with the installation's bank password.
+// --if-missing  do nothing when PATH exists already
+// --conninfo CI store the central bank's connection string CI (enciphered)
+//               in the configuration row
+#include "BankMaker.h"
+#include "brx_settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: brx_bankmaker [--if-missing] [--conninfo CONNINFO] PATH\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+
+    bool ifMissing = false;
+    QString conninfo;
+    QString path;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--if-missing")) {
+            ifMissing = true;
+        } else if (a == QLatin1String("--conninfo")) {
+            if (++i >= args.size())
+                return usage();
+            conninfo = args.at(i);
+        } else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
+            return usage();
+        } else {
+            path = a;
+        }
+    }
+    if (path.isEmpty())
+        return usage();
+
+    if (ifMissing && QFileInfo::exists(path))
+        return 0;
+
+    const QString error =
+        tools::makeLocalBank(path, QString::fromUtf8(brx::settings::LocalDbPassword), conninfo);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "brx_bankmaker: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "BenchBank.h"
+
+#include "BankMaker.h"
+#include "Db.h"
+#include "brx_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace bench {
+
+QString questionId(int n)
+{
+    return QStringLiteral("bench%1").arg(n, 7, 10, QLatin1Char('0'));
+}
+
+QString paperId(int p)
+{
+    return QStringLiteral("bench2024%1").arg(p, 5, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// Rich text of about the size questions have.
+QString rtf(const QString& body)
+{
+    return QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+                          "\\viewkind4\\uc1\\pard\\lang2052\\f0\\fs21 ")
+           + body + QStringLiteral("\\par}");
+}
+
+void fill(db::Connection& c)
+{
+    QRandomGenerator rng(20240101);
+    QByteArray picture(PictureBytes, '\0');
+    for (int i = 0; i < picture.size(); ++i)
+        picture[i] = char(rng.bounded(256));
+
+    db::Transaction t(c);
+    for (int p = 0; p < Papers; ++p) {
+        c.execute(QStringLiteral("INSERT INTO 试卷库 (排序, 编号, 名称, 用户号, 位置, 阶段, 类别, 性质, 难度)"
+                                 " VALUES (?, ?, ?, 'bench', ?, ?, ?, '2', '1')"),
+                  {p, paperId(p), QStringLiteral("试卷 %1").arg(p), QStringLiteral("0%1").arg(p % 5 + 1),
+                   QStringLiteral("1%1").arg(p % 3), QStringLiteral("2%1").arg(p % 7)});
+    }
+    const QString text = QStringLiteral("这是一道用于测量速度的试题，题干里有足够的文字。").repeated(6);
+    const QString insert = QStringLiteral(
+        "INSERT INTO 总题库 (用户号, 信誉度, 位置, 阶段, 类别, 性质, 难度, 排序, 发表号, 试卷号, 问题, 问TXT,"
+        " 选A, 选B, 选C, 选D, 选E, 答案, 解答, 图片, 位图, 答题数, 答对数, 得分数, 随机数)"
+        " VALUES ('bench', ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, ?, ?, 1, 0)");
+    for (int n = 0; n < Papers * QuestionsPerPaper; ++n) {
+        const int p = n / QuestionsPerPaper;
+        const bool withPicture = n % PictureEvery == 0;
+        const int answered = int(rng.bounded(20));
+        c.execute(insert,
+                  {int(rng.bounded(10)), QStringLiteral("0%1%2").arg(p % 5 + 1).arg(n % 4),
+                   QStringLiteral("1%1").arg(p % 3), QStringLiteral("2%1").arg(p % 7), QString::number(n % 16),
+                   (n % QuestionsPerPaper + 1) * 10, questionId(n), paperId(p), rtf(text + QString::number(n)),
+                   text.left(100), rtf(QStringLiteral("选项甲")), rtf(QStringLiteral("选项乙")),
+                   rtf(QStringLiteral("选项丙")), rtf(QStringLiteral("选项丁")), rtf(QStringLiteral("选项戊")),
+                   rtf(text), withPicture ? QStringLiteral("jpg") : QString(),
+                   withPicture ? QVariant(picture) : QVariant(), answered, int(rng.bounded(answered + 1))});
+    }
+    c.execute(QStringLiteral("INSERT INTO 用户表 (用户号, 密码, 信誉度) VALUES ('bench', '', 1)"));
+    t.commit();
+}
+
+} // namespace
+
+QString largeBank()
+{
+    const QString dir = QStringLiteral(BRX_BENCH_DATA_DIR);
+    const QString path = dir + QStringLiteral("/bench-bank.mdb");
+    if (QFile::exists(path))
+        return path;
+
+    QDir().mkpath(dir);
+    const QString part = dir + QStringLiteral("/bench-bank.part");
+    QFile::remove(part);
+    const QString password = QString::fromUtf8(brx::settings::LocalDbPassword);
+    std::fprintf(stderr, "making the benchmark bank %s ...\n", qPrintable(path));
+    const QString error = tools::makeLocalBank(part, password);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "cannot make the benchmark bank: %s\n", qPrintable(error));
+        return {};
+    }
+    try {
+        const QString connStr = db::localConnectionString(part, password);
+        {
+            db::Connection c = db::Connection::open(connStr, 0);
+            fill(c);
+            c.executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+        }
+        db::clearPool(connStr);
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "cannot fill the benchmark bank: %s\n", qPrintable(e.description()));
+        return {};
+    }
+    QFile::remove(part + QStringLiteral("-wal"));
+    QFile::remove(part + QStringLiteral("-shm"));
+    if (!QFile::rename(part, path))
+        return {};
+    return path;
+}
+
+} // namespace bench

@@ -1,0 +1,23 @@
+// The large local bank the benchmarks run on: 100,000 questions in 500
+// papers, one question in twenty with a 50 KB picture. Made once and kept
+// under the build folder.
+#pragma once
+
+#include <QString>
+
+namespace bench {
+
+inline constexpr int Papers = 500;
+inline constexpr int QuestionsPerPaper = 200;
+inline constexpr int PictureEvery = 20;
+inline constexpr int PictureBytes = 50 * 1024;
+
+// The path of the bank, made first when it is missing. Empty text and a
+// message on stderr when it cannot be made.
+QString largeBank();
+
+// The identifier of question `n` (0-based) and the paper number of paper `p`.
+QString questionId(int n);
+QString paperId(int p);
+
+} // namespace bench

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release folder of their own, runs them and prints
+# one line per routine: "<routine> ratio <routine time / baseline time>".
+# The large bank is made on the first run and kept in that folder.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BRX_BENCH_BUILD_DIR:-$root/build-bench}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRX_BUILD_BENCH=ON -DBRX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target brx_bench >/dev/null
+
+results="$build/bench-results.csv"
+"$build/bench/brx_bench" --benchmark_format=csv "$@" >"$results"
+
+# Median real time of each benchmark, then routine over baseline.
+awk -F, '
+  NR == 1 { next }
+  {
+    name = $1; gsub(/"/, "", name)
+    if (name !~ /_median$/) next
+    split(name, path, "/"); split(path[1], part, ":")
+    time[part[1], part[2]] = $3
+    if (!(part[1] in seen)) { seen[part[1]] = 1; order[++n] = part[1] }
+  }
+  END {
+    for (i = 1; i <= n; i++) {
+      r = order[i]
+      if (time[r, "baseline"] > 0)
+        printf "%s ratio %.2f\n", r, time[r, "routine"] / time[r, "baseline"]
+      else
+        printf "%s ratio n/a\n", r
+    }
+  }' "$results"

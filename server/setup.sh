@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Sets up the central bank on a PostgreSQL 15 server: the login role brx, the
+# database BrxTiKu100 (UTF8, collation C), pgcrypto, the tables, the server
+# functions and the role's rights. Prints the libpq connection string of the
+# role for the installations' configuration row.
+#
+# Usage: server/setup.sh [options] [-- psql connection options]
+#   --client-host HOST  host name the installations use (default: the server's
+#                       address as seen from here, else 127.0.0.1)
+#   --client-port PORT  port the installations use (default: the server's)
+#   --timezone ZONE     time zone of the database's clock, e.g. Asia/Shanghai
+#                       (default: the server's setting)
+# The superuser connection is given by the psql options after "--" or by the
+# usual PGHOST, PGPORT, PGUSER, PGPASSWORD variables.
+#
+# The role's password is read from the environment variable BRX_ROLE_PASSWORD;
+# without it a random one is made. It is never written to a file and never
+# appears on a command line. Running the script again for an existing role
+# sets the new password; an existing database is left alone and the script
+# stops.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+client_host=""
+client_port=""
+timezone=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --client-host) client_host=$2; shift 2 ;;
+    --client-port) client_port=$2; shift 2 ;;
+    --timezone) timezone=$2; shift 2 ;;
+    --) shift; break ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) break ;;
+  esac
+done
+psql_opts=("$@")
+
+run_psql() { psql -X -q -v ON_ERROR_STOP=1 "${psql_opts[@]}" "$@"; }
+
+if [ -z "${BRX_ROLE_PASSWORD:-}" ]; then
+  BRX_ROLE_PASSWORD=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24)
+fi
+export BRX_ROLE_PASSWORD
+
+exists=$(run_psql -d postgres -At -c "SELECT 1 FROM pg_database WHERE datname = 'BrxTiKu100'")
+if [ "$exists" = "1" ]; then
+  echo "The database BrxTiKu100 exists already; nothing was changed." >&2
+  exit 1
+fi
+
+# The password travels through psql's stdin and environment only.
+run_psql -d postgres <<'SQL'
+\getenv brx_pw BRX_ROLE_PASSWORD
+SELECT NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'brx') AS brx_new \gset
+\if :brx_new
+CREATE ROLE brx LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOREPLICATION PASSWORD :'brx_pw';
+\else
+ALTER ROLE brx LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOREPLICATION PASSWORD :'brx_pw';
+\endif
+CREATE DATABASE "BrxTiKu100" ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0;
+SQL
+
+if [ -n "$timezone" ]; then
+  printf '%s\n' "ALTER DATABASE \"BrxTiKu100\" SET timezone TO :'tz';" | run_psql -d postgres -v tz="$timezone"
+fi
+
+run_psql -d BrxTiKu100 -1 \
+  -c 'CREATE EXTENSION IF NOT EXISTS pgcrypto' \
+  -f "$here/schema.sql" -f "$here/functions.sql" -f "$here/roles.sql"
+
+if [ -z "$client_host" ]; then
+  client_host=$(run_psql -d BrxTiKu100 -At -c "SELECT coalesce(host(inet_server_addr()), '127.0.0.1')")
+fi
+if [ -z "$client_port" ]; then
+  client_port=$(run_psql -d BrxTiKu100 -At -c "SELECT current_setting('port')")
+fi
+
+echo "Central bank BrxTiKu100 is ready. Connection string of the login role:"
+printf 'host=%s port=%s dbname=BrxTiKu100 user=brx password=%s\n' "$client_host" "$client_port" "$BRX_ROLE_PASSWORD"

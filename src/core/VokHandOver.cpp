@@ -1,0 +1,105 @@
+#include "VokHandOver.h"
+
+#include "LocalAccess.h"
+
+using namespace core_detail;
+
+namespace {
+
+const QString DefaultUser = QStringLiteral("单机用户");
+
+int countOwned(const QString& table, const QString& userNo)
+{
+    try {
+        db::Connection c = openLocal();
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE 用户号 = ?"), {userNo})
+            .toInt();
+    } catch (const db::Error&) {
+        return -1;
+    }
+}
+
+bool giveOwned(const QString& table, const QString& newOwner)
+{
+    try {
+        db::Connection c = openLocal();
+        c.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 用户号 = ? WHERE 用户号 = ?"),
+                  {newOwner, DefaultUser});
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+// Rewrites the leading user number of `column` row by row, each row found by
+// its rowid. The prefix test is exact (no LIKE, whose case rules differ).
+int renameLeading(const QString& table, const QString& column, const QString& newOwner)
+{
+    try {
+        db::Connection c = openLocal();
+        const db::Recordset rows =
+            c.query(QStringLiteral("SELECT rowid, ") + column + QStringLiteral(" FROM ") + table
+                        + QStringLiteral(" WHERE substr(") + column + QStringLiteral(", 1, length(?)) = ?"),
+                    {DefaultUser, DefaultUser});
+        const int n = rows.RecordCount();
+        if (n == 0)
+            return 0;
+        const QString update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column
+                               + QStringLiteral(" = ? WHERE rowid = ?");
+        db::Recordset rs = rows;
+        // One transaction for speed; rows written before a failure stay
+        // written, so a later run goes on from there.
+        c.begin();
+        try {
+            for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+                QString value = rs.value(1).toString();
+                value.replace(DefaultUser, newOwner);
+                c.execute(update, {value, rs.value(0)});
+            }
+        } catch (const db::Error&) {
+            c.commit();
+            return -1;
+        }
+        c.commit();
+        return n;
+    } catch (const db::Error&) {
+        return -1;
+    }
+}
+
+} // namespace
+
+int CountUserPapers(const QString& userNo)
+{
+    return countOwned(QStringLiteral("试卷库"), userNo);
+}
+
+int CountUserQuestions(const QString& userNo)
+{
+    return countOwned(QStringLiteral("总题库"), userNo);
+}
+
+bool GiveDefaultPapers(const QString& newOwner)
+{
+    return giveOwned(QStringLiteral("试卷库"), newOwner);
+}
+
+bool GiveDefaultQuestions(const QString& newOwner)
+{
+    return giveOwned(QStringLiteral("总题库"), newOwner);
+}
+
+int RenameDefaultPaperIds(const QString& newOwner)
+{
+    return renameLeading(QStringLiteral("试卷库"), QStringLiteral("编号"), newOwner);
+}
+
+int RenameDefaultPaperRefs(const QString& newOwner)
+{
+    return renameLeading(QStringLiteral("总题库"), QStringLiteral("试卷号"), newOwner);
+}
+
+int RenameDefaultQuestionIds(const QString& newOwner)
+{
+    return renameLeading(QStringLiteral("总题库"), QStringLiteral("发表号"), newOwner);
+}

@@ -1,0 +1,213 @@
+#include "VokJiaMiStr.h"
+
+#include "brx_settings.h"
+
+#include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool sortsBeforeBlank(const QString& s)
+{
+    return s.isEmpty() || s.at(0).unicode() < 0x20;
+}
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+// ---- The cipher's generator -------------------------------------------------
+// A 24-bit linear congruential generator in the manner of classic BASIC's Rnd:
+//   seed := (seed * 0x43FD43FD + 0xC39EC3) mod 2^24,  value := seed / 2^24.
+// A key resets it exactly as Rnd(-k) followed by Randomize k did, k = |key|:
+//   Rnd(-k):     s := the bits of -k as an IEEE single; seed := (s + (s >> 24))
+//                mod 2^24; then one step of the generator (its value unused).
+//   Randomize k: h := the upper 32 bits of k as an IEEE double;
+//                seed := (seed & 0xFF0000FF) | ((((h >> 16) ^ h) & 0xFFFF) << 8).
+// Taking |key| makes the key's sign irrelevant. The byte mixed into a
+// character is floor(value * 70) + 30, computed exactly in integers, so it is
+// always 30..99. This sequence is part of the stored format: never change it.
+class BasicRnd {
+public:
+    explicit BasicRnd(int key)
+    {
+        const double k = std::fabs(static_cast<double>(key));
+        const float negative = static_cast<float>(-k);
+        std::uint32_t s = 0;
+        std::memcpy(&s, &negative, sizeof s);
+        m_seed = (s + (s >> 24)) & 0xFFFFFFu;
+        next();
+
+        std::uint64_t d = 0;
+        std::memcpy(&d, &k, sizeof d);
+        const auto h = static_cast<std::uint32_t>(d >> 32);
+        m_seed = (m_seed & 0xFF0000FFu) | ((((h >> 16) ^ h) & 0xFFFFu) << 8);
+    }
+
+    std::uint32_t next()
+    {
+        m_seed = (m_seed * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+        return m_seed;
+    }
+
+    // floor(seed / 2^24 * 70) + 30
+    int nextByte() { return static_cast<int>((static_cast<std::uint64_t>(next()) * 70u) >> 24) + 30; }
+
+private:
+    std::uint32_t m_seed = 0;
+};
+
+QString combine(const QString& text, int key)
+{
+    BasicRnd rnd(key);
+    QString out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = QChar(static_cast<char16_t>(text.at(i).unicode() ^ rnd.nextByte()));
+    return out;
+}
+
+QString apostropheToken() { return QString::fromUtf8(brx::settings::ApostropheToken); }
+QString doubleQuoteToken() { return QString::fromUtf8(brx::settings::DoubleQuoteToken); }
+QString nulToken() { return QString::fromUtf8(brx::settings::NulToken); }
+
+// ---- Number formatting --------------------------------------------------------
+// Up to 15 significant digits, the exponent form below 1E-4 and from 1E15 on.
+QString generalNumberText(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    // to_chars writes the C syntax whatever the process locale.
+    char buf[400];
+    auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
+    const QString sci = QString::fromLatin1(buf, static_cast<int>(end - buf));
+    const qsizetype ePos = sci.indexOf(QLatin1Char('e'));
+    const int exponent = sci.mid(ePos + 1).toInt();
+
+    auto stripZeros = [](QString t) {
+        if (t.contains(QLatin1Char('.'))) {
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
+        }
+        return t;
+    };
+
+    if (exponent < -4 || exponent >= 15) {
+        const QString digits = QString::number(std::abs(exponent)).rightJustified(2, QLatin1Char('0'));
+        return stripZeros(sci.left(ePos)) + QLatin1Char('E') + (exponent < 0 ? QLatin1Char('-') : QLatin1Char('+')) + digits;
+    }
+    end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 14 - exponent).ptr;
+    QString fixed = stripZeros(QString::fromLatin1(buf, static_cast<int>(end - buf)));
+    if (fixed == QLatin1String("-0"))
+        fixed = QStringLiteral("0");
+    return fixed;
+}
+
+} // namespace
+
+QString CleanAccountText(const QString& text)
+{
+    if (sortsBeforeBlank(text))
+        return {};
+    QString s = text;
+    s.remove(QChar(0x3000));
+    s.remove(QChar(0x0020));
+    s.remove(QChar(0x0027));
+    if (sortsBeforeBlank(s))
+        return {};
+    QString kept;
+    kept.reserve(s.size());
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        const bool asciiLetter = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+        const bool asciiDigit = u >= u'0' && u <= u'9';
+        if (asciiLetter || asciiDigit || u > 0x0100)
+            kept.append(c);
+    }
+    return kept;
+}
+
+QString NormalizeInputText(const QString& text)
+{
+    if (sortsBeforeBlank(text))
+        return {};
+    QString s = text;
+    for (const char16_t gone : {u'\u3000', u' ', u'\uFF0C', u',', u'\t', u'\''})
+        s.remove(QChar(gone));
+    s.replace(QChar(0x2015), QLatin1Char('-'));
+    s.replace(QChar(0xFF0B), QLatin1Char('+'));
+    s.replace(QChar(0x00B7), QLatin1Char('.'));
+    s.replace(QChar(0xFF0E), QLatin1Char('.'));
+    for (char16_t d = 0; d < 10; ++d)
+        s.replace(QChar(static_cast<char16_t>(0xFF10 + d)), QChar(static_cast<char16_t>(u'0' + d)));
+    return s;
+}
+
+QString LeadingNumberText(const QString& text)
+{
+    QString s = trimBlanks(text.toLower());
+    if (sortsBeforeBlank(s))
+        return QStringLiteral("0");
+
+    static const QString accepted = QStringLiteral("0123456789.+-e");
+    int digits = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (!accepted.contains(c)) {
+            if (digits == 0)
+                return {};
+            s.truncate(i);
+            break;
+        }
+        if (c.isDigit() && c.unicode() < 0x80)
+            ++digits;
+    }
+
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)(e[+-]?\\d+)?$"));
+    if (!number.match(s).hasMatch())
+        return QStringLiteral("0");
+    // from_chars reads the C syntax whatever the process locale; it takes no '+'.
+    QByteArray latin = s.toLatin1();
+    if (latin.startsWith('+'))
+        latin.remove(0, 1);
+    double v = 0;
+    const char* first = latin.constData();
+    const char* last = first + latin.size();
+    const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ec != std::errc() || end != last || !std::isfinite(v))
+        return QStringLiteral("0");
+    return generalNumberText(v);
+}
+
+QString SeededXorCipher(const QString& text, int key)
+{
+    QString s = text;
+    s.replace(apostropheToken(), QStringLiteral("'"));
+    s.replace(doubleQuoteToken(), QStringLiteral("\""));
+    s.replace(nulToken(), QString(QChar(0)));
+    return combine(s, key);
+}
+
+QString SeededXorEncipher(const QString& plain, int key)
+{
+    QString s = combine(plain, key);
+    s.replace(QLatin1Char('\''), apostropheToken());
+    s.replace(QLatin1Char('"'), doubleQuoteToken());
+    s.replace(QChar(0), nulToken());
+    if (SeededXorCipher(s, key) != plain)
+        return {};
+    return s;
+}

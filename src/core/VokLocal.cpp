@@ -1,0 +1,132 @@
+// Small single-purpose routines on the local bank.
+#include "VokLocal.h"
+
+#include "LocalAccess.h"
+
+using namespace core_detail;
+
+bool SetLocalPassword(const QString& userNo, const QString& password)
+{
+    try {
+        // The provider's default time-out: the routine sets none of its own.
+        db::Connection c = openLocal(30);
+        return c.execute(QStringLiteral("UPDATE 用户表 SET 密码 = ? WHERE 用户号 = ?"), {password, userNo}) > 0;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+QString GetPaperOwner(const QString& paperNo)
+{
+    try {
+        db::Connection c = openLocal();
+        db::Recordset rs = c.query(QStringLiteral("SELECT 用户号 FROM 试卷库 WHERE 编号 = ?"), {paperNo});
+        if (rs.RecordCount() == 0)
+            return {};
+        rs.MoveFirst();
+        return rs.text(QStringLiteral("用户号"));
+    } catch (const db::Error&) {
+        return {};
+    }
+}
+
+QDateTime GetPaperAuditDate(const QString& paperNo)
+{
+    const QDateTime none(QDate(2000, 1, 1), QTime(0, 0, 0));
+    try {
+        db::Connection c = openLocal();
+        db::Recordset rs = c.query(QStringLiteral("SELECT 审核日期 FROM 试卷库 WHERE 编号 = ?"), {paperNo});
+        if (rs.RecordCount() == 0)
+            return none;
+        rs.MoveFirst();
+        return readDate(rs, QStringLiteral("审核日期"), none);
+    } catch (const db::Error&) {
+        return none;
+    }
+}
+
+bool ResetAnswerCounts(const QString& table, const QString& condition, const QVector<QVariant>& values)
+{
+    if (!isPlainName(table))
+        return false;
+    const QString where = condition.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+    try {
+        db::Connection c = openLocal();
+        const db::Value n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + where, values);
+        if (n.toInt() <= 0)
+            return false;
+        c.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 答题数 = 0, 答对数 = 0") + where, values);
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+bool RecordExists(const QString& table, const QString& column, const QString& value)
+{
+    if (!isPlainName(table) || !isPlainName(column))
+        return false;
+    try {
+        db::Connection c = openLocal(30);
+        const db::Value found = c.scalar(
+            QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + column + QStringLiteral(" = ? LIMIT 1"),
+            {value});
+        return found.isValid();
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+int CountRows(const QString& query, const QVector<QVariant>& values)
+{
+    try {
+        db::Connection c = openLocal();
+        // Counting in the engine spares reading the rows (the study query
+        // carries every rich text of the scope).
+        const db::Value n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + query + QStringLiteral(") AS brx_rows"),
+                                     values);
+        return n.toInt();
+    } catch (const db::Error&) {
+        return -1;
+    }
+}
+
+bool CountAnswer(const QString& dbPath, const QString& password, const QString& table,
+                 const QString& questionId, bool right)
+{
+    if (!isPlainName(table))
+        return false;
+    try {
+        db::Connection c = openLocalFile(dbPath, password);
+        // A count without value stays without value (NULL + 1 is NULL).
+        const int changed = c.execute(
+            QStringLiteral("UPDATE ") + table
+                + QStringLiteral(" SET 答题数 = 答题数 + 1, 答对数 = CASE WHEN ? <> 0 THEN 答对数 + 1 ELSE 答对数 END"
+                                 " WHERE 发表号 = ?"),
+            {right ? 1 : 0, questionId});
+        return changed > 0;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+bool SetUserPaper(const QString& dbPath, const QString& password, const QString& userNo, const QString& paperNo)
+{
+    try {
+        db::Connection c = openLocalFile(dbPath, password);
+        return c.execute(QStringLiteral("UPDATE 用户表 SET 试卷号 = ? WHERE 用户号 = ?"), {paperNo, userNo}) > 0;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+bool SaveUsedMinutes(int minutes)
+{
+    try {
+        db::Connection c = openLocal();
+        c.execute(QStringLiteral("UPDATE 用户表 SET 已用分钟 = ? WHERE 用户号 = ?"), {minutes, CurrentUser.用户号});
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}

@@ -1,0 +1,192 @@
+#include "VokModImage.h"
+
+#include "LocalAccess.h"
+#include "MessageService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace core_detail;
+
+namespace {
+
+constexpr int PictureTimeout = 20;
+
+QString pictureColumn(qint16 which)
+{
+    return which == 2 ? QStringLiteral("位图2") : QStringLiteral("位图");
+}
+
+// The size checks shared by both readers; false (with its message where one
+// is due) when the file may not be used.
+bool checkPictureFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    const QString title = QStringLiteral("限制使用：");
+    if (info.size() > MaxPictureFileBytes) {
+        ui::MsgBox(path + QStringLiteral(" 此文件大于20M，已限制使用此文件！"), ui::Buttons::Ok, title);
+        return false;
+    }
+    if (info.size() < MinPictureFileBytes) {
+        ui::MsgBox(path + QStringLiteral(" 此文件太小了，可能无数据，已限制使用此文件！"), ui::Buttons::Ok, title);
+        return false;
+    }
+    return true;
+}
+
+bool readWholeFile(const QString& path, QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = f.size();
+    QByteArray data = f.readAll();
+    if (data.size() != size)
+        return false;
+    bytes = std::move(data);
+    return true;
+}
+
+bool rowExists(db::Connection& c, const QString& questionId)
+{
+    return c.scalar(QStringLiteral("SELECT 1 FROM 总题库 WHERE 发表号 = ? LIMIT 1"), {questionId}).isValid();
+}
+
+void showMissingRow(const QString& questionId)
+{
+    ui::MsgBox(QStringLiteral("数据库中没有 [") + questionId
+               + QStringLiteral("] 当前ID记录？必须先添加并保存记录，之后再保存图片数据！"));
+}
+
+// Stores the bytes that `read` supplies, once the row is known to exist.
+template <typename Reader>
+bool storePicture(const QString& questionId, qint16 which, Reader read)
+{
+    try {
+        db::Connection c = openLocal(PictureTimeout);
+        if (!rowExists(c, questionId)) {
+            showMissingRow(questionId);
+            return false;
+        }
+        QByteArray bytes;
+        if (!read(bytes))
+            return false;
+        const int changed = c.execute(
+            QStringLiteral("UPDATE 总题库 SET ") + pictureColumn(which) + QStringLiteral(" = ? WHERE 发表号 = ?"),
+            {bytes, questionId});
+        return changed > 0;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool ReadFileBytes(const QString& path, QByteArray& bytes)
+{
+    if (!checkPictureFile(path))
+        return false;
+    return readWholeFile(path, bytes);
+}
+
+bool LoadFileIntoStream(const QString& path, std::unique_ptr<QBuffer>& stream)
+{
+    if (!checkPictureFile(path))
+        return false;
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes)) {
+        stream.reset();
+        return false;
+    }
+    if (!stream)
+        stream = std::make_unique<QBuffer>();
+    stream->close();
+    stream->setData(bytes);
+    if (!stream->open(QIODevice::ReadWrite)) {
+        stream.reset();
+        return false;
+    }
+    return true;
+}
+
+bool ClearQuestionPictures(const QString& questionId, qint16 which)
+{
+    QString assignments;
+    switch (which) {
+    case 1:
+        assignments = QStringLiteral("位图 = NULL");
+        break;
+    case 2:
+        assignments = QStringLiteral("位图2 = NULL");
+        break;
+    case 3:
+        assignments = QStringLiteral("位图 = NULL, 位图2 = NULL");
+        break;
+    default:
+        return false;
+    }
+    try {
+        db::Connection c = openLocal(PictureTimeout);
+        return c.execute(QStringLiteral("UPDATE 总题库 SET ") + assignments + QStringLiteral(" WHERE 发表号 = ?"),
+                         {questionId})
+               > 0;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+bool StoreQuestionPictureBytes(const QString& questionId, const QString& path, qint16 which)
+{
+    return storePicture(questionId, which, [&](QByteArray& bytes) { return ReadFileBytes(path, bytes); });
+}
+
+bool StoreQuestionPictureStream(const QString& questionId, const QString& path, qint16 which)
+{
+    return storePicture(questionId, which, [&](QByteArray& bytes) {
+        std::unique_ptr<QBuffer> stream = std::make_unique<QBuffer>();
+        if (!LoadFileIntoStream(path, stream))
+            return false;
+        bytes = stream->data();
+        return true;
+    });
+}
+
+bool ExtractQuestionPicture(const QString& questionId, const QString& target, qint16 which)
+{
+    bool found = false;
+    db::Value picture;
+    try {
+        db::Connection c = openLocal(PictureTimeout);
+        db::Recordset rs = c.query(QStringLiteral("SELECT ") + pictureColumn(which)
+                                       + QStringLiteral(" FROM 总题库 WHERE 发表号 = ? LIMIT 1"),
+                                   {questionId});
+        found = rs.RecordCount() > 0;
+        if (found) {
+            rs.MoveFirst();
+            picture = rs.value(0);
+        }
+    } catch (const db::Error&) {
+        return false;
+    }
+    if (!found) {
+        if (QFileInfo::exists(target))
+            QFile::remove(target);
+        return false;
+    }
+    if (!picture.isValid())
+        return false;
+    // Written beside the target and renamed over it, so a failure leaves the
+    // old file whole.
+    const QByteArray bytes = picture.toByteArray();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}

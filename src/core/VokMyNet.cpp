@@ -1,0 +1,8 @@
+#include "VokMyNet.h"
+
+#include "NetworkState.h"
+
+bool IsNetConnected()
+{
+    return ui::internetConnected();
+}

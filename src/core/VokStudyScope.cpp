@@ -1,0 +1,103 @@
+#include "VokStudyScope.h"
+
+#include "VokGeShi.h"
+#include "VokMain.h"
+
+#include <array>
+
+namespace {
+
+// Removes leading and trailing blanks (U+0020) only.
+QString trimBlanks(const QString& s)
+{
+    qsizetype start = 0;
+    qsizetype end = s.size();
+    while (start < end && s.at(start) == QLatin1Char(' '))
+        ++start;
+    while (end > start && s.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return s.mid(start, end - start);
+}
+
+struct OrderRow {
+    const char16_t* word;
+    const char16_t* digit;
+    const char16_t* list;
+};
+
+// The ordering "任意" draws a pseudo-random number per row from the engine.
+constexpr std::array<OrderRow, 8> StudyOrders{{
+    {u"----", u"0", u""},
+    {u"顺序", u"1", u"排序, 发表号 Asc"},
+    {u"题型", u"2", u"性质, 排序 Asc"},
+    {u"难点", u"3", u"答对数 Asc, 答题数 Desc"},
+    {u"陌生", u"4", u"答题数, 答对数 Asc"},
+    {u"用户", u"5", u"发表号 Asc"},
+    {u"随机", u"6", u"随机数 Asc"},
+    {u"任意", u"7", u"random()"},
+}};
+
+} // namespace
+
+QString ScopeClause::whereClause() const
+{
+    return condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+}
+
+QVector<QVariant> ScopeClause::params() const
+{
+    QVector<QVariant> out;
+    out.reserve(values.size());
+    for (const QString& v : values)
+        out.append(v);
+    return out;
+}
+
+QString LikePrefixPattern(const QString& prefix)
+{
+    QString pattern;
+    pattern.reserve(prefix.size() + 4);
+    for (const QChar c : prefix) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('%');
+}
+
+ScopeClause BuildScopeWhere()
+{
+    ScopeClause scope;
+    if (SortsAfterBlank(CurrentUser.试卷号)) {
+        scope.condition = QStringLiteral("试卷号 = ?");
+        scope.values << trimBlanks(CurrentUser.试卷号);
+        return scope;
+    }
+
+    // Codes are matched as stored, not trimmed: a trailing blank must match.
+    const std::array<std::pair<const char16_t*, const QString*>, 3> codes{{
+        {u"位置", &CurrentUser.位置},
+        {u"阶段", &CurrentUser.阶段},
+        {u"类别", &CurrentUser.类别},
+    }};
+    QStringList parts;
+    for (const auto& [column, code] : codes) {
+        if (!SortsAfterBlank(*code))
+            continue;
+        parts << QString::fromUtf16(column) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        scope.values << LikePrefixPattern(*code);
+    }
+    scope.condition = parts.join(QStringLiteral(" AND "));
+    return scope;
+}
+
+QString BuildStudyOrder(const QString& word)
+{
+    for (const OrderRow& row : StudyOrders) {
+        if (word == QString::fromUtf16(row.word) || word == QString::fromUtf16(row.digit)) {
+            const QString list = QString::fromUtf16(row.list);
+            return SortsAfterBlank(list) ? QStringLiteral(" Order by ") + list + QLatin1Char(' ') : QString();
+        }
+    }
+    return {};
+}

@@ -1,0 +1,407 @@
+#include "RichTextBox.h"
+
+#include "RtfFormat.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+#include <QFile>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A help file is a few hundred kilobytes; anything far larger is not one.
+constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+constexpr double MinPointSize = rtf::MinHalfPoints / 2.0;
+constexpr double MaxPointSize = rtf::MaxHalfPoints / 2.0;
+
+QString withNewlines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+// The value every attribute set shares, or none when they differ.
+template<typename T, typename Get>
+std::optional<T> common(const std::vector<rtf::CharAttributes> &all, Get get)
+{
+    if (all.empty())
+        return std::nullopt;
+    const T first = get(all.front());
+    for (const rtf::CharAttributes &a : all) {
+        if (!(get(a) == first))
+            return std::nullopt;
+    }
+    return first;
+}
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
+{
+}
+
+QString RichTextBox::TextRTF() const
+{
+    return rtf::write(*document());
+}
+
+void RichTextBox::setTextRTF(const QString &rtf)
+{
+    if (!rtf::read(rtf, *document())) {
+        setText(rtf);
+        return;
+    }
+    resetCursor();
+}
+
+QString RichTextBox::Text() const
+{
+    return toPlainText();
+}
+
+void RichTextBox::setText(const QString &text)
+{
+    setPlainText(withNewlines(text));
+    resetCursor();
+}
+
+bool RichTextBox::LoadFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+        return false;
+    const QByteArray data = file.read(MaxFileSize);
+    if (!rtf::readBytes(data, *document()))
+        return false;
+    resetCursor();
+    return true;
+}
+
+void RichTextBox::setMaxLength(int maxLength)
+{
+    m_maxLength = std::max(maxLength, 0);
+}
+
+QString RichTextBox::SelText() const
+{
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+void RichTextBox::setSelText(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.insertText(clipToRoom(withNewlines(text)));
+    setTextCursor(cursor);
+}
+
+int RichTextBox::SelStart() const
+{
+    return textCursor().selectionStart();
+}
+
+void RichTextBox::setSelStart(int start)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::clamp(start, 0, length()));
+    setTextCursor(cursor);
+}
+
+int RichTextBox::SelLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void RichTextBox::setSelLength(int selLength)
+{
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    cursor.setPosition(start);
+    cursor.setPosition(std::clamp(start + std::max(selLength, 0), 0, length()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+std::optional<QString> RichTextBox::SelFontName() const
+{
+    return common<QString>(selectionAttributes(), [](const rtf::CharAttributes &a) { return a.fontName; });
+}
+
+void RichTextBox::setSelFontName(const QString &name)
+{
+    changeSelectionFormat([&](QTextCharFormat &f) { f.setFontFamilies(QStringList{name}); });
+}
+
+std::optional<double> RichTextBox::SelFontSize() const
+{
+    return common<double>(selectionAttributes(), [](const rtf::CharAttributes &a) { return double(a.pointSize); });
+}
+
+void RichTextBox::setSelFontSize(double points)
+{
+    // RTF keeps sizes in half-points.
+    const double size = std::clamp(std::round(points * 2) / 2, MinPointSize, MaxPointSize);
+    changeSelectionFormat([&](QTextCharFormat &f) {
+        f.setFontPointSize(size);
+        rtf::setCharOffset(f, rtf::charOffset(f), size);
+    });
+}
+
+std::optional<int> RichTextBox::SelCharOffset() const
+{
+    return common<int>(selectionAttributes(), [](const rtf::CharAttributes &a) { return a.offset; });
+}
+
+void RichTextBox::setSelCharOffset(int twips)
+{
+    const QFont defaultFont = document()->defaultFont();
+    changeSelectionFormat([&](QTextCharFormat &f) { rtf::setCharOffset(f, twips, rtf::pointSizeOf(f, defaultFont)); });
+}
+
+std::optional<bool> RichTextBox::SelBold() const
+{
+    return common<bool>(selectionAttributes(), [](const rtf::CharAttributes &a) { return a.bold; });
+}
+
+void RichTextBox::setSelBold(bool bold)
+{
+    changeSelectionFormat([&](QTextCharFormat &f) { f.setFontWeight(bold ? QFont::Bold : QFont::Normal); });
+}
+
+std::optional<bool> RichTextBox::SelItalic() const
+{
+    return common<bool>(selectionAttributes(), [](const rtf::CharAttributes &a) { return a.italic; });
+}
+
+void RichTextBox::setSelItalic(bool italic)
+{
+    changeSelectionFormat([&](QTextCharFormat &f) { f.setFontItalic(italic); });
+}
+
+std::optional<bool> RichTextBox::SelUnderline() const
+{
+    return common<bool>(selectionAttributes(), [](const rtf::CharAttributes &a) { return a.underline; });
+}
+
+void RichTextBox::setSelUnderline(bool underline)
+{
+    changeSelectionFormat([&](QTextCharFormat &f) { f.setFontUnderline(underline); });
+}
+
+std::optional<QColor> RichTextBox::SelColor() const
+{
+    const QRgb automatic = palette().color(QPalette::Text).rgb();
+    const auto rgb = common<QRgb>(selectionAttributes(), [&](const rtf::CharAttributes &a) {
+        return a.color ? a.color->rgb() : automatic;
+    });
+    if (!rgb)
+        return std::nullopt;
+    return QColor::fromRgb(*rgb);
+}
+
+void RichTextBox::setSelColor(const QColor &color)
+{
+    changeSelectionFormat([&](QTextCharFormat &f) { f.setForeground(QColor::fromRgb(color.rgb())); });
+}
+
+bool RichTextBox::Visible() const
+{
+    return !(testAttribute(Qt::WA_WState_ExplicitShowHide) && testAttribute(Qt::WA_WState_Hidden));
+}
+
+void RichTextBox::setLocked(bool locked)
+{
+    setReadOnly(locked);
+    if (locked)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void RichTextBox::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void RichTextBox::setTransparentBackground(bool transparent)
+{
+    viewport()->setAutoFillBackground(!transparent);
+    viewport()->update();
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    if (m_maxLength > 0 && !isReadOnly()) {
+        const QString typed = event->text();
+        const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const bool inserts = newLine
+                             || (!typed.isEmpty()
+                                 && (typed.front().isPrint() || typed.front().isSurrogate()
+                                     || (typed.front() == u'\t' && !tabChangesFocus())));
+        const int count = newLine ? 1 : int(typed.size());
+        if (inserts && count > room()) {
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_maxLength > 0 && !event->commitString().isEmpty()) {
+        const QString commit = clipToRoom(event->commitString());
+        if (commit.size() != event->commitString().size()) {
+            QInputMethodEvent clipped(event->preeditString(), event->attributes());
+            clipped.setCommitString(commit, event->replacementStart(), event->replacementLength());
+            QTextEdit::inputMethodEvent(&clipped);
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (m_maxLength <= 0 || !source) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const QTextDocumentFragment fragment = source->hasHtml() && acceptRichText()
+                                               ? QTextDocumentFragment::fromHtml(source->html(), document())
+                                               : QTextDocumentFragment::fromPlainText(source->text());
+    const QString plain = fragment.toPlainText();
+    if (plain.size() <= room()) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Too long: as much of the plain text as fits.
+    const QString clipped = clipToRoom(withNewlines(plain));
+    if (clipped.isEmpty())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(clipped);
+    setTextCursor(cursor);
+}
+
+void RichTextBox::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    // Switching windows or opening the context menu leaves the focus here.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        Q_EMIT GotFocus();
+}
+
+void RichTextBox::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        Q_EMIT LostFocus();
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT Click();
+}
+
+int RichTextBox::length() const
+{
+    return document()->characterCount() - 1;
+}
+
+int RichTextBox::room() const
+{
+    return std::max(m_maxLength - (length() - SelLength()), 0);
+}
+
+QString RichTextBox::clipToRoom(const QString &text) const
+{
+    if (m_maxLength <= 0)
+        return text;
+    QString clipped = text.left(room());
+    if (!clipped.isEmpty() && clipped.back().isHighSurrogate())
+        clipped.chop(1);
+    return clipped;
+}
+
+std::vector<rtf::CharAttributes> RichTextBox::selectionAttributes() const
+{
+    const QTextCursor cursor = textCursor();
+    const QFont defaultFont = document()->defaultFont();
+    std::vector<rtf::CharAttributes> all;
+    if (cursor.hasSelection()) {
+        const int start = cursor.selectionStart();
+        const int end = cursor.selectionEnd();
+        for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.position() + fragment.length() > start && fragment.position() < end)
+                    all.push_back(rtf::attributesOf(fragment.charFormat(), defaultFont));
+            }
+        }
+    }
+    if (all.empty())
+        all.push_back(rtf::attributesOf(cursor.charFormat(), defaultFont));
+    return all;
+}
+
+void RichTextBox::changeSelectionFormat(const std::function<void(QTextCharFormat &)> &change)
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        QTextCharFormat format = cursor.charFormat();
+        change(format);
+        setCurrentCharFormat(format);
+        return;
+    }
+    // Each piece keeps its other attributes, so change it piece by piece.
+    struct Piece
+    {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    std::vector<Piece> pieces;
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(fragment.position(), start);
+            const int to = std::min(fragment.position() + fragment.length(), end);
+            if (from < to)
+                pieces.push_back({from, to, fragment.charFormat()});
+        }
+    }
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (Piece &piece : pieces) {
+        change(piece.format);
+        edit.setPosition(piece.from);
+        edit.setPosition(piece.to, QTextCursor::KeepAnchor);
+        edit.setCharFormat(piece.format);
+    }
+    edit.endEditBlock();
+}
+
+void RichTextBox::resetCursor()
+{
+    setTextCursor(QTextCursor(document()));
+}

@@ -1,0 +1,30 @@
+#include "BusyPointer.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace ui {
+
+namespace {
+bool g_busy = false;
+}
+
+void setBusyPointer(bool on)
+{
+    if (on == g_busy)
+        return;
+    g_busy = on;
+    if (!qGuiApp)
+        return;
+    if (on)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool busyPointerOn()
+{
+    return g_busy;
+}
+
+} // namespace ui

@@ -1,0 +1,144 @@
+#include "FormBase.h"
+
+#include "Twips.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace ui {
+
+bool isEnterKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+FormBase::FormBase(QWidget* parent)
+    : QDialog(parent)
+{
+    updateWindowFlags();
+    // Keys go to the focused control first and then up through its parents;
+    // an application filter is the one place that sees them before that.
+    qApp->installEventFilter(this);
+}
+
+FormBase::~FormBase()
+{
+    qApp->removeEventFilter(this);
+}
+
+void FormBase::setKeyPreview(bool on)
+{
+    m_keyPreview = on;
+}
+
+void FormBase::setDialogKeys(bool on)
+{
+    m_dialogKeys = on;
+    applyDialogKeysToButtons();
+}
+
+void FormBase::setControlBox(bool on)
+{
+    m_controlBox = on;
+    updateWindowFlags();
+}
+
+void FormBase::setStayOnTop(bool on)
+{
+    m_stayOnTop = on;
+    updateWindowFlags();
+}
+
+void FormBase::setFixedSizeTwips(int width, int height)
+{
+    setFixedSize(twipsToPixels(width), twipsToPixels(height));
+}
+
+void FormBase::placeTwips(QWidget* child, int left, int top, int width, int height)
+{
+    child->setGeometry(twipsRect(left, top, width, height));
+}
+
+bool FormBase::previewKey(QKeyEvent*)
+{
+    return false;
+}
+
+bool FormBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        // A new press may reuse the address of the last one.
+        m_lastKey = nullptr;
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !m_keyPreview)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+
+    if (event == m_lastKey && m_lastKeyReceiver && m_lastKeyReceiver->parentWidget() == widget) {
+        // The same press handed on to the parent: previewed already.
+        m_lastKeyReceiver = widget;
+        return false;
+    }
+    m_lastKey = event;
+    m_lastKeyReceiver = widget;
+    return previewKey(static_cast<QKeyEvent*>(event));
+}
+
+void FormBase::keyPressEvent(QKeyEvent* event)
+{
+    const bool dialogKey = event->key() == Qt::Key_Escape || isEnterKey(event);
+    if (!m_dialogKeys && dialogKey) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FormBase::showEvent(QShowEvent* event)
+{
+    applyDialogKeysToButtons();
+    if (m_centred)
+        centreOnScreen();
+    QDialog::showEvent(event);
+}
+
+void FormBase::updateWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (m_controlBox)
+        flags |= Qt::WindowCloseButtonHint;
+    if (m_stayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    const bool wasVisible = isVisible();
+    setWindowFlags(flags);
+    if (wasVisible)
+        show();
+}
+
+void FormBase::applyDialogKeysToButtons()
+{
+    if (m_dialogKeys)
+        return;
+    const auto buttons = findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        button->setDefault(false);
+        button->setAutoDefault(false);
+    }
+}
+
+void FormBase::centreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+}
+
+} // namespace ui

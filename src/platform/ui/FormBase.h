@@ -1,0 +1,69 @@
+// Base of the program's dialog windows: the window behaviours the original
+// forms had as properties (key preview, control box, topmost, fixed size,
+// centred) and placement of controls in twips.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QKeyEvent;
+
+namespace ui {
+
+// Enter on the main keyboard or on the keypad.
+bool isEnterKey(const QKeyEvent* event);
+
+class FormBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormBase(QWidget* parent = nullptr);
+    ~FormBase() override;
+
+    // Key preview: previewKey() sees every key press in the window once,
+    // before the control that has the focus. On by default.
+    void setKeyPreview(bool on);
+    bool keyPreview() const { return m_keyPreview; }
+
+    // QDialog's own keys: Esc rejects and Enter clicks the default button.
+    // Off by default, as the original forms had no such keys: then Esc does
+    // not close the window and no push button reacts to Enter. A window with
+    // a default button turns them on.
+    void setDialogKeys(bool on);
+    bool dialogKeys() const { return m_dialogKeys; }
+
+    // The title bar's close button; the window never has minimise or
+    // maximise buttons.
+    void setControlBox(bool on);
+    void setStayOnTop(bool on);
+    void setFixedSizeTwips(int width, int height);
+    // Centred on the screen each time it is shown. On by default.
+    void setCentred(bool on) { m_centred = on; }
+
+    void placeTwips(QWidget* child, int left, int top, int width, int height);
+
+protected:
+    // Return true to keep the key from the control (the original handler set
+    // the key code to 0); the default lets every key through.
+    virtual bool previewKey(QKeyEvent* event);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void updateWindowFlags();
+    void applyDialogKeysToButtons();
+    void centreOnScreen();
+
+    bool m_keyPreview = true;
+    bool m_dialogKeys = false;
+    bool m_controlBox = true;
+    bool m_stayOnTop = false;
+    bool m_centred = true;
+    // The key press last previewed and the widget it has reached: Qt hands an
+    // unhandled key on to each parent, and the filter must not see it again.
+    const QEvent* m_lastKey = nullptr;
+    QPointer<QWidget> m_lastKeyReceiver;
+};
+
+} // namespace ui

@@ -1,0 +1,72 @@
+#include "VokSqlKu.h"
+
+#include "Db.h"
+#include "MessageService.h"
+#include "VokMain.h"
+
+namespace {
+
+constexpr int CommandTimeoutSeconds = 15;
+
+void resetServerValues()
+{
+    RemoteProgramVersion = 0;
+    RemoteBaseVersion = 0;
+    ServerToday = EmptyDate();
+}
+
+QString unreachableMessage(const QString& firstLine)
+{
+    return firstLine + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("如在局域网内部，可安装【微软局域网及互联网数据补丁SQLNCLI.MSI】后再试！");
+}
+
+} // namespace
+
+bool ReadServerVersion(const QString& connStr)
+{
+    try {
+        db::Connection c = db::Connection::open(connStr, CommandTimeoutSeconds);
+        const db::Recordset rs = c.query(QStringLiteral("SELECT * FROM ReadVb6SqlVersion()"));
+        if (rs.RecordCount() < 1)
+            throw db::Error(QStringLiteral("ReadVb6SqlVersion gave no row"));
+        // An empty output or one that does not convert counts as a failed test.
+        bool okProgram = false;
+        bool okBase = false;
+        const float program = rs.value(QStringLiteral("verVb6")).toFloat(&okProgram);
+        const float base = rs.value(QStringLiteral("verSql")).toFloat(&okBase);
+        const QDateTime now = rs.toDateTime(QStringLiteral("SqlNow"));
+        if (!okProgram || !okBase || !now.isValid())
+            throw db::Error(QStringLiteral("ReadVb6SqlVersion gave an empty value"));
+        RemoteProgramVersion = program;
+        RemoteBaseVersion = base;
+        ServerToday = now;
+        return true;
+    } catch (const db::Error&) {
+        resetServerValues();
+        return false;
+    }
+}
+
+bool ServerReachable(const QString& connStr)
+{
+    return ReadServerVersion(connStr);
+}
+
+bool EnsureRemoteConnection()
+{
+    if (ReadServerVersion(RemoteConnStr))
+        return true;
+    if (RemoteConnStr == RemoteConnStrBackup) {
+        ui::MsgBox(unreachableMessage(
+            QStringLiteral("备用【远程数据库连接串】也无法使用? 远程服务器无法应答！")));
+        return false;
+    }
+    // The backup string stays in use for the rest of the run, answer or not.
+    RemoteConnStr = RemoteConnStrBackup;
+    if (ReadServerVersion(RemoteConnStr))
+        return true;
+    ui::MsgBox(unreachableMessage(
+        QStringLiteral("两个【远程数据库连接串】都无法使用? 远程服务器无法应答！ ")));
+    return false;
+}

@@ -1,0 +1,105 @@
+// Small helpers for the core tests: a temporary program folder made current,
+// and rows added to its local bank.
+#pragma once
+
+#include "Db.h"
+#include "TempProgramFolder.h"
+#include "VokMain.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QVariant>
+#include <QtTest>
+
+#include <memory>
+
+namespace testrows {
+
+using Columns = QMap<QString, QVariant>;
+
+// A fresh program folder whose bank the shared routines use.
+inline std::unique_ptr<TempProgramFolder> useFreshBank()
+{
+    auto folder = std::make_unique<TempProgramFolder>();
+    if (!folder->isValid())
+        return folder;
+    LocalConnStr = folder->connectionString();
+    LocalDbPath = folder->bankPath();
+    LocalDbPassword = folder->password();
+    QuestionPicFolder = folder->picFolder() + QLatin1Char('/');
+    TempPicBase1 = QuestionPicFolder + QStringLiteral("MyTempTu01");
+    TempPicBase2 = QuestionPicFolder + QStringLiteral("MyTempTu02");
+    return folder;
+}
+
+inline db::Connection local()
+{
+    return db::Connection::open(LocalConnStr);
+}
+
+inline void insertRow(const QString& table, const Columns& columns)
+{
+    QStringList marks;
+    db::Params values;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    local().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.keys().join(QStringLiteral(", "))
+                        + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                    values);
+}
+
+// A question with the given identifier; `more` adds or overrides columns.
+inline void addQuestion(const QString& id, const Columns& more = {})
+{
+    Columns c{{QStringLiteral("发表号"), id},
+              {QStringLiteral("用户号"), QStringLiteral("tester")},
+              {QStringLiteral("试卷号"), QStringLiteral("P1")},
+              {QStringLiteral("性质"), QStringLiteral("2")},
+              {QStringLiteral("答案"), QStringLiteral("A")},
+              {QStringLiteral("问题"), QStringLiteral("问题 ") + id}};
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        c.insert(it.key(), it.value());
+    insertRow(QStringLiteral("总题库"), c);
+}
+
+inline void addPaper(const QString& id, const Columns& more = {})
+{
+    Columns c{{QStringLiteral("编号"), id}, {QStringLiteral("名称"), QStringLiteral("试卷 ") + id},
+              {QStringLiteral("用户号"), QStringLiteral("tester")}};
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        c.insert(it.key(), it.value());
+    insertRow(QStringLiteral("试卷库"), c);
+}
+
+inline void addUser(const QString& userNo, const Columns& more = {})
+{
+    Columns c{{QStringLiteral("用户号"), userNo}};
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        c.insert(it.key(), it.value());
+    insertRow(QStringLiteral("用户表"), c);
+}
+
+// The first column of every row of a query, as texts.
+inline QStringList column(const QString& sql, const db::Params& params = {})
+{
+    db::Recordset rs = local().query(sql, params);
+    QStringList out;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+        out << rs.value(0).toString();
+    return out;
+}
+
+inline QVariant scalar(const QString& sql, const db::Params& params = {})
+{
+    return local().scalar(sql, params);
+}
+
+} // namespace testrows
+
+#define BRX_REQUIRE_BANK(folder)                          \
+    do {                                                  \
+        if (!(folder) || !(folder)->isValid())            \
+            QFAIL(qPrintable((folder)->error()));         \
+    } while (false)

@@ -1,0 +1,182 @@
+// Start-up end to end on a temporary program folder.
+#include "Clock.h"
+#include "Db.h"
+#include "MessageRecorder.h"
+#include "SingleInstance.h"
+#include "TempProgramFolder.h"
+#include "VokGeShi.h"
+#include "VokLocal.h"
+#include "VokMain.h"
+#include "WindowLauncher.h"
+#include "brx_settings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+#include <QtTest>
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void missingBankShowsDatabaseMessage();
+    void missingConfigurationRowShowsDatabaseMessage();
+    void secondCopyIsRefused();
+    void goodBankReachesMainWindow();
+
+private:
+    static QWidget* mainWindow();
+    static int startCounter(const TempProgramFolder& folder);
+};
+
+void StartUpTest::initTestCase()
+{
+    ui::registerWindow(QStringLiteral("FrmLogin"), [](QWidget* parent) {
+        auto* w = new QWidget(parent);
+        w->setObjectName(QStringLiteral("FrmLogin"));
+        return w;
+    });
+}
+
+void StartUpTest::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        delete w;
+    db::clearPool();
+}
+
+QWidget* StartUpTest::mainWindow()
+{
+    return ui::findOpenWindow(QStringLiteral("FrmLogin"));
+}
+
+int StartUpTest::startCounter(const TempProgramFolder& folder)
+{
+    db::Connection c = db::Connection::open(folder.connectionString());
+    return c.scalar(QStringLiteral("SELECT 本机计数 FROM 版本表")).toInt();
+}
+
+void StartUpTest::missingBankShowsDatabaseMessage()
+{
+    TempProgramFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+    QVERIFY(QFile::remove(folder.bankPath()));
+    ui::MessageRecorder messages;
+
+    QVERIFY(!RunStartUp(folder.path()));
+
+    QCOMPARE(messages.count(), 1);
+    const QString bank = folder.path() + QStringLiteral("/BrxTiKu100.mdb");
+    QCOMPARE(messages.last().text, QStringLiteral("程序目录下的数据库文件已损坏或缺少安装环境?\r\n请检查《") + bank
+                                       + QStringLiteral("》文件，或重新安装此软件！"));
+    QCOMPARE(messages.last().buttons, ui::Buttons::Ok);
+    QVERIFY(!mainWindow());
+    QVERIFY(!QFile::exists(bank));
+    // The shared values of the steps before the message are set.
+    QCOMPARE(LocalDbPath, bank);
+    QCOMPARE(CurrentUser.用户号, QStringLiteral("单机用户"));
+}
+
+void StartUpTest::missingConfigurationRowShowsDatabaseMessage()
+{
+    TempProgramFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+    {
+        db::Connection c = db::Connection::open(folder.connectionString());
+        c.execute(QStringLiteral("DELETE FROM 版本表"));
+    }
+    ui::MessageRecorder messages;
+    QVERIFY(!RunStartUp(folder.path()));
+    QCOMPARE(messages.count(), 1);
+    QVERIFY(messages.last().text.contains(QStringLiteral("《") + folder.bankPath() + QStringLiteral("》")));
+    QVERIFY(!mainWindow());
+}
+
+void StartUpTest::secondCopyIsRefused()
+{
+    TempProgramFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+    ui::SingleInstanceGuard runningCopy(StartUpInstanceKey(folder.path()));
+    QVERIFY(!runningCopy.anotherCopyRunning());
+
+    AppFolder = QStringLiteral("untouched");
+    LocalConnStr = QStringLiteral("untouched");
+    ui::MessageRecorder messages;
+
+    QVERIFY(!RunStartUp(folder.path()));
+
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text, QStringLiteral("澜舟智苑系列软件已经运行：不要同时运行多个副本！"));
+    QCOMPARE(messages.last().title, QString());   // the application title
+    QCOMPARE(AppFolder, QStringLiteral("untouched"));
+    QCOMPARE(LocalConnStr, QStringLiteral("untouched"));
+    QCOMPARE(startCounter(folder), 0);
+    QVERIFY(!mainWindow());
+}
+
+void StartUpTest::goodBankReachesMainWindow()
+{
+    const QString central = QStringLiteral("host=127.0.0.1 port=5432 dbname=BrxTiKu100 user=brx password=it's\"x");
+    TempProgramFolder folder(central);
+    QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+    {
+        db::Connection c = db::Connection::open(folder.connectionString());
+        c.execute(QStringLiteral("UPDATE 列难度 SET 用否 = 0"));
+        c.execute(QStringLiteral("INSERT INTO 试卷库 (编号, 名称) VALUES ('P1', '试卷一')"));
+        c.execute(QStringLiteral("UPDATE 用户表 SET 试卷号 = 'P1', 信誉度 = 9"));
+    }
+    const QDateTime startTime(QDate(2024, 3, 1), QTime(9, 41, 27));
+    ui::ManualClock clock(startTime);
+    ui::MessageRecorder messages;
+    RemoteMode = true;
+
+    // A folder given with a backslash at its end keeps a single separator.
+    QVERIFY(RunStartUp(folder.path() + QStringLiteral("\\")));
+
+    QCOMPARE(messages.count(), 0);
+    QWidget* window = mainWindow();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+
+    QCOMPARE(startCounter(folder), 1);
+    QCOMPARE(VersionRow.本机计数, 1);
+    QCOMPARE(AppFolder, folder.path() + QStringLiteral("/"));
+    QCOMPARE(QuestionPicFolder, folder.path() + QStringLiteral("/TkPicS/"));
+    QCOMPARE(ExamPicFolder, folder.path() + QStringLiteral("/KsPicS/"));
+    QCOMPARE(TempPicBase2, folder.path() + QStringLiteral("/TkPicS/MyTempTu02"));
+    QCOMPARE(LocalDbPath, folder.bankPath());
+    QVERIFY(LocalConnStr.contains(folder.bankPath()));
+    QVERIFY(!RemoteMode);
+    QCOMPARE(ServerToday, startTime);
+    QVERIFY(PaperRequiredHint.contains(QStringLiteral("\r\n\r\n---- 强烈建议您")));
+    QVERIFY(RemoteDbErrorText.startsWith(QStringLiteral("无法打开远程数据库！")));
+    QCOMPARE(ProgramVersion, 7.6f);
+    QCOMPARE(BuiltInConnStrMain, QString::fromUtf8(brx::settings::BuiltInConnStrMain));
+    QCOMPARE(RemoteConnStrMain, central);
+    QCOMPARE(RemoteConnStr, RemoteConnStrMain);
+    QCOMPARE(TypePoints[15], 5.0f);
+
+    // The single-machine user with the local cap, and its current paper.
+    QCOMPARE(CurrentUser.用户号, QStringLiteral("单机用户"));
+    QCOMPARE(int(CurrentUser.信誉度), 6);
+    QCOMPARE(CurrentPaper.名称, QStringLiteral("试卷一"));
+
+    // The five lists; a table without rows in use gives one empty entry.
+    QCOMPARE(XingZhiList.Count, 16);
+    QCOMPARE(XingZhiList.Codes.at(15), QStringLiteral("15"));
+    QCOMPARE(NanDuList.Count, 1);
+    QCOMPARE(NanDuList.Codes, QStringList({QString()}));
+    QCOMPARE(NanDuList.ChildCounts, QVector<int>({0}));
+    QCOMPARE(IndexOfNanDuCode(QString()), 0);
+    QVERIFY(WeiZhiList.Count >= 1 && LeiBieList.Count >= 1 && JieDuanList.Count >= 1);
+
+    // A later start of the same program counts again.
+    delete window;
+    QVERIFY(RunStartUp(folder.path()));
+    QCOMPARE(startCounter(folder), 2);
+}
+
+QTEST_MAIN(StartUpTest)
+#include "tst_startup.moc"

@@ -1,0 +1,118 @@
+// The help window: the shipped document, a missing or malformed one, and the
+// two web buttons.
+#include "DcButton.h"
+#include "FrmHelp.h"
+#include "HelpViewer.h"
+#include "RichTextBox.h"
+#include "VokMain.h"
+#include "WebOpener.h"
+#include "brx_settings.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestFrmHelp : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void showsTheShippedDocument();
+    void keepsTheMissingFileText_data();
+    void keepsTheMissingFileText();
+    void webButtonsOpenTheirAddresses();
+    void f1FindsTheShippedHtml();
+
+private:
+    QString shipped(const QString& name) const;
+    RichTextBox* box(FrmHelp& w) const { return w.findChild<RichTextBox*>(QStringLiteral("RichTextBox1")); }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void TestFrmHelp::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    AppFolder = m_folder->path() + QLatin1Char('/');
+    VersionRow = VersionRowRecord{};
+}
+
+QString TestFrmHelp::shipped(const QString& name) const
+{
+    return QFINDTESTDATA(QStringLiteral("../../data/help/") + name);
+}
+
+void TestFrmHelp::showsTheShippedDocument()
+{
+    const QString rtf = shipped(QStringLiteral("BRX帮助.RTF"));
+    QVERIFY(!rtf.isEmpty());
+    QVERIFY(QFile::copy(rtf, AppFolder + QStringLiteral("BRX帮助.RTF")));
+
+    FrmHelp w;
+    QCOMPARE(w.objectName(), QStringLiteral("FrmHelp"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("帮助文件"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabelTop"))->text(), QStringLiteral("《澜舟智苑》--- 开放的学习与培训平台"));
+    const QString text = box(w)->Text();
+    QVERIFY2(text.startsWith(QStringLiteral("澜舟智苑综合培训系统 使用帮助")), qPrintable(text.left(40)));
+    for (const char* window : {"设置用户本地数据库中的基础参数", "优化数据库", "模拟测试", "在线考试"})
+        QVERIFY2(text.contains(QString::fromUtf8(window)), window);
+    QVERIFY(!text.contains(QStringLiteral("无法打开帮助文件")));
+}
+
+void TestFrmHelp::keepsTheMissingFileText_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("write");
+    QTest::newRow("no file") << QByteArray() << false;
+    QTest::newRow("not rich text") << QByteArray("plain words, no RTF here") << true;
+    QTest::newRow("truncated RTF header") << QByteArray("{\\rt") << true;
+}
+
+void TestFrmHelp::keepsTheMissingFileText()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, write);
+    if (write) {
+        QFile f(AppFolder + QStringLiteral("BRX帮助.RTF"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    FrmHelp w;
+    QCOMPARE(box(w)->Text(), QStringLiteral("\n  程序目录下缺少《BRX帮助.RTF》，无法打开帮助文件!\n\n"
+                                            "  请重新安装该软件，或拷入《BRX帮助.RTF》。"));
+}
+
+void TestFrmHelp::webButtonsOpenTheirAddresses()
+{
+    ui::WebOpenerRecorder web;
+    VersionRow.链接域名 = QStringLiteral("https://www.example.cn/brx");
+    FrmHelp w;
+    w.findChild<ui::DcButton*>(QStringLiteral("dcButton1"))->click();
+    w.findChild<ui::DcButton*>(QStringLiteral("dcButton2"))->click();
+    QCOMPARE(web.opened().size(), 2);
+    QCOMPARE(web.opened().at(0), QStringLiteral("https://www.example.cn/brx"));
+    QCOMPARE(web.opened().at(1), ui::webAddressUrl(QString::fromUtf8(brx::settings::NewVersionSearchAddress)));
+
+    // An empty home page is passed on as it is and opens nothing.
+    VersionRow.链接域名.clear();
+    w.findChild<ui::DcButton*>(QStringLiteral("dcButton1"))->click();
+    QCOMPARE(web.opened().size(), 2);
+}
+
+void TestFrmHelp::f1FindsTheShippedHtml()
+{
+    const QString html = shipped(QStringLiteral("BRX帮助.html"));
+    QVERIFY(!html.isEmpty());
+    QVERIFY(QFile::copy(html, AppFolder + QStringLiteral("BRX帮助.html")));
+    ui::setHelpFile(AppFolder + QStringLiteral("BRX帮助.CHM"));
+    QCOMPARE(ui::helpDocument(), AppFolder + QStringLiteral("BRX帮助.html"));
+    QFile f(html);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(f.readAll()).contains(QStringLiteral("优化数据库")));
+}
+
+QTEST_MAIN(TestFrmHelp)
+#include "tst_frmhelp.moc"

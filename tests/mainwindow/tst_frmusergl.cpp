@@ -1,0 +1,598 @@
+// The local user settings window on a fresh bank: loading the user's row into
+// the pickers, saving the codes, the commands and their messages.
+#include "Db.h"
+#include "DcButton.h"
+#include "FrmUserGL.h"
+#include "MessageRecorder.h"
+#include "TempProgramFolder.h"
+#include "VokLocal.h"
+#include "VokMain.h"
+#include "WindowLauncher.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMap>
+#include <QtTest>
+
+namespace {
+
+using Columns = QMap<QString, QVariant>;
+
+const QString DefaultUser = QStringLiteral("单机用户");
+const QString ToOwnTitle = QStringLiteral("将软件名称修改为[上面文本框中的临时文字]");
+const QString ToDefaultTitle = QStringLiteral("将软件名称默认为《澜舟智苑综合培训系统》");
+
+db::Connection local()
+{
+    return db::Connection::open(LocalConnStr);
+}
+
+void insertRow(const QString& table, const Columns& columns)
+{
+    QStringList marks;
+    db::Params values;
+    for (const QVariant& v : columns) {
+        marks << QStringLiteral("?");
+        values << v;
+    }
+    local().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.keys().join(QStringLiteral(", "))
+                        + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                    values);
+}
+
+void addPaper(const QString& id, const QString& name, int order, int questions, const QString& owner = QStringLiteral("tester"))
+{
+    insertRow(QStringLiteral("试卷库"), {{QStringLiteral("编号"), id}, {QStringLiteral("名称"), name},
+                                         {QStringLiteral("排序"), order}, {QStringLiteral("总题数"), questions},
+                                         {QStringLiteral("用户号"), owner}});
+}
+
+void addQuestion(const QString& id, const QString& owner, const QString& paper, int answered = 0)
+{
+    insertRow(QStringLiteral("总题库"), {{QStringLiteral("发表号"), id}, {QStringLiteral("用户号"), owner},
+                                         {QStringLiteral("试卷号"), paper}, {QStringLiteral("答题数"), answered},
+                                         {QStringLiteral("答对数"), answered / 2}});
+}
+
+QVariant userColumn(const QString& column, const QString& user = QStringLiteral("tester"))
+{
+    return local().scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM 用户表 WHERE 用户号 = ?"), {user});
+}
+
+void loadClassList(const QString& table, ClassList& list)
+{
+    list = ClassList{};
+    list.Count = std::max(1, CountClassItems(LocalDbPath, table, LocalDbPassword));
+    for (int i = 0; i < list.Count; ++i) {
+        list.Codes << QString();
+        list.Names << QString();
+        list.Parents << QString();
+        list.ChildCounts << 0;
+    }
+    LoadClassList(LocalDbPath, table, LocalDbPassword, list.Codes, list.Names, list.Parents, list.ChildCounts);
+}
+
+} // namespace
+
+class TestFrmUserGL : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void loadShowsTheStoredRow();
+    void stalePaperIdShowsNoPaper();
+    void mockTestValueNotAnEntry_data();
+    void mockTestValueNotAnEntry();
+    void classCodesThroughTheirNames();
+    void userWithoutRow();
+    void saveWritesThePickedCodes();
+    void clearAndCloseStoresNothing();
+    void viewOpensThePickedPaperAfterUnloading();
+    void resetOfAnswerCounts();
+    void handOverButtonState_data();
+    void handOverButtonState();
+    void handOverReportsEveryStep();
+    void titleSwitchToOwnTitle_data();
+    void titleSwitchToOwnTitle();
+    void titleSwitchBackToDefault();
+
+private:
+    template <typename T>
+    T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    QString field(QWidget& w, int i) { return child<QLineEdit>(w, QStringLiteral("txtFields(%1)").arg(i))->text(); }
+    QComboBox* combo(QWidget& w, int i) { return child<QComboBox>(w, QStringLiteral("ComboDrop(%1)").arg(i)); }
+    void choose(QComboBox* c, const QString& text)
+    {
+        const int i = c->findText(text);
+        QVERIFY2(i >= 0, qPrintable(text));
+        c->setCurrentIndex(i);
+        Q_EMIT c->activated(i);
+    }
+    void openAs(const QString& user, const Columns& row = {});
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<ui::MessageRecorder> m_messages;
+};
+
+void TestFrmUserGL::init()
+{
+    m_folder = std::make_unique<TempProgramFolder>();
+    QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+    AppFolder = m_folder->path() + QLatin1Char('/');
+    LocalDbPath = m_folder->bankPath();
+    LocalDbPassword = m_folder->password();
+    LocalConnStr = m_folder->connectionString();
+    RemoteMode = false;
+    ResetCurrentUser();
+    ClearCurrentPaper();
+    EditPaperId.clear();
+    EditPaperMode = QStringLiteral("添加");
+    QVERIFY(LoadVersionRow());
+    loadClassList(QStringLiteral("列位置"), WeiZhiList);
+    loadClassList(QStringLiteral("列阶段"), JieDuanList);
+    loadClassList(QStringLiteral("列类别"), LeiBieList);
+    loadClassList(QStringLiteral("列性质"), XingZhiList);
+    loadClassList(QStringLiteral("列难度"), NanDuList);
+    QVERIFY(WeiZhiList.Count > 2);
+    m_messages = std::make_unique<ui::MessageRecorder>();
+
+    addPaper(QStringLiteral("P1"), QStringLiteral("第一套"), 10, 7);
+    addPaper(QStringLiteral("P2"), QStringLiteral("第二套"), 20, 1234);
+}
+
+void TestFrmUserGL::cleanup()
+{
+    m_messages.reset();
+    db::clearPool();
+    m_folder.reset();
+}
+
+// Adds the user's row and makes the user current, as a remote login would.
+void TestFrmUserGL::openAs(const QString& user, const Columns& row)
+{
+    Columns c{{QStringLiteral("用户号"), user}, {QStringLiteral("信誉度"), 3}, {QStringLiteral("考题数"), 100},
+              {QStringLiteral("考试分钟"), 90}};
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        c.insert(it.key(), it.value());
+    if (user != DefaultUser)
+        insertRow(QStringLiteral("用户表"), c);
+    else
+        local().execute(QStringLiteral("UPDATE 用户表 SET 试卷号 = ? WHERE 用户号 = ?"), {c.value(QStringLiteral("试卷号")), user});
+    CurrentUser.用户号 = user;
+    LoadLocalUser(user);
+}
+
+void TestFrmUserGL::loadShowsTheStoredRow()
+{
+    openAs(QStringLiteral("tester"), {{QStringLiteral("位置"), QStringLiteral("1003")}, {QStringLiteral("难度"), QStringLiteral("4")},
+                                      {QStringLiteral("位关联"), QStringLiteral("某单位")}, {QStringLiteral("试卷号"), QStringLiteral("P2")}});
+    ClearCurrentPaper();
+    FrmUserGL w;
+    QCOMPARE(w.objectName(), QStringLiteral("FrmUserGL"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("设置用户本地数据库中的基础参数"));
+    QCOMPARE(field(w, 0), QStringLiteral("tester"));
+    QCOMPARE(field(w, 11), QStringLiteral("3"));
+    QCOMPARE(field(w, 2), QStringLiteral("某单位"));
+    QCOMPARE(field(w, 28), QStringLiteral("P2"));
+
+    auto* papers = child<QComboBox>(w, QStringLiteral("ComboShiJuan"));
+    QCOMPARE(papers->count(), 3);
+    QCOMPARE(papers->itemText(0), QString(11, QChar(0x3000)));
+    QCOMPARE(papers->itemText(1), QStringLiteral("007道 - 第一套"));
+    QCOMPARE(papers->itemText(2), QStringLiteral("1234道 - 第二套"));
+    QCOMPARE(papers->currentIndex(), 2);
+    QCOMPARE(CurrentPaper.编号, QStringLiteral("P2"));
+
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop1"))->text(), QStringLiteral("华东"));
+    QCOMPARE(field(w, 3), QStringLiteral("1003"));
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop5"))->text(), QStringLiteral("较难"));
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop2"))->text(), QString());
+    QCOMPARE(combo(w, 1)->count(), WeiZhiList.Count + 1);
+    QCOMPARE(combo(w, 6)->count(), 22);
+    QCOMPARE(combo(w, 7)->count(), 28);
+    QCOMPARE(combo(w, 6)->currentText(), QStringLiteral("100"));
+    QCOMPARE(combo(w, 7)->currentText(), QStringLiteral("90"));
+    QCOMPARE(child<ui::DcButton>(w, QStringLiteral("Command改名"))->text(), ToOwnTitle);
+    QVERIFY(!field(w, 0).isEmpty() && !child<QLineEdit>(w, QStringLiteral("txtFields(0)"))->isEnabled());
+}
+
+void TestFrmUserGL::stalePaperIdShowsNoPaper()
+{
+    openAs(QStringLiteral("tester"), {{QStringLiteral("试卷号"), QStringLiteral("GONE")}});
+    {
+        FrmUserGL w;
+        QCOMPARE(child<QComboBox>(w, QStringLiteral("ComboShiJuan"))->currentIndex(), 0);
+        QCOMPARE(field(w, 28), QString());
+        w.reject();
+    }
+    // Closing without saving keeps the stored number.
+    QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QStringLiteral("GONE"));
+
+    CurrentPaper.编号 = QStringLiteral("stale");
+    FrmUserGL w;
+    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("已完成【更新】！保存了以上的参数值。")});
+    QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QString());
+    QCOMPARE(CurrentUser.试卷号, QString());
+    QCOMPARE(CurrentPaper.编号, QString());
+}
+
+void TestFrmUserGL::mockTestValueNotAnEntry_data()
+{
+    QTest::addColumn<QVariant>("questions");
+    QTest::addColumn<QVariant>("minutes");
+    QTest::addColumn<int>("questionsEntry");
+    QTest::addColumn<int>("minutesEntry");
+    QTest::newRow("not a multiple of 5") << QVariant(101) << QVariant(60) << -1 << 9;
+    QTest::newRow("beyond the lists") << QVariant(125) << QVariant(155) << -1 << -1;
+    QTest::newRow("below the lists") << QVariant(10) << QVariant(15) << -1 << 0;
+    QTest::newRow("no value") << QVariant() << QVariant() << -1 << -1;
+    QTest::newRow("last entries") << QVariant(120) << QVariant(150) << 21 << 27;
+}
+
+void TestFrmUserGL::mockTestValueNotAnEntry()
+{
+    QFETCH(QVariant, questions);
+    QFETCH(QVariant, minutes);
+    QFETCH(int, questionsEntry);
+    QFETCH(int, minutesEntry);
+    openAs(QStringLiteral("tester"), {{QStringLiteral("考题数"), questions}, {QStringLiteral("考试分钟"), minutes},
+                                      {QStringLiteral("位置"), QStringLiteral("1001")}});
+    FrmUserGL w;
+    QCOMPARE(combo(w, 6)->currentIndex(), questionsEntry);
+    QCOMPARE(combo(w, 7)->currentIndex(), minutesEntry);
+
+    choose(combo(w, 1), QStringLiteral("华东"));
+    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    if (questionsEntry < 0 || minutesEntry < 0) {
+        // An empty picker is no number: the error shows and nothing is stored.
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("类型不匹配")});
+        QCOMPARE(userColumn(QStringLiteral("位置")).toString(), QStringLiteral("1001"));
+        QCOMPARE(userColumn(QStringLiteral("考题数")), questions.isValid() ? QVariant(questions.toLongLong()) : QVariant());
+
+        // Picking values first lets the save through.
+        choose(combo(w, 6), QStringLiteral("45"));
+        choose(combo(w, 7), QStringLiteral("150"));
+        child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    }
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("已完成【更新】！保存了以上的参数值。"));
+    QCOMPARE(userColumn(QStringLiteral("位置")).toString(), QStringLiteral("1003"));
+    QCOMPARE(userColumn(QStringLiteral("考题数")).toInt(), questionsEntry < 0 || minutesEntry < 0 ? 45 : 120);
+    QCOMPARE(userColumn(QStringLiteral("考试分钟")).toInt(), 150);
+}
+
+void TestFrmUserGL::classCodesThroughTheirNames()
+{
+    // A category list in which one name occurs twice, once with blanks.
+    LeiBieList.Count = 4;
+    LeiBieList.Codes = QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("B1")};
+    LeiBieList.Names = QStringList{QStringLiteral("机械"), QStringLiteral(" 机械 "), QStringLiteral("电工"), QStringLiteral("化工")};
+    LeiBieList.Parents = QStringList(4, QString());
+    LeiBieList.ChildCounts = QVector<int>(4, 0);
+    openAs(QStringLiteral("tester"), {{QStringLiteral("类别"), QStringLiteral("A2")}, {QStringLiteral("位置"), QStringLiteral("ZZ")},
+                                      {QStringLiteral("阶段"), QStringLiteral(" ")}});
+
+    FrmUserGL w;
+    // The duplicated name leads back to the first entry's code.
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop3"))->text(), QStringLiteral(" 机械 "));
+    QCOMPARE(field(w, 5), QStringLiteral("A1"));
+    // A code that is not listed shows no name and leaves its box empty.
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop1"))->text(), QString());
+    QCOMPARE(field(w, 3), QString());
+    QCOMPARE(field(w, 4), QString());
+
+    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    QCOMPARE(userColumn(QStringLiteral("类别")).toString(), QStringLiteral("A1"));
+    QCOMPARE(userColumn(QStringLiteral("位置")).toString(), QString());
+
+    // A picked name that is not listed (the empty first entry) stores no code.
+    choose(combo(w, 3), QStringLiteral("化工"));
+    QCOMPARE(field(w, 5), QStringLiteral("B1"));
+    choose(combo(w, 3), QString());
+    QCOMPARE(field(w, 5), QString());
+}
+
+void TestFrmUserGL::userWithoutRow()
+{
+    CurrentUser.用户号 = QStringLiteral("nobody");
+    FrmUserGL w;
+    QCOMPARE(m_messages->count(), 0);
+    for (int i : {0, 2, 11, 28})
+        QCOMPARE(field(w, i), QString());
+    QCOMPARE(combo(w, 6)->currentIndex(), -1);
+    QCOMPARE(combo(w, 7)->currentIndex(), -1);
+
+    choose(combo(w, 6), QStringLiteral("60"));
+    choose(combo(w, 7), QStringLiteral("60"));
+    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    QCOMPARE(m_messages->count(), 1);
+    QVERIFY(m_messages->last().text != QStringLiteral("已完成【更新】！保存了以上的参数值。"));
+    QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 用户表 WHERE 用户号 = 'nobody'")).toInt(), 0);
+}
+
+void TestFrmUserGL::saveWritesThePickedCodes()
+{
+    openAs(QStringLiteral("tester"), {{QStringLiteral("位置"), QStringLiteral("1001")}, {QStringLiteral("位关联"), QStringLiteral("旧单位")}});
+    FrmUserGL w;
+    choose(combo(w, 1), QStringLiteral("西北"));
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop1"))->text(), QStringLiteral("西北"));
+    QCOMPARE(field(w, 3), QStringLiteral("1007"));
+    choose(combo(w, 4), XingZhiList.Names.at(3));
+    choose(combo(w, 5), NanDuList.Names.at(1));
+    choose(combo(w, 6), QStringLiteral("60"));
+    choose(combo(w, 7), QStringLiteral("120"));
+    child<QLineEdit>(w, QStringLiteral("txtFields(2)"))->setText(QStringLiteral("新单位"));
+    auto* papers = child<QComboBox>(w, QStringLiteral("ComboShiJuan"));
+    papers->setCurrentIndex(1);
+    Q_EMIT papers->activated(1);
+    QCOMPARE(field(w, 28), QStringLiteral("P1"));
+
+    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("已完成【更新】！保存了以上的参数值。")});
+    QCOMPARE(userColumn(QStringLiteral("位置")).toString(), QStringLiteral("1007"));
+    QCOMPARE(userColumn(QStringLiteral("性质")).toString(), XingZhiList.Codes.at(3));
+    QCOMPARE(userColumn(QStringLiteral("难度")).toString(), NanDuList.Codes.at(1));
+    QCOMPARE(userColumn(QStringLiteral("考题数")).toInt(), 60);
+    QCOMPARE(userColumn(QStringLiteral("考试分钟")).toInt(), 120);
+    QCOMPARE(userColumn(QStringLiteral("位关联")).toString(), QStringLiteral("新单位"));
+    QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QStringLiteral("P1"));
+    // The current user follows the stored row at once.
+    QCOMPARE(CurrentUser.位置, QStringLiteral("1007"));
+    QCOMPARE(CurrentUser.WeiZhiName, QStringLiteral("西北"));
+    QCOMPARE(CurrentUser.考题数, 60);
+    QCOMPARE(CurrentPaper.编号, QStringLiteral("P1"));
+
+    // A second save on the same window goes through too.
+    choose(combo(w, 6), QStringLiteral("75"));
+    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    QCOMPARE(m_messages->count(), 2);
+    QCOMPARE(userColumn(QStringLiteral("考题数")).toInt(), 75);
+}
+
+void TestFrmUserGL::clearAndCloseStoresNothing()
+{
+    openAs(QStringLiteral("tester"), {{QStringLiteral("试卷号"), QStringLiteral("P2")}});
+    {
+        FrmUserGL w;
+        choose(combo(w, 6), QStringLiteral("30"));
+        child<ui::DcButton>(w, QStringLiteral("CommanQK"))->click();
+        QCOMPARE(child<QComboBox>(w, QStringLiteral("ComboShiJuan"))->currentIndex(), 0);
+        QCOMPARE(field(w, 28), QString());
+        child<ui::DcButton>(w, QStringLiteral("cmdClose"))->click();
+    }
+    QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QStringLiteral("P2"));
+    QCOMPARE(userColumn(QStringLiteral("考题数")).toInt(), 100);
+    QCOMPARE(CurrentUser.试卷号, QStringLiteral("P2"));
+    QCOMPARE(CurrentPaper.编号, QStringLiteral("P2"));
+    QCOMPARE(m_messages->count(), 0);
+
+    FrmUserGL w;
+    child<ui::DcButton>(w, QStringLiteral("CommanQK"))->click();
+    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QString());
+    QCOMPARE(CurrentPaper.编号, QString());
+}
+
+void TestFrmUserGL::viewOpensThePickedPaperAfterUnloading()
+{
+    openAs(QStringLiteral("tester"), {{QStringLiteral("试卷号"), QStringLiteral("P2")}});
+    {
+        FrmUserGL w;
+        child<ui::DcButton>(w, QStringLiteral("CommanQK"))->click();
+        child<ui::DcButton>(w, QStringLiteral("CommanDR"))->click();
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("你还没有设置试卷呢！咋看哪？")});
+        QCOMPARE(ui::nextWindowRequest(&w), QString());
+    }
+
+    FrmUserGL w;
+    w.show();
+    choose(combo(w, 6), QStringLiteral("30"));
+    auto* papers = child<QComboBox>(w, QStringLiteral("ComboShiJuan"));
+    papers->setCurrentIndex(1);
+    Q_EMIT papers->activated(1);
+    child<ui::DcButton>(w, QStringLiteral("CommanDR"))->click();
+    QCOMPARE(EditPaperId, QStringLiteral("P1"));
+    QCOMPARE(EditPaperMode, QString());
+    QCOMPARE(ui::nextWindowRequest(&w), QStringLiteral("FrmShiJuan"));
+    QVERIFY(!w.isVisible());
+    // Unloaded without saving.
+    QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QStringLiteral("P2"));
+    QCOMPARE(userColumn(QStringLiteral("考题数")).toInt(), 100);
+    QCOMPARE(CurrentUser.试卷号, QStringLiteral("P2"));
+}
+
+void TestFrmUserGL::resetOfAnswerCounts()
+{
+    openAs(QStringLiteral("tester"));
+    FrmUserGL w;
+    auto* reset = child<ui::DcButton>(w, QStringLiteral("dcBut初始化答题数"));
+    const QString done = QStringLiteral("已完成【初始化答题信息】，已将答题数、答对数重置为零！");
+    const auto answered = [] {
+        return local().scalar(QStringLiteral("SELECT SUM(答题数) + SUM(答对数) FROM 总题库")).toInt();
+    };
+
+    // No questions: nothing to reset is no failure.
+    reset->click();
+    QCOMPARE(m_messages->texts().last(), done);
+
+    addQuestion(QStringLiteral("Q1"), QStringLiteral("tester"), QStringLiteral("P1"), 6);
+    addQuestion(QStringLiteral("Q2"), QStringLiteral("tester"), QStringLiteral("P1"), 4);
+    m_messages->queueAnswer(ui::Result::No);
+    reset->click();
+    QCOMPARE(m_messages->count(), 3);
+    QCOMPARE(m_messages->last().buttons, ui::Buttons::YesNo);
+    QCOMPARE(m_messages->last().text, QStringLiteral("要【初始化答题信息】吗？---即清空[难点学习]记录。\r\n\r\n"
+                                                     "点击【是】将本地所有试题的答题数、答对数重置为零！"));
+    QCOMPARE(answered(), 15);
+
+    reset->click();
+    QCOMPARE(m_messages->texts().last(), done);
+    QCOMPARE(answered(), 0);
+
+    // A failed reset says so instead of reporting success.
+    local().execute(QStringLiteral("UPDATE 总题库 SET 答题数 = 3"));
+    const QString bank = LocalConnStr;
+    db::clearPool();
+    LocalConnStr = db::localConnectionString(LocalDbPath, QStringLiteral("wrong password"));
+    reset->click();
+    LocalConnStr = bank;
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("程序代码或数据库出现错误，请通知程序员！"));
+    QCOMPARE(local().scalar(QStringLiteral("SELECT SUM(答题数) FROM 总题库")).toInt(), 6);
+}
+
+void TestFrmUserGL::handOverButtonState_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("paper");
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("single-machine user") << DefaultUser << true << true << false;
+    QTest::newRow("nothing to hand over") << QStringLiteral("tester") << false << false << false;
+    QTest::newRow("a paper only") << QStringLiteral("tester") << true << false << true;
+    QTest::newRow("a question only") << QStringLiteral("tester") << false << true << true;
+}
+
+void TestFrmUserGL::handOverButtonState()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, paper);
+    QFETCH(bool, question);
+    QFETCH(bool, enabled);
+    if (paper)
+        addPaper(QStringLiteral("单机用户202401011200"), QStringLiteral("单机卷"), 30, 0, DefaultUser);
+    if (question)
+        addQuestion(QStringLiteral("单机用户20240101A001"), DefaultUser, QStringLiteral("P1"));
+    openAs(user);
+    FrmUserGL w;
+    auto* button = child<ui::DcButton>(w, QStringLiteral("dcBut单机试题"));
+    QCOMPARE(button->isEnabled(), enabled);
+    if (user == DefaultUser) {
+        // Even when clicked, the single-machine user hands nothing over.
+        QMetaObject::invokeMethod(button, "clicked", Q_ARG(bool, false));
+        QCOMPARE(m_messages->count(), 0);
+        QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 试卷库 WHERE 用户号 = ?"), {DefaultUser}).toInt(),
+                 paper ? 1 : 0);
+    }
+}
+
+void TestFrmUserGL::handOverReportsEveryStep()
+{
+    addPaper(QStringLiteral("单机用户202401011200"), QStringLiteral("单机卷一"), 30, 2, DefaultUser);
+    addPaper(QStringLiteral("单机用户202402021300"), QStringLiteral("单机卷二"), 40, 1, DefaultUser);
+    addQuestion(QStringLiteral("单机用户20240101A001"), DefaultUser, QStringLiteral("单机用户202401011200"));
+    addQuestion(QStringLiteral("单机用户20240101A002"), DefaultUser, QStringLiteral("单机用户202401011200"));
+    addQuestion(QStringLiteral("单机用户20240202B003"), DefaultUser, QStringLiteral("单机用户202402021300"));
+    openAs(QStringLiteral("tester"));
+    FrmUserGL w;
+
+    m_messages->queueAnswer(ui::Result::No);
+    child<ui::DcButton>(w, QStringLiteral("dcBut单机试题"))->click();
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->last().title, QStringLiteral("单机试题远程化"));
+    QCOMPARE(m_messages->last().text, QStringLiteral("要把本地[单机用户]的所有试题，都划归给远程用户[tester]吗？"));
+    QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 用户号 = ?"), {DefaultUser}).toInt(), 3);
+
+    // One question identifier exists already under the new owner: that
+    // rewrite fails, and the report must say so.
+    addQuestion(QStringLiteral("tester20240202B003"), QStringLiteral("tester"), QStringLiteral("P1"));
+    child<ui::DcButton>(w, QStringLiteral("dcBut单机试题"))->click();
+    QCOMPARE(m_messages->count(), 3);
+    QCOMPARE(m_messages->last().buttons, ui::Buttons::Ok);
+    QCOMPARE(m_messages->last().text,
+             QStringLiteral("单机用户的试卷数为：2 个；　　试题数为：3 个\r\n\r\n"
+                            "变远程试卷：2 个 成功 ；　　变远程试题：3 个 成功 ；　　试题编号：-1 个"));
+    QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 试卷库 WHERE 编号 LIKE 'tester2024%' AND 用户号 = 'tester'")).toInt(), 2);
+    QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 试卷号 LIKE 'tester2024%'")).toInt(), 3);
+
+    // Once the clash is gone, a second run finishes the rewriting.
+    local().execute(QStringLiteral("DELETE FROM 总题库 WHERE 发表号 = 'tester20240202B003'"));
+    const int left = local().scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 发表号 LIKE '单机用户%'")).toInt();
+    QVERIFY(left > 0);
+    child<ui::DcButton>(w, QStringLiteral("dcBut单机试题"))->click();
+    QCOMPARE(m_messages->last().text,
+             QStringLiteral("单机用户的试卷数为：0 个；　　试题数为：0 个\r\n\r\n"
+                            "变远程试卷：0 个 成功 ；　　变远程试题：0 个 成功 ；　　试题编号：%1 个").arg(left));
+    QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 发表号 LIKE '单机用户%'")).toInt(), 0);
+}
+
+void TestFrmUserGL::titleSwitchToOwnTitle_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");   // empty: the length message
+    QTest::newRow("3 characters") << QStringLiteral("培训部") << QString();
+    QTest::newRow("3 characters in blanks") << QStringLiteral("  培训部  ") << QString();
+    QTest::newRow("4 characters") << QStringLiteral("安全培训") << QStringLiteral("安全培训");
+    QTest::newRow("4 characters in blanks") << QStringLiteral("   安全培训 ") << QStringLiteral("安全培训");
+    QTest::newRow("12 characters") << QStringLiteral("一二三四五六七八九十AB") << QStringLiteral("一二三四五六七八九十AB");
+    QTest::newRow("12 characters in blanks") << QStringLiteral(" 一二三四五六七八九十AB  ") << QStringLiteral("一二三四五六七八九十AB");
+    QTest::newRow("13 characters") << QStringLiteral("一二三四五六七八九十ABC") << QString();
+    QTest::newRow("13 characters in blanks") << QStringLiteral("  一二三四五六七八九十ABC ") << QString();
+    QTest::newRow("only blanks") << QStringLiteral("        ") << QString();
+}
+
+void TestFrmUserGL::titleSwitchToOwnTitle()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    openAs(QStringLiteral("tester"), {{QStringLiteral("位关联"), QStringLiteral("存储的单位")}});
+    FrmUserGL w;
+    auto* button = child<ui::DcButton>(w, QStringLiteral("Command改名"));
+    QCOMPARE(button->text(), ToOwnTitle);
+    // The text as shown counts, saved or not.
+    child<QLineEdit>(w, QStringLiteral("txtFields(2)"))->setText(typed);
+    button->click();
+
+    const QString title = local().scalar(QStringLiteral("SELECT 软件显示 FROM 版本表")).toString();
+    if (stored.isEmpty()) {
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("修改【软件标题名】，要求{单位关联}中的文本长度必须在 4-12 之间！")});
+        QCOMPARE(title, FrmUserGL::defaultTitle());
+        QCOMPARE(button->text(), ToOwnTitle);
+    } else {
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("已成功设置【软件标题名】，可退出软件再启动后查看显示效果！")});
+        QCOMPARE(title, stored);
+        QCOMPARE(VersionRow.软件显示, stored);
+        QCOMPARE(button->text(), ToDefaultTitle);
+    }
+    // The switch does not save the user row.
+    QCOMPARE(userColumn(QStringLiteral("位关联")).toString(), QStringLiteral("存储的单位"));
+}
+
+void TestFrmUserGL::titleSwitchBackToDefault()
+{
+    QVERIFY(SaveDisplayTitle(QStringLiteral("安全培训")));
+    openAs(QStringLiteral("tester"));
+    FrmUserGL w;
+    auto* button = child<ui::DcButton>(w, QStringLiteral("Command改名"));
+    QCOMPARE(button->text(), ToDefaultTitle);
+
+    m_messages->queueAnswer(ui::Result::No);
+    button->click();
+    QCOMPARE(m_messages->last().title, QStringLiteral("更改软件的标题名称"));
+    QCOMPARE(m_messages->last().text, QStringLiteral("要将软件的标题名称默认为《澜舟智苑综合培训系统》吗？\r\n\r\n"
+                                                     "点击确定按钮，将写入数据库默认的显示名称！"));
+    QCOMPARE(VersionRow.软件显示, QStringLiteral("安全培训"));
+
+    button->click();
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("已成功设置【软件标题名】，可退出软件再启动后查看显示效果！"));
+    QCOMPARE(VersionRow.软件显示, FrmUserGL::defaultTitle());
+    QCOMPARE(local().scalar(QStringLiteral("SELECT 软件显示 FROM 版本表")).toString(), FrmUserGL::defaultTitle());
+    QCOMPARE(button->text(), ToOwnTitle);
+
+    // A bank that refuses the write gets the error text.
+    local().execute(QStringLiteral("DELETE FROM 版本表"));
+    child<QLineEdit>(w, QStringLiteral("txtFields(2)"))->setText(QStringLiteral("安全培训"));
+    button->click();
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("程序代码或数据库出现错误，请通知程序员！"));
+    QCOMPARE(button->text(), ToOwnTitle);
+}
+
+QTEST_MAIN(TestFrmUserGL)
+#include "tst_frmusergl.moc"

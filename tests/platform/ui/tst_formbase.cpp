@@ -1,0 +1,234 @@
+#include "DcButton.h"
+#include "FormBase.h"
+#include "Twips.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace ui;
+
+namespace {
+
+QStringList g_log;
+
+QString keyName(const QKeyEvent* event)
+{
+    return isEnterKey(event) ? QStringLiteral("Enter") : QKeySequence(event->key()).toString();
+}
+
+class LoggingEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        g_log << "edit:" + keyName(event);
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+class TestForm : public FormBase {
+public:
+    TestForm()
+    {
+        setObjectName("FrmTest");
+        setFixedSizeTwips(6000, 4500);
+        edit = new LoggingEdit(this);
+        edit->setObjectName("Text1");
+        placeTwips(edit, 300, 300, 3000, 375);
+        frame = new QFrame(this);
+        label = new QLabel("标签", frame);
+        button = new DcButton("确定", this);
+        button->setObjectName("dcButton1");
+        pushButton = new QPushButton("普通", this);
+        pushButton->setDefault(true);
+    }
+    bool swallow = false;
+    LoggingEdit* edit;
+    QFrame* frame;
+    QLabel* label;
+    DcButton* button;
+    QPushButton* pushButton;
+
+protected:
+    bool previewKey(QKeyEvent* event) override
+    {
+        g_log << "preview:" + keyName(event);
+        return swallow;
+    }
+};
+
+int previews()
+{
+    return int(g_log.filter("preview:").size());
+}
+
+} // namespace
+
+class TestFormBase : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { g_log.clear(); }
+
+    void previewSeesEnterOnceBeforeTheControl_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("focused box") << "edit";
+        QTest::newRow("window") << "form";
+        QTest::newRow("nested label") << "label";
+        QTest::newRow("through the platform window") << "handle";
+    }
+    void previewSeesEnterOnceBeforeTheControl()
+    {
+        QFETCH(QString, target);
+        TestForm form;
+        form.setDialogKeys(false);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        form.edit->setFocus();
+        QSignalSpy dcClicks(form.button, &QPushButton::clicked);
+        QSignalSpy pushClicks(form.pushButton, &QPushButton::clicked);
+
+        if (target == "edit")
+            QTest::keyClick(form.edit, Qt::Key_Return);
+        else if (target == "form")
+            QTest::keyClick(&form, Qt::Key_Return);
+        else if (target == "label")
+            QTest::keyClick(form.label, Qt::Key_Enter);
+        else
+            QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+
+        QCOMPARE(previews(), 1);
+        QCOMPARE(g_log.first(), QStringLiteral("preview:Enter"));
+        if (target == "edit" || target == "handle")
+            QCOMPARE(g_log, (QStringList{"preview:Enter", "edit:Enter"}));
+        QCOMPARE(dcClicks.count(), 0);
+        QCOMPARE(pushClicks.count(), 0);
+        QVERIFY(form.isVisible());
+    }
+
+    void sameKeyAgainOnTheParentIsANewPress()
+    {
+        TestForm form;
+        form.show();
+        QTest::keyClick(form.edit, Qt::Key_A);   // taken by the box
+        QTest::keyClick(&form, Qt::Key_A);
+        QTest::keyClicks(form.edit, "bc");
+        QCOMPARE(previews(), 4);
+        QCOMPARE(form.edit->text(), QStringLiteral("abc"));
+    }
+
+    void controlStillGetsKeysUnlessPreviewSwallowsThem()
+    {
+        TestForm form;
+        form.show();
+        QTest::keyClicks(form.edit, "12");
+        QCOMPARE(form.edit->text(), QStringLiteral("12"));
+        form.swallow = true;
+        QTest::keyClicks(form.edit, "34");
+        QCOMPARE(form.edit->text(), QStringLiteral("12"));
+        QCOMPARE(previews(), 4);
+    }
+
+    void previewOffSeesNothing()
+    {
+        TestForm form;
+        form.setKeyPreview(false);
+        form.show();
+        QTest::keyClick(form.edit, Qt::Key_PageDown);
+        QCOMPARE(previews(), 0);
+    }
+
+    void otherWindowsKeysAreNotPreviewed()
+    {
+        TestForm form;
+        TestForm other;
+        form.show();
+        other.show();
+        QTest::keyClick(other.edit, Qt::Key_F12);
+        QCOMPARE(previews(), 1);   // only `other` saw it
+    }
+
+    void dialogKeysAreOffUnlessSwitchedOn()
+    {
+        TestForm form;
+        form.setDialogKeys(true);
+        form.show();
+        QSignalSpy pushClicks(form.pushButton, &QPushButton::clicked);
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(pushClicks.count(), 1);   // QDialog's default button
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+
+        TestForm quiet;
+        quiet.show();
+        QSignalSpy quietClicks(quiet.pushButton, &QPushButton::clicked);
+        QTest::keyClick(&quiet, Qt::Key_Return);
+        QTest::keyClick(&quiet, Qt::Key_Escape);
+        QCOMPARE(quietClicks.count(), 0);
+        QVERIFY(quiet.isVisible());
+    }
+
+    void windowFlagsFollowTheSettings()
+    {
+        TestForm form;
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        form.setControlBox(false);
+        form.setStayOnTop(true);
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        form.show();
+        form.setStayOnTop(false);
+        QVERIFY(form.isVisible());   // changing flags keeps a shown window shown
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    void sizesAndPlacesAreInTwips()
+    {
+        TestForm form;
+        QCOMPARE(form.size(), QSize(400, 300));
+        QCOMPARE(form.edit->geometry(), QRect(20, 20, 200, 25));
+    }
+
+    void windowOpensCentredOnTheScreen()
+    {
+        TestForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint offset = form.frameGeometry().center() - area.center();
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QString("offset %1,%2").arg(offset.x()).arg(offset.y())));
+    }
+
+    void dcButtonCarriesCaptionColoursAndClicks()
+    {
+        DcButton button;
+        button.setCaption("顺序学习");
+        button.setBackColor(bgrColor(0xFF0000));   // &HFF0000 is blue
+        button.setForeColor(bgrColor(255));         // 255 is red
+        QCOMPARE(button.caption(), QStringLiteral("顺序学习"));
+        QCOMPARE(button.backColor(), QColor(0, 0, 255));
+        QCOMPARE(button.foreColor(), QColor(255, 0, 0));
+        QVERIFY(!button.autoDefault());
+        QSignalSpy clicks(&button, &QPushButton::clicked);
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        button.setEnabled(false);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestFormBase)
+#include "tst_formbase.moc"
