@@ -212,8 +212,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    registerPair("ShuffleQuestions", shuffleRoutine, shuffleBaseline, 2);
-    registerPair("BuildMockTest", mockTestRoutine, mockTestBaseline, 2);
+    registerPair("ShuffleQuestions", shuffleRoutine, shuffleBaseline, 1);
+    registerPair("BuildMockTest", mockTestRoutine, mockTestBaseline, 1);
     registerPair("StudyQueryFirstPage", studyPageRoutine, studyPageBaseline, 5);
     registerPair("RecountAllPapers", recountRoutine, recountBaseline, 3);
     registerPair("ExtractQuestionPicture", extractRoutine, extractBaseline, 5);

@@ -10,7 +10,7 @@ set(BRX_BUILTIN_CONN_MAIN "Provider=sqloledb;Server=tiku.lanzhou-zhiyuan.cn\\BRX
 set(BRX_BUILTIN_CONN_BACKUP "Provider=sqloledb;Server=192.0.2.10\\BRXSQL,3873;Database=BrxTiKu100;Uid=brx;Pwd=*******;Max Pool Size=512" CACHE STRING "Built-in backup connection string")
 set(BRX_ADMIN_ACCOUNT_1 "brxadmin" CACHE STRING "First administrator account")
 set(BRX_ADMIN_ACCOUNT_2 "brxadm2" CACHE STRING "Second administrator account")
-set(BRX_NEW_VERSION_SEARCH_ADDRESS "https://www.baidu.com/s?wd=%E6%BE%9C%E8%88%9F%E6%99%BA%E8%8B%91" CACHE STRING "Web-search address for new versions")
+set(BRX_NEW_VERSION_SEARCH_ADDRESS "https://www.baidu.com/s?ie=gbk&wd=%C0%BD%D6%DB%D6%C7%D4%B7%C8%ED%BC%FE%CF%C2%D4%D8" CACHE STRING "Web-search address for new versions")
 set(BRX_SQL_CONSOLE_ACCESS_CODE "Brx2010Sql" CACHE STRING "Access code of the administrator's SQL console")
 set(BRX_CENTRAL_CONNINFO "" CACHE STRING "Optional conninfo of the central bank, enciphered into a new bank's configuration row")
 

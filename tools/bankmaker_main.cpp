@@ -3,7 +3,9 @@
 // Creates a new local bank at PATH with the installation's bank password.
 // --if-missing  do nothing when PATH exists already
 // --conninfo CI store the central bank's connection string CI (enciphered)
-//               in the configuration row
+//               in the configuration row; without it the environment
+//               variable BRX_CENTRAL_CONNINFO is used, which keeps the
+//               password off the process list
 #include "BankMaker.h"
 #include "brx_settings.h"
 
@@ -48,6 +50,8 @@ int main(int argc, char* argv[])
     }
     if (path.isEmpty())
         return usage();
+    if (conninfo.isEmpty())
+        conninfo = qEnvironmentVariable("BRX_CENTRAL_CONNINFO");
 
     if (ifMissing && QFileInfo::exists(path))
         return 0;

@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
 
 using namespace core_detail;
 
@@ -53,6 +55,30 @@ bool readWholeFile(const QString& path, QByteArray& bytes)
 bool rowExists(db::Connection& c, const QString& questionId)
 {
     return c.scalar(QStringLiteral("SELECT 1 FROM 总题库 WHERE 发表号 = ? LIMIT 1"), {questionId}).isValid();
+}
+
+// Writes the bytes beside the target and renames them over it, so a failure
+// leaves the old file whole. (A temporary picture needs no flush to disk.)
+bool writeReplacing(const QString& target, const QByteArray& bytes)
+{
+    const QString part = target + QStringLiteral(".part");
+    {
+        QFile out(part);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        if (out.write(bytes) != bytes.size() || !out.flush()) {
+            out.close();
+            QFile::remove(part);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(), error);
+    if (error) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 void showMissingRow(const QString& questionId)
@@ -178,15 +204,5 @@ bool ExtractQuestionPicture(const QString& questionId, const QString& target, qi
     }
     if (!picture.isValid())
         return false;
-    // Written beside the target and renamed over it, so a failure leaves the
-    // old file whole.
-    const QByteArray bytes = picture.toByteArray();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return writeReplacing(target, picture.toByteArray());
 }

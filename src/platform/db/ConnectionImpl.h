@@ -32,6 +32,10 @@ public:
     bool inTransaction = false;
 };
 
+// "INSERT INTO table (cols) VALUES (?, …)", or DEFAULT VALUES without columns.
+QString insertStatement(const QString& table, const QStringList& cols);
+QStringList columnNames(const QVector<Column>& columns);
+
 std::unique_ptr<ConnectionImpl> openSqlite(const ConnectionInfo& info, bool create);
 std::unique_ptr<ConnectionImpl> openPostgres(const ConnectionInfo& info, int timeoutSeconds);
 

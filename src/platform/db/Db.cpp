@@ -313,6 +313,23 @@ void Transaction::commit()
     m_done = true;
 }
 
+QString insertStatement(const QString& table, const QStringList& cols)
+{
+    if (cols.isEmpty())
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES");
+    const QStringList marks(cols.size(), QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+        + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QStringList columnNames(const QVector<Column>& columns)
+{
+    QStringList names;
+    for (const Column& c : columns)
+        names << c.name;
+    return names;
+}
+
 // ---- values -------------------------------------------------------------------
 
 Value coerceForColumn(ColumnKind kind, const Value& v)

@@ -235,19 +235,8 @@ public:
     QVector<Value> insertRow(const QString& table, const QStringList& cols, const Params& values,
                              const QVector<Column>& wanted) override
     {
-        QString sql;
-        if (cols.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES");
-        } else {
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-        }
-        QStringList names;
-        for (const Column& c : wanted)
-            names << c.name;
+        const QString sql = insertStatement(table, cols);
+        const QStringList names = columnNames(wanted);
         if (names.isEmpty()) {
             execute(sql, values);
             return {};

@@ -202,20 +202,8 @@ public:
     QVector<Value> insertRow(const QString& table, const QStringList& cols, const Params& values,
                              const QVector<Column>& wanted) override
     {
-        QString sql;
-        if (cols.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES");
-        } else {
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-        }
-        execute(sql, values);
-        QStringList names;
-        for (const Column& c : wanted)
-            names << c.name;
+        execute(insertStatement(table, cols), values);
+        const QStringList names = columnNames(wanted);
         if (names.isEmpty())
             return {};
         const QueryResult r = query(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
@@ -253,7 +241,9 @@ std::unique_ptr<ConnectionImpl> openSqlite(const ConnectionInfo& info, bool crea
     if (!create && !QFileInfo(info.path).isFile())
         throw Error(QStringLiteral("找不到数据库文件《") + info.path + QStringLiteral("》"));
     sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // The main file's existence is checked above; the create flag lets
+    // ATTACH make a new file (the compaction's export copy).
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(info.path.toUtf8().constData(), &raw, flags, nullptr);
     auto conn = std::make_unique<SqliteConnection>(raw);   // closes the handle on every path
     if (rc != SQLITE_OK)

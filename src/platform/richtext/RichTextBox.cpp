@@ -22,6 +22,9 @@ namespace {
 // A help file is a few hundred kilobytes; anything far larger is not one.
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
+// The clipboard format of RTF on Linux desktops.
+constexpr char RtfMimeType[] = "text/rtf";
+
 constexpr double MinPointSize = rtf::MinHalfPoints / 2.0;
 constexpr double MaxPointSize = rtf::MaxHalfPoints / 2.0;
 
@@ -73,6 +76,10 @@ QString RichTextBox::Text() const
 
 void RichTextBox::setText(const QString &text)
 {
+    // Plain text shows in the box's own font, not in the format of what the
+    // box held before.
+    document()->clear();
+    setCurrentCharFormat(QTextCharFormat());
     setPlainText(withNewlines(text));
     resetCursor();
 }
@@ -232,7 +239,9 @@ void RichTextBox::setLocked(bool locked)
 
 void RichTextBox::SetFocus()
 {
-    setFocus(Qt::OtherFocusReason);
+    // A hidden or disabled box cannot take the focus; asking is no error.
+    if (isVisible() && isEnabled())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void RichTextBox::setTransparentBackground(bool transparent)
@@ -274,26 +283,57 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
     QTextEdit::inputMethodEvent(event);
 }
 
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    const QTextDocumentFragment selection = textCursor().selection();
+    QTextDocument part;
+    part.setDefaultFont(document()->defaultFont());
+    QTextCursor(&part).insertFragment(selection);
+
+    auto *data = new QMimeData;
+    data->setText(selection.toPlainText());
+    data->setHtml(selection.toHtml());
+    data->setData(QString::fromLatin1(RtfMimeType), rtf::write(part).toLatin1());
+    return data;
+}
+
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
-    if (m_maxLength <= 0 || !source) {
+    if (!source)
+        return;
+    const QString rtfType = QString::fromLatin1(RtfMimeType);
+    std::optional<QTextDocumentFragment> fragment;
+    if (acceptRichText() && source->hasFormat(rtfType)) {
+        QTextDocument part;
+        part.setDefaultFont(document()->defaultFont());
+        if (rtf::readBytes(source->data(rtfType), part))
+            fragment = QTextDocumentFragment(&part);
+    }
+    const bool fromRtf = fragment.has_value();
+    if (!fromRtf && m_maxLength <= 0) {
         QTextEdit::insertFromMimeData(source);
         return;
     }
-    const QTextDocumentFragment fragment = source->hasHtml() && acceptRichText()
-                                               ? QTextDocumentFragment::fromHtml(source->html(), document())
-                                               : QTextDocumentFragment::fromPlainText(source->text());
-    const QString plain = fragment.toPlainText();
-    if (plain.size() <= room()) {
-        QTextEdit::insertFromMimeData(source);
-        return;
+    if (!fromRtf) {
+        fragment = source->hasHtml() && acceptRichText()
+                       ? QTextDocumentFragment::fromHtml(source->html(), document())
+                       : QTextDocumentFragment::fromPlainText(source->text());
     }
-    // Too long: as much of the plain text as fits.
-    const QString clipped = clipToRoom(withNewlines(plain));
-    if (clipped.isEmpty())
-        return;
+
     QTextCursor cursor = textCursor();
-    cursor.insertText(clipped);
+    const QString plain = fragment->toPlainText();
+    if (m_maxLength > 0 && plain.size() > room()) {
+        // Too long: as much of the plain text as fits.
+        const QString clipped = clipToRoom(withNewlines(plain));
+        if (clipped.isEmpty())
+            return;
+        cursor.insertText(clipped);
+    } else if (fromRtf) {
+        cursor.insertFragment(*fragment);
+    } else {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
     setTextCursor(cursor);
 }
 

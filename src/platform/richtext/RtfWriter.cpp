@@ -191,7 +191,7 @@ void Writer::appendHeader(QString &out)
 
 void Writer::appendFontName(QString &out, const QString &name)
 {
-    QString clean = name;
+    QString clean = name.trimmed();
     clean.remove(u';'); // the entry's terminator
     for (QChar c : clean) {
         const char16_t u = c.unicode();

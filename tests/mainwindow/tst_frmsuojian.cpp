@@ -1,0 +1,329 @@
+// Compaction of the local bank: both methods, the missing bank, a copy left
+// by an earlier run, a bank held open and a rename that fails. In every case
+// the data must still open with the password afterwards.
+#include "Db.h"
+#include "DcButton.h"
+#include "FrmSuoJian.h"
+#include "MessageRecorder.h"
+#include "TempProgramFolder.h"
+#include "VokMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <cerrno>
+
+namespace {
+
+using Method = QString (*)(const QString&, const QString&);
+
+const QString MissingBank = QStringLiteral("没有数据库文件？");
+const QString AdviceTitle = QStringLiteral("请注意：出错了！");
+
+int questionCount(const QString& connStr)
+{
+    return db::Connection::open(connStr).scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库")).toInt();
+}
+
+// 300 questions with long texts, two thirds deleted again: a bank with
+// plenty of free pages.
+void fillAndThin(const QString& connStr)
+{
+    db::Connection c = db::Connection::open(connStr);
+    c.begin();
+    const QString text(4000, QLatin1Char('x'));
+    for (int i = 0; i < 300; ++i) {
+        c.execute(QStringLiteral("INSERT INTO 总题库 (发表号, 用户号, 试卷号, 问题) VALUES (?, 'tester', 'P1', ?)"),
+                  {QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0')), text});
+    }
+    c.execute(QStringLiteral("DELETE FROM 总题库 WHERE CAST(substr(发表号, 2) AS INTEGER) % 3 <> 0"));
+    c.commit();
+}
+
+QStringList folderEntries(const QString& path)
+{
+    return QDir(path).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray fileHead(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+}
+
+} // namespace
+
+class TestFrmSuoJian : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void compactsAndKeepsData_data();
+    void compactsAndKeepsData();
+    void buttonsReportTheOutcome_data();
+    void buttonsReportTheOutcome();
+    void missingBankTouchesNothing_data();
+    void missingBankTouchesNothing();
+    void staleCopyIsSetAside_data();
+    void staleCopyIsSetAside();
+    void bankInUseIsLeftAlone_data();
+    void bankInUseIsLeftAlone();
+    void failedRenameKeepsTheBank();
+    void failedSetAsideKeepsEverything();
+    void blankPasswordCopyIsPlain_data();
+    void blankPasswordCopyIsPlain();
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+};
+
+void TestFrmSuoJian::init()
+{
+    m_folder = std::make_unique<TempProgramFolder>();
+    QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+    AppFolder = m_folder->path() + QLatin1Char('/');
+    LocalDbPath = m_folder->bankPath();
+    LocalDbPassword = m_folder->password();
+    LocalConnStr = m_folder->connectionString();
+    fillAndThin(LocalConnStr);
+}
+
+void TestFrmSuoJian::cleanup()
+{
+    FrmSuoJian::setFileRenamer({});
+    db::clearPool();
+    m_folder.reset();
+}
+
+void TestFrmSuoJian::compactsAndKeepsData_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::newRow("export and rename") << 1;
+    QTest::newRow("vacuum in place") << 2;
+}
+
+void TestFrmSuoJian::compactsAndKeepsData()
+{
+    QFETCH(int, method);
+    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
+    const qint64 before = QFileInfo(LocalDbPath).size();
+
+    // Two runs in a row: the second finds no temporary file either.
+    for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(run(LocalDbPath, LocalDbPassword), QString());
+        QCOMPARE(questionCount(LocalConnStr), 100);
+        db::clearPool();
+        QVERIFY(!QFileInfo::exists(AppFolder + QStringLiteral("TempOld.mdb")));
+        QVERIFY(!QFileInfo::exists(LocalDbPath + QStringLiteral("-wal")) || QFileInfo(LocalDbPath + QStringLiteral("-wal")).size() == 0);
+    }
+    QVERIFY2(QFileInfo(LocalDbPath).size() < before / 2,
+             qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(QFileInfo(LocalDbPath).size())));
+    // Still encrypted with the same password; every table came along.
+    QVERIFY(!fileHead(LocalDbPath).startsWith("SQLite format 3"));
+    db::Connection c = db::Connection::open(LocalConnStr);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT 问题 FROM 总题库 WHERE 发表号 = 'Q0003'")).toString().size(), 4000);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT 软件显示 FROM 版本表")).toString(), QStringLiteral("澜舟智苑综合培训系统"));
+    QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(folderEntries(AppFolder).filter(QStringLiteral("TempOld")), QStringList());
+}
+
+void TestFrmSuoJian::buttonsReportTheOutcome_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("success");
+    QTest::newRow("method one") << "dcButYa01" << QStringLiteral("方法一：Ok Ok Ok ！");
+    QTest::newRow("method two") << "dcButYa02" << QStringLiteral("方法二：Ok Ok Ok ！");
+}
+
+void TestFrmSuoJian::buttonsReportTheOutcome()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, success);
+    ui::MessageRecorder messages;
+    FrmSuoJian w;
+    QCOMPARE(w.objectName(), QStringLiteral("FrmSuoJian"));
+    QCOMPARE(w.windowTitle(), QStringLiteral(" 优 化 数 据 库"));
+    auto* b = w.findChild<ui::DcButton*>(button);
+    QVERIFY(b);
+
+    b->click();
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text, success);
+    QCOMPARE(messages.last().title, QStringLiteral("已完成压缩及优化！"));
+    QCOMPARE(messages.last().buttons, ui::Buttons::Ok);
+    QVERIFY(messages.messages().last().busyPointerOn);
+
+    // A failure shows only the advice, never the method's own text.
+    QFile::remove(LocalDbPath);
+    b->click();
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.last().title, AdviceTitle);
+    QCOMPARE(messages.last().text,
+             QStringLiteral("要优化澜舟智苑数据库，需退出本程序，释放数据库的使用权。\r\n\r\n"
+                            "再启动澜舟智苑软件，直接进入[优化数据]模块，进行数据优化。\r\n\r\n"
+                            "如多次出现错误，请运行独立的《优化数据库》专用程序。"));
+}
+
+void TestFrmSuoJian::missingBankTouchesNothing_data()
+{
+    compactsAndKeepsData_data();
+}
+
+void TestFrmSuoJian::missingBankTouchesNothing()
+{
+    QFETCH(int, method);
+    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
+    db::clearPool();
+    QVERIFY(QFile::remove(LocalDbPath));
+    QFile::remove(LocalDbPath + QStringLiteral("-wal"));
+    QFile::remove(LocalDbPath + QStringLiteral("-shm"));
+    QFile stale(AppFolder + QStringLiteral("TempOld.mdb"));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("left from before");
+    stale.close();
+    const QStringList before = folderEntries(AppFolder);
+
+    QCOMPARE(run(LocalDbPath, LocalDbPassword), MissingBank);
+    QCOMPARE(folderEntries(AppFolder), before);
+}
+
+void TestFrmSuoJian::staleCopyIsSetAside_data()
+{
+    compactsAndKeepsData_data();
+}
+
+void TestFrmSuoJian::staleCopyIsSetAside()
+{
+    QFETCH(int, method);
+    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
+    const QString temp = AppFolder + QStringLiteral("TempOld.mdb");
+    for (const QString& name : {temp, temp + QStringLiteral("-wal")}) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("only copy of " + QFileInfo(name).fileName().toUtf8());
+    }
+
+    QCOMPARE(run(LocalDbPath, LocalDbPassword), QString());
+    QCOMPARE(questionCount(LocalConnStr), 100);
+
+    // The old copy and its log sit side by side under one stamped name.
+    const QStringList aside = folderEntries(AppFolder).filter(QRegularExpression(QStringLiteral("^TempOld-\\d{8}-\\d{6}\\.mdb")));
+    QCOMPARE(aside.size(), 2);
+    QVERIFY(!QFileInfo::exists(temp));
+    QVERIFY(!QFileInfo::exists(temp + QStringLiteral("-wal")));
+    QFile kept(AppFolder + aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("only copy of TempOld.mdb"));
+    QCOMPARE(aside.last(), aside.first() + QStringLiteral("-wal"));
+}
+
+void TestFrmSuoJian::bankInUseIsLeftAlone_data()
+{
+    compactsAndKeepsData_data();
+}
+
+void TestFrmSuoJian::bankInUseIsLeftAlone()
+{
+    QFETCH(int, method);
+    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
+    const qint64 before = QFileInfo(LocalDbPath).size();
+    {
+        // A window's recordset keeps its connection out of the pool.
+        db::Connection held = db::Connection::open(LocalConnStr);
+        db::Recordset rs = held.query(QStringLiteral("SELECT 发表号 FROM 总题库"));
+        QCOMPARE(rs.RecordCount(), 100);
+
+        const QString result = run(LocalDbPath, LocalDbPassword);
+        QVERIFY(!result.isEmpty());
+        QVERIFY2(result.contains(QStringLiteral("使用中")), qPrintable(result));
+        QVERIFY(!QFileInfo::exists(AppFolder + QStringLiteral("TempOld.mdb")));
+        QCOMPARE(held.scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库")).toInt(), 100);
+    }
+    db::clearPool();
+    QCOMPARE(QFileInfo(LocalDbPath).size(), before);
+    QCOMPARE(questionCount(LocalConnStr), 100);
+}
+
+void TestFrmSuoJian::failedRenameKeepsTheBank()
+{
+    QStringList attempts;
+    FrmSuoJian::setFileRenamer([&](const QString& from, const QString& to) {
+        attempts << QFileInfo(from).fileName() + QStringLiteral(" -> ") + QFileInfo(to).fileName();
+        errno = EBUSY;
+        return false;
+    });
+
+    const QString result = FrmSuoJian::BrxYaSuoAccessNew(LocalDbPath, LocalDbPassword);
+    QVERIFY2(result.contains(QStringLiteral("TempOld.mdb")), qPrintable(result));
+    QCOMPARE(attempts, QStringList{QStringLiteral("TempOld.mdb -> BrxTiKu100.mdb")});
+    db::clearPool();
+    // The bank is whole and nothing else is left behind.
+    QCOMPARE(questionCount(LocalConnStr), 100);
+    QCOMPARE(db::Connection::open(LocalConnStr).scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+    QCOMPARE(folderEntries(AppFolder).filter(QStringLiteral("TempOld")), QStringList());
+
+    // Once the file can be renamed again, the compaction goes through.
+    FrmSuoJian::setFileRenamer({});
+    db::clearPool();
+    QCOMPARE(FrmSuoJian::BrxYaSuoAccessNew(LocalDbPath, LocalDbPassword), QString());
+    QCOMPARE(questionCount(LocalConnStr), 100);
+}
+
+void TestFrmSuoJian::failedSetAsideKeepsEverything()
+{
+    const QString temp = AppFolder + QStringLiteral("TempOld.mdb");
+    QFile f(temp);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("only copy");
+    f.close();
+    FrmSuoJian::setFileRenamer([](const QString&, const QString&) {
+        errno = EACCES;
+        return false;
+    });
+
+    for (const Method run : {FrmSuoJian::BrxYaSuoAccessNew, FrmSuoJian::BrxYaSuoAccessOld}) {
+        QVERIFY(!run(LocalDbPath, LocalDbPassword).isEmpty());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("only copy"));
+        f.close();
+        db::clearPool();
+        QCOMPARE(questionCount(LocalConnStr), 100);
+    }
+}
+
+void TestFrmSuoJian::blankPasswordCopyIsPlain_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("method one, empty") << 1 << QString();
+    QTest::newRow("method one, blanks") << 1 << QStringLiteral("   ");
+    QTest::newRow("method two, empty") << 2 << QString();
+}
+
+void TestFrmSuoJian::blankPasswordCopyIsPlain()
+{
+    QFETCH(int, method);
+    QFETCH(QString, password);
+    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
+    const QString plain = AppFolder + QStringLiteral("Plain/BrxTiKu100.mdb");
+    QVERIFY(QDir().mkpath(QFileInfo(plain).absolutePath()));
+    {
+        db::Connection c = db::Connection::create(plain, QString());
+        c.executeScript(QStringLiteral("CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('甲'), ('乙');"));
+    }
+    db::clearPool();
+
+    QCOMPARE(run(plain, password), QString());
+    QVERIFY(fileHead(plain).startsWith("SQLite format 3"));
+    QCOMPARE(db::Connection::open(db::localConnectionString(plain, QString()))
+                 .scalar(QStringLiteral("SELECT group_concat(x) FROM t")).toString(),
+             QStringLiteral("甲,乙"));
+}
+
+QTEST_MAIN(TestFrmSuoJian)
+#include "tst_frmsuojian.moc"
