@@ -7,7 +7,6 @@
 #include "VokGeShi.h"
 #include "VokLocal.h"
 #include "VokMain.h"
-#include "VokMockTest.h"
 #include "VokModImage.h"
 #include "VokStudyScope.h"
 #include "brx_settings.h"

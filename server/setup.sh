@@ -67,7 +67,7 @@ fi
 
 run_psql -d BrxTiKu100 -1 \
   -c 'CREATE EXTENSION IF NOT EXISTS pgcrypto' \
-  -f "$here/schema.sql" -f "$here/functions.sql" -f "$here/roles.sql"
+  -f "$here/schema.sql" -f "$here/functions.sql" -f "$here/roles.sql" -f "$here/login.sql"
 
 if [ -z "$client_host" ]; then
   client_host=$(run_psql -d BrxTiKu100 -At -c "SELECT coalesce(host(inet_server_addr()), '127.0.0.1')")

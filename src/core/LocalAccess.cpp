@@ -17,6 +17,19 @@ db::Connection openLocalFile(const QString& path, const QString& password)
     return db::Connection::open(db::localConnectionString(path, password), CommandTimeout);
 }
 
+bool walkInTransaction(db::Connection& c, const std::function<void()>& walk)
+{
+    c.begin();
+    bool ok = true;
+    try {
+        walk();
+    } catch (const db::Error&) {
+        ok = false;
+    }
+    c.commit();
+    return ok;
+}
+
 QString textIfSet(const db::Recordset& rs, const QString& field)
 {
     const QString s = rs.text(field);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace core_detail {
 
@@ -27,6 +28,11 @@ int readInt(const db::Recordset& rs, const QString& field, int ifNull);
 // An unsigned byte; throws db::Error for a value outside 0..255.
 std::uint8_t readByte(const db::Recordset& rs, const QString& field, std::uint8_t ifNull);
 QDateTime readDate(const db::Recordset& rs, const QString& field, const QDateTime& ifNull);
+
+// Runs a walk of row-by-row writes on the local bank in one transaction, for
+// speed. As without one, what was written before a failure stays written: the
+// transaction is committed either way. False when the walk failed.
+bool walkInTransaction(db::Connection& c, const std::function<void()>& walk);
 
 // Table and column names are put into SQL text: only plain names pass.
 bool isPlainName(const QString& name);

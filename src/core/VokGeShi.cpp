@@ -60,3 +60,14 @@ QString TempPictureFile(const QString& base, const QString& typeWord)
     const QString type = SafePictureType(typeWord);
     return type.isEmpty() ? QString() : base + QLatin1Char('.') + type;
 }
+
+QString TrimBlanks(const QString& s)
+{
+    qsizetype start = 0;
+    qsizetype end = s.size();
+    while (start < end && s.at(start) == QLatin1Char(' '))
+        ++start;
+    while (end > start && s.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return s.mid(start, end - start);
+}

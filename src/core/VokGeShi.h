@@ -36,3 +36,5 @@ QString TempPictureFile(const QString& base, const QString& typeWord);
 inline bool SortsAfterBlank(const QString& s) { return s > QStringLiteral(" "); }
 // Empty, or beginning with a character below the blank.
 inline bool SortsBeforeBlank(const QString& s) { return s.isEmpty() || s.at(0).unicode() < 0x20; }
+// Removes leading and trailing blanks (U+0020) only, as the runtime's Trim did.
+QString TrimBlanks(const QString& s);

@@ -1,5 +1,6 @@
 #include "VokJiaMiStr.h"
 
+#include "VokGeShi.h"
 #include "brx_settings.h"
 
 #include <QRegularExpression>
@@ -12,21 +13,7 @@
 
 namespace {
 
-bool sortsBeforeBlank(const QString& s)
-{
-    return s.isEmpty() || s.at(0).unicode() < 0x20;
-}
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
 
 // ---- The cipher's generator -------------------------------------------------
 // A 24-bit linear congruential generator in the manner of classic BASIC's Rnd:
@@ -120,13 +107,13 @@ QString generalNumberText(double v)
 
 QString CleanAccountText(const QString& text)
 {
-    if (sortsBeforeBlank(text))
+    if (SortsBeforeBlank(text))
         return {};
     QString s = text;
     s.remove(QChar(0x3000));
     s.remove(QChar(0x0020));
     s.remove(QChar(0x0027));
-    if (sortsBeforeBlank(s))
+    if (SortsBeforeBlank(s))
         return {};
     QString kept;
     kept.reserve(s.size());
@@ -142,7 +129,7 @@ QString CleanAccountText(const QString& text)
 
 QString NormalizeInputText(const QString& text)
 {
-    if (sortsBeforeBlank(text))
+    if (SortsBeforeBlank(text))
         return {};
     QString s = text;
     for (const char16_t gone : {u'\u3000', u' ', u'\uFF0C', u',', u'\t', u'\''})
@@ -158,8 +145,8 @@ QString NormalizeInputText(const QString& text)
 
 QString LeadingNumberText(const QString& text)
 {
-    QString s = trimBlanks(text.toLower());
-    if (sortsBeforeBlank(s))
+    QString s = TrimBlanks(text.toLower());
+    if (SortsBeforeBlank(s))
         return QStringLiteral("0");
 
     static const QString accepted = QStringLiteral("0123456789.+-e");

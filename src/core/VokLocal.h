@@ -4,6 +4,7 @@
 #pragma once
 
 #include "VokMain.h"
+#include "VokStudyScope.h"
 
 #include <QDateTime>
 #include <QString>
@@ -82,3 +83,48 @@ bool RecountAllPapers();
 // Rewrites 排序 of the paper's questions as 10, 20, 30 …; the number of
 // questions, -1 on an error.
 int RenumberPaperQuestions(const QString& paperNo);
+
+// ---- Mock tests ------------------------------------------------------------------
+// Random draws on the local bank: the random sort key of the questions in a
+// scope, and the current user's mock test in 考题库.
+
+// Gives every question in the scope its own fresh 随机数 in [0, 1). The number
+// of rows given a key, 0 for an empty scope, -1 on a failure (rows written
+// before it keep their new key).
+int ShuffleQuestions(const ScopeClause& scope);
+
+// Draws a mock test of `size` questions (clamped to 15..120) with the lowest
+// fresh 随机数 of the scope into 考题库 for CurrentUser, replacing the user's
+// stored test, and marks the user as taking it ("模拟考试", 0 minutes used).
+// True when the test was written (also when the scope held no question).
+// On a failure nothing changes, neither the bank nor CurrentUser.
+bool BuildMockTest(const ScopeClause& scope, int size);
+
+// Deletes CurrentUser's mock-test rows and clears the user's marker and used
+// minutes (in the bank and in CurrentUser, the latter also on a failure).
+bool ClearMockTest();
+
+// Stores the mock-test marker 考题号 of CurrentUser's row; CurrentUser takes
+// it also when storing fails.
+bool SetUserExamQuestion(const QString& marker);
+
+// ---- Hand-over of the single-machine user's data -----------------------------------
+// Hand-over of the single-machine user's papers and questions to a named
+// user: the owner changes and the leading "单机用户" of the paper numbers, the
+// questions' paper numbers and the question identifiers is rewritten.
+
+// Number of 试卷库 / 总题库 rows the user owns; -1 on a failure.
+int CountUserPapers(const QString& userNo);
+int CountUserQuestions(const QString& userNo);
+
+// Gives every paper / question owned by "单机用户" to the new owner.
+bool GiveDefaultPapers(const QString& newOwner);
+bool GiveDefaultQuestions(const QString& newOwner);
+
+// Rewrite "单机用户" to the new owner's number in every 试卷库.编号,
+// 总题库.试卷号 and 总题库.发表号 that begins with it, whoever owns the row.
+// The number of rows selected; -1 on a failure (such as a rewritten key that
+// exists already), the rows written before it keeping their new values.
+int RenameDefaultPaperIds(const QString& newOwner);
+int RenameDefaultPaperRefs(const QString& newOwner);
+int RenameDefaultQuestionIds(const QString& newOwner);

@@ -2,6 +2,7 @@
 #include "VokLocal.h"
 
 #include "LocalAccess.h"
+#include "VokGeShi.h"
 
 using namespace core_detail;
 
@@ -68,16 +69,6 @@ QString nameByCode(const QString& table, const QString& code)
     }
 }
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
 
 } // namespace
 
@@ -99,10 +90,10 @@ int IndexOfCode(const ClassList& list, const QString& code)
 
 int IndexOfName(const ClassList& list, const QString& name)
 {
-    const QString wanted = trimBlanks(name);
+    const QString wanted = TrimBlanks(name);
     const qsizetype n = std::min<qsizetype>(list.Count, list.Names.size());
     for (qsizetype i = 0; i < n; ++i) {
-        if (trimBlanks(list.Names.at(i)) == wanted)
+        if (TrimBlanks(list.Names.at(i)) == wanted)
             return int(i);
     }
     return -1;

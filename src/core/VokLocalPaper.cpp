@@ -19,16 +19,6 @@ void resetChoiceList(int count)
     PaperChoiceList.Names[0] = emptyChoiceName;
 }
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
 
 // Fills CurrentPaper field by field, so that a failing column leaves the ones
 // before it loaded.
@@ -120,7 +110,7 @@ int LoadPaperList()
 
 bool LoadCurrentPaper(const QString& paperNo)
 {
-    const QString number = trimBlanks(paperNo);
+    const QString number = TrimBlanks(paperNo);
     ClearCurrentPaper();
     if (SortsBeforeBlank(number)) {
         CurrentUser.试卷号.clear();
@@ -160,18 +150,10 @@ bool RecountAllPapers()
         db::Connection c = openLocal();
         const db::Recordset papers = c.query(QStringLiteral("SELECT 编号 FROM 试卷库 WHERE 编号 <> ''"));
         db::Recordset rs = papers;
-        // One transaction for speed; what was recounted before a failure is
-        // still committed, as paper-by-paper updates would have left it.
-        c.begin();
-        try {
+        return walkInTransaction(c, [&] {
             for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
                 recountOn(c, rs.text(QStringLiteral("编号")));
-        } catch (const db::Error&) {
-            c.commit();
-            return false;
-        }
-        c.commit();
-        return true;
+        });
     } catch (const db::Error&) {
         return false;
     }
@@ -184,20 +166,14 @@ int RenumberPaperQuestions(const QString& paperNo)
         db::Recordset rs = c.query(
             QStringLiteral("SELECT 发表号 FROM 总题库 WHERE 试卷号 = ? ORDER BY 排序, 发表号"), {paperNo});
         const int n = rs.RecordCount();
-        // One transaction for speed; rows written before a failure stay written.
-        c.begin();
-        try {
+        const bool ok = walkInTransaction(c, [&] {
             int order = 10;
             for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext(), order += 10) {
                 c.execute(QStringLiteral("UPDATE 总题库 SET 排序 = ? WHERE 发表号 = ?"),
                           {order, rs.text(QStringLiteral("发表号"))});
             }
-        } catch (const db::Error&) {
-            c.commit();
-            return -1;
-        }
-        c.commit();
-        return n;
+        });
+        return ok ? n : -1;
     } catch (const db::Error&) {
         return -1;
     }

@@ -7,17 +7,6 @@
 
 namespace {
 
-// Removes leading and trailing blanks (U+0020) only.
-QString trimBlanks(const QString& s)
-{
-    qsizetype start = 0;
-    qsizetype end = s.size();
-    while (start < end && s.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && s.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return s.mid(start, end - start);
-}
 
 struct OrderRow {
     const char16_t* word;
@@ -70,7 +59,7 @@ ScopeClause BuildScopeWhere()
     ScopeClause scope;
     if (SortsAfterBlank(CurrentUser.试卷号)) {
         scope.condition = QStringLiteral("试卷号 = ?");
-        scope.values << trimBlanks(CurrentUser.试卷号);
+        scope.values << TrimBlanks(CurrentUser.试卷号);
         return scope;
     }
 

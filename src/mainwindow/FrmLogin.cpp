@@ -10,7 +10,6 @@
 #include "VokGeShi.h"
 #include "VokLocal.h"
 #include "VokMain.h"
-#include "VokMockTest.h"
 #include "VokMyNet.h"
 #include "VokSetWeiZhi.h"
 #include "VokSqlKu.h"

@@ -3,7 +3,6 @@
 #include "BusyPointer.h"
 #include "DcButton.h"
 #include "MessageService.h"
-#include "VokHandOver.h"
 #include "VokLocal.h"
 #include "WindowLauncher.h"
 

@@ -2,7 +2,6 @@
 #include "BankRows.h"
 #include "Clock.h"
 #include "VokLocal.h"
-#include "VokMockTest.h"
 #include "VokStudyScope.h"
 
 #include <QtTest>

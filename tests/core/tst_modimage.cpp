@@ -5,7 +5,9 @@
 #include "VokGeShi.h"
 #include "VokModImage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace testrows;
@@ -280,6 +282,12 @@ void ModImageTest::extractToUnwritableTarget()
 {
     QVERIFY(StoreQuestionPictureBytes(QStringLiteral("q1"), makeFile(QStringLiteral("e"), 50), 1));
     QVERIFY(!ExtractQuestionPicture(QStringLiteral("q1"), m_files->filePath(QStringLiteral("no/such/folder/x.jpg")), 1));
+    // A folder in the target's place stays, and nothing is left beside it.
+    const QString folder = m_files->filePath(QStringLiteral("taken.jpg"));
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(!ExtractQuestionPicture(QStringLiteral("q1"), folder, 1));
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(!QFile::exists(folder + QStringLiteral(".part")));
     // A type word that is no picture type names no file at all.
     QCOMPARE(TempPictureFile(TempPicBase1, QStringLiteral("/../../x")), QString());
 }

@@ -53,13 +53,6 @@ void RemoteUserTest::init()
 {
     m_server = std::make_unique<CentralServer>();
     BRX_REQUIRE_CENTRAL(*m_server);
-    // Until the login function is part of the shared template, load it here.
-    if (!adminScalar(QStringLiteral("SELECT to_regprocedure('brx_remote_login(text,text)') IS NOT NULL")).toBool()) {
-        QFile script(QFINDTESTDATA("../../server/login.sql"));
-        QVERIFY2(script.open(QIODevice::ReadOnly), "server/login.sql");
-        db::Connection c = db::Connection::open(m_server->adminConninfo(), 0);
-        c.executeScript(QString::fromUtf8(script.readAll()));
-    }
     admin(QStringLiteral("SELECT brx_create_account(?::text, ?::text, ?::smallint, ?::text)"),
           {QStringLiteral("Alice01"), Password, 8, QStringLiteral("某单位")});
     admin(QStringLiteral("UPDATE 用户表 SET 积分数 = 5, 虚拟金 = 12.5, 登录日期 = ?, 加入日期 = ?, 位置 = '01',"

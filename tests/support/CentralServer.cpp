@@ -153,7 +153,8 @@ bool ensureTemplate(const QString& superConninfo, QString* error)
     QString readError;
     const QStringList scripts = {readServerScript("schema.sql", &readError),
                                  readServerScript("functions.sql", &readError),
-                                 readServerScript("roles.sql", &readError)};
+                                 readServerScript("roles.sql", &readError),
+                                 readServerScript("login.sql", &readError)};
     if (!readError.isEmpty()) {
         s.error = *error = readError;
         return false;

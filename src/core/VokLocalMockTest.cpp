@@ -1,4 +1,4 @@
-#include "VokMockTest.h"
+#include "VokLocal.h"
 
 #include "Clock.h"
 #include "LocalAccess.h"
@@ -43,19 +43,13 @@ int ShuffleQuestions(const ScopeClause& scope)
         QRandomGenerator rng(static_cast<quint32>(seed ^ (seed >> 32)));
 
         db::Recordset rs = rows;
-        // One transaction for speed; rows written before a failure stay written.
-        c.begin();
-        try {
+        const bool ok = walkInTransaction(c, [&] {
             for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
                 c.execute(QStringLiteral("UPDATE 总题库 SET 随机数 = ? WHERE rowid = ?"),
                           {static_cast<double>(drawKey(rng)), rs.value(0)});
             }
-        } catch (const db::Error&) {
-            c.commit();
-            return -1;
-        }
-        c.commit();
-        return n;
+        });
+        return ok ? n : -1;
     } catch (const db::Error&) {
         return -1;
     }

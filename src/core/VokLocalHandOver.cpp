@@ -1,4 +1,4 @@
-#include "VokHandOver.h"
+#include "VokLocal.h"
 
 #include "LocalAccess.h"
 
@@ -47,21 +47,16 @@ int renameLeading(const QString& table, const QString& column, const QString& ne
         const QString update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column
                                + QStringLiteral(" = ? WHERE rowid = ?");
         db::Recordset rs = rows;
-        // One transaction for speed; rows written before a failure stay
-        // written, so a later run goes on from there.
-        c.begin();
-        try {
+        // Rows written before a failure stay written, so a later run goes on
+        // from there.
+        const bool ok = walkInTransaction(c, [&] {
             for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
                 QString value = rs.value(1).toString();
                 value.replace(DefaultUser, newOwner);
                 c.execute(update, {value, rs.value(0)});
             }
-        } catch (const db::Error&) {
-            c.commit();
-            return -1;
-        }
-        c.commit();
-        return n;
+        });
+        return ok ? n : -1;
     } catch (const db::Error&) {
         return -1;
     }
