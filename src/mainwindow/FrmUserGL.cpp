@@ -3,6 +3,7 @@
 #include "BusyPointer.h"
 #include "DcButton.h"
 #include "MessageService.h"
+#include "VokGeShi.h"
 #include "VokLocal.h"
 #include "WindowLauncher.h"
 
@@ -33,23 +34,6 @@ const QMap<int, QString> BoundColumns{
 QString arrayName(const QString& name, int index)
 {
     return name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
-}
-
-// Leading and trailing blanks (U+0020) removed, nothing else.
-QString trimBlanks(const QString& s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && s.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return s.mid(begin, end - begin);
-}
-
-bool sortsAfterBlank(const QString& s)
-{
-    return s > QStringLiteral(" ");
 }
 
 // Keeps a locked name box over the text part of a drop-down list, so that
@@ -305,7 +289,7 @@ void FrmUserGL::load()
 
     const QString paperNo = txtFields.value(28)->text();
     int entry = 0;
-    if (sortsAfterBlank(paperNo)) {
+    if (SortsAfterBlank(paperNo)) {
         for (int k = 1; k <= PaperChoiceList.Count; ++k) {
             if (PaperChoiceList.Ids.value(k) == paperNo) {
                 entry = k;
@@ -490,7 +474,7 @@ void FrmUserGL::unload()
 void FrmUserGL::CommanDR_Click()
 {
     const QString paperNo = txtFields.value(28)->text();
-    if (!sortsAfterBlank(paperNo)) {
+    if (!SortsAfterBlank(paperNo)) {
         ui::MsgBox(QStringLiteral("你还没有设置试卷呢！咋看哪？"));
         return;
     }
@@ -543,7 +527,7 @@ void FrmUserGL::Command改名_Click()
     const bool toOwnTitle = VersionRow.软件显示 == defaultTitle();
     bool saved = false;
     if (toOwnTitle) {
-        const QString title = trimBlanks(txtFields.value(2)->text());
+        const QString title = TrimBlanks(txtFields.value(2)->text());
         if (title.size() < 4 || title.size() > 12) {
             ui::MsgBox(QStringLiteral("修改【软件标题名】，要求{单位关联}中的文本长度必须在 4-12 之间！"));
             return;
