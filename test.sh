@@ -20,8 +20,8 @@ if [ "$fuzz_seconds" -gt 0 ]; then
 fi
 
 source tools/throwaway-postgres.sh
-start_throwaway_postgres
 trap stop_throwaway_postgres EXIT
+start_throwaway_postgres
 
 if [ -z "${BRX_SKIP_SANITIZE:-}" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRX_BUILD_TESTS=ON -DBRX_SANITIZE=ON
