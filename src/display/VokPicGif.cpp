@@ -184,6 +184,7 @@ VokPicGif::VokPicGif(QWidget* parent)
 {
     setObjectName(QStringLiteral("VokPicGif"));
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);   // MouseMove is reported without a button held
     resize(320, 240);   // designed extent, until a host sets a size
 
     m_image1 = new media::ImageBox(this);
@@ -200,7 +201,7 @@ VokPicGif::VokPicGif(QWidget* parent)
     m_label1->setAlignment(Qt::AlignCenter);
     m_label1->setFont(QFont(QStringLiteral("宋体"), 42));
     QPalette labelPalette = m_label1->palette();
-    labelPalette.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    labelPalette.setColor(QPalette::WindowText, oleColor(m_foreColor, labelPalette));
     m_label1->setPalette(labelPalette);
     placeTwips(m_label1, 0, 0, LabelWidth, LabelHeight);
 
@@ -481,7 +482,7 @@ QVariantMap VokPicGif::WriteProperties() const
     const QVariantMap current = {
         {QStringLiteral("BackColor"), m_backColor},
         {QStringLiteral("ForeColor"), m_foreColor},
-        {QStringLiteral("Enabled"), isEnabled()},
+        {QStringLiteral("Enabled"), Enabled()},
         {QStringLiteral("Font"), m_label1->font()},
         {QStringLiteral("BackStyle"), m_backStyle},
         {QStringLiteral("BorderStyle"), m_borderStyle},
@@ -509,6 +510,26 @@ QVariantMap VokPicGif::WriteProperties() const
 }
 
 // ---- size and lifecycle --------------------------------------------------
+
+int VokPicGif::topTwips() const
+{
+    return media::twipsGeometry(this).y();
+}
+
+int VokPicGif::leftTwips() const
+{
+    return media::twipsGeometry(this).x();
+}
+
+void VokPicGif::setTopTwips(int twips)
+{
+    moveTwips(this, leftTwips(), twips);
+}
+
+void VokPicGif::setLeftTwips(int twips)
+{
+    moveTwips(this, twips, topTwips());
+}
 
 int VokPicGif::widthTwips() const
 {

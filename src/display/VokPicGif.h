@@ -61,7 +61,8 @@ public:
     void setBackColor(quint32 color);
     quint32 ForeColor() const { return m_foreColor; }
     void setForeColor(quint32 color);
-    bool Enabled() const { return isEnabled(); }
+    // The control's own setting; a disabled host does not change it.
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void setEnabledSetting(bool enabled);
     QFont Font() const;
     void setFontSetting(const QFont& font);
@@ -113,10 +114,15 @@ public:
     QVariantMap WriteProperties() const;
     static QVariantMap defaultProperties(const QFont& ambientFont);
 
-    // The control's size in twips. Setting a dimension that differs runs
-    // Resize (and so raises BrxShowOk) before it returns; an unchanged one
-    // does nothing. Hosts may also use resize()/setGeometry(), which run
-    // Resize once while the control is visible.
+    // The control's place in its host, in twips. Setting a dimension that
+    // differs runs Resize (and so raises BrxShowOk) before it returns; an
+    // unchanged one does nothing; moving never does. Hosts may also use
+    // resize()/setGeometry(), which run Resize once while the control is
+    // visible.
+    int topTwips() const;
+    int leftTwips() const;
+    void setTopTwips(int twips);
+    void setLeftTwips(int twips);
     int widthTwips() const;
     int heightTwips() const;
     void setWidthTwips(int twips);
@@ -197,7 +203,7 @@ private:
     media::MoviePlayer* m_flash = nullptr;
 
     quint32 m_backColor = 0x8000000F;
-    quint32 m_foreColor = 0x80000012;
+    quint32 m_foreColor = 0x808080;   // the label's designed grey
     int m_backStyle = 1;
     int m_borderStyle = 0;
 

@@ -127,6 +127,7 @@ private Q_SLOTS:
     void panByMouseOnThePicture();
 
     void surfaceEventsAreForwardedChildEventsAreNot();
+    void enabledIsTheControlsOwnSetting();
     void keyPressCancelledByHost();
     void showingAgainRaisesShowOkAndReloads();
 };
@@ -190,6 +191,12 @@ void TestVokPicGif::sizeSettersResizeAtOnce()
     control.setBrxWidth9(500);
     QCOMPARE(control.widthTwips(), 0);
     QCOMPARE(shown.events.size(), 2);
+
+    // Moving is no resize.
+    control.setTopTwips(660);
+    control.setLeftTwips(11040);
+    QCOMPARE(QStringLiteral("%1,%2").arg(control.leftTwips()).arg(control.topTwips()), QStringLiteral("11040,660"));
+    QCOMPARE(shown.events.size(), 2);
 }
 
 void TestVokPicGif::gfdIsReadOnly()
@@ -219,6 +226,9 @@ void TestVokPicGif::newInstanceDefaults()
     QCOMPARE(control.widthTwips(), 4800);
     QCOMPARE(control.heightTwips(), 3600);
     QCOMPARE(control.Label1()->text(), QStringLiteral("无图片"));
+    // The label's designed grey until a stored description replaces it.
+    QCOMPARE(control.ForeColor(), quint32(0x808080));
+    QCOMPARE(control.Label1()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     QVERIFY(control.Command2()->isHidden());
     QCOMPARE(control.ShockwaveFlash1()->objectName(), QStringLiteral("ShockwaveFlash1"));
 }
@@ -703,6 +713,35 @@ void TestVokPicGif::surfaceEventsAreForwardedChildEventsAreNot()
     QTest::mouseClick(control->Label1(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(downs.size(), 1);
     QCOMPARE(clicks.count(), 1);
+
+    // Moving over the surface is reported without a button held, too.
+    QList<int> moves;
+    connect(control, &VokPicGif::MouseMove, control, [&](int& button, int&, float& x, float&) {
+        moves << button << int(x);
+    });
+    const QPoint at(10, 200);
+    QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+    QCOMPARE(moves, (QList<int>{0, 150}));
+    // ... but not over a child.
+    QMouseEvent overLabel(QEvent::MouseMove, QPointF(5, 5), control->Label1()->mapToGlobal(QPointF(5, 5)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control->Label1(), &overLabel);
+    QCOMPARE(moves.size(), 2);
+}
+
+// Enabled is the control's own setting, whatever its host's state.
+void TestVokPicGif::enabledIsTheControlsOwnSetting()
+{
+    QWidget host;
+    VokPicGif* control = new VokPicGif(&host);
+    host.setEnabled(false);
+    QVERIFY(control->Enabled());
+    QVERIFY(!control->WriteProperties().contains(QStringLiteral("Enabled")));
+    control->setEnabledSetting(false);
+    host.setEnabled(true);
+    QVERIFY(!control->Enabled());
+    QCOMPARE(control->WriteProperties().value(QStringLiteral("Enabled")), QVariant(false));
 }
 
 void TestVokPicGif::keyPressCancelledByHost()
