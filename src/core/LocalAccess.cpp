@@ -1,5 +1,6 @@
 #include "LocalAccess.h"
 
+#include "VokGeShi.h"
 #include "VokMain.h"
 
 #include <cmath>
@@ -15,6 +16,11 @@ db::Connection openLocal(int timeoutSeconds)
 db::Connection openLocalFile(const QString& path, const QString& password)
 {
     return db::Connection::open(db::localConnectionString(path, password), CommandTimeout);
+}
+
+db::Connection openRemote(int timeoutSeconds)
+{
+    return db::Connection::open(RemoteConnStr, timeoutSeconds);
 }
 
 bool walkInTransaction(db::Connection& c, const std::function<void()>& walk)
@@ -39,7 +45,7 @@ QString textIfSet(const db::Recordset& rs, const QString& field)
 QString textIfNotBlank(const db::Recordset& rs, const QString& field)
 {
     const QString s = rs.text(field);
-    return s > QStringLiteral(" ") ? s : QString();
+    return SortsAfterBlank(s) ? s : QString();
 }
 
 int readInt(const db::Recordset& rs, const QString& field, int ifNull)

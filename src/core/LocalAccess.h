@@ -17,6 +17,8 @@ inline constexpr int CommandTimeout = 15;
 db::Connection openLocal(int timeoutSeconds = CommandTimeout);
 // The bank file opened directly with its password.
 db::Connection openLocalFile(const QString& path, const QString& password);
+// A connection on RemoteConnStr (the central bank in use).
+db::Connection openRemote(int timeoutSeconds = CommandTimeout);
 
 // The column's text when it sorts after the empty text, else "".
 QString textIfSet(const db::Recordset& rs, const QString& field);

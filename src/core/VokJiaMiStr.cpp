@@ -13,8 +13,6 @@
 
 namespace {
 
-
-
 // ---- The cipher's generator -------------------------------------------------
 // A 24-bit linear congruential generator in the manner of classic BASIC's Rnd:
 //   seed := (seed * 0x43FD43FD + 0xC39EC3) mod 2^24,  value := seed / 2^24.

@@ -63,12 +63,11 @@ QString nameByCode(const QString& table, const QString& code)
             return {};
         rs.MoveFirst();
         const QString name = rs.text(QStringLiteral("名称"));
-        return name > QStringLiteral(" ") ? name : QStringLiteral(" ");
+        return SortsAfterBlank(name) ? name : QStringLiteral(" ");
     } catch (const db::Error&) {
         return {};
     }
 }
-
 
 } // namespace
 

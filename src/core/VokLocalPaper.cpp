@@ -19,7 +19,6 @@ void resetChoiceList(int count)
     PaperChoiceList.Names[0] = emptyChoiceName;
 }
 
-
 // Fills CurrentPaper field by field, so that a failing column leaves the ones
 // before it loaded.
 void copyPaperRow(const db::Recordset& rs)

@@ -3,7 +3,6 @@
 #include "WebOpener.h"
 #include "brx_settings.h"
 
-
 QDateTime EmptyDate()
 {
     return QDateTime(QDate(2010, 1, 1), QTime(0, 0, 0));

@@ -27,7 +27,7 @@ const QString crlf = QStringLiteral("\r\n");
 QString programFolderOf(const QString& programFolder)
 {
     QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
-    folder = folder.trimmed();
+    folder = TrimBlanks(folder);
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');

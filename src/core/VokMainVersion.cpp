@@ -172,7 +172,7 @@ bool PullVersionRow()
 {
     Distributed v;
     try {
-        db::Connection remote = db::Connection::open(RemoteConnStr, CommandTimeout);
+        db::Connection remote = openRemote();
         db::Connection local = openLocal();
         db::Recordset server = selectRow(remote, distributedColumns);
         const db::Recordset mine = selectRow(local, distributedColumns);
@@ -229,7 +229,7 @@ bool PullVersionRow()
 bool PushVersionRow()
 {
     try {
-        db::Connection remote = db::Connection::open(RemoteConnStr, CommandTimeout);
+        db::Connection remote = openRemote();
         db::Connection local = openLocal();
         db::Recordset mine = selectRow(local, pushedColumns);
         const db::Recordset server = selectRow(remote, pushedColumns);

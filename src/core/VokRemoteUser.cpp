@@ -48,7 +48,7 @@ int RemoteUserLogin(const QString& userNo, const QString& password)
     ClearStagedUser();
     try {
         db::Recordset rs = [&] {
-            db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeout);
+            db::Connection c = openRemote();
             return c.query(QStringLiteral("SELECT * FROM brx_remote_login(?::text, ?::text)"), {userNo, password});
         }();
         if (rs.RecordCount() == 0)
@@ -78,7 +78,7 @@ bool RefreshUserFromServer(const QString& userNo)
 {
     try {
         db::Recordset rs = [&] {
-            db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeout);
+            db::Connection c = openRemote();
             return c.query(QStringLiteral("SELECT 用户号, 信誉度, 位关联, 虚拟金, 积分数, 加入日期, 登录日期"
                                           " FROM 用户表 WHERE lower(用户号) = lower(?::text) LIMIT 1"),
                            {userNo});

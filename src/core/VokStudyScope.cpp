@@ -7,7 +7,6 @@
 
 namespace {
 
-
 struct OrderRow {
     const char16_t* word;
     const char16_t* digit;

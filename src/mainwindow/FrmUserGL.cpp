@@ -196,10 +196,13 @@ void FrmUserGL::buildControls()
     QLineEdit* organisation = addField(2, grey);
     organisation->setMaxLength(20);
     upper->addWidget(organisation, 2, 1, 1, 2);
+    QLabel* hint = addCaption(9, QStringLiteral("这些参数将影响试题录入时的默认值或单机模拟测试的时间及题数"), grey);
+    hint->setWordWrap(true);
+    upper->addWidget(hint, 2, 3, 1, 3);
+    // Its caption speaks of "the text box above": the switch stands under it.
     Command改名 = new ui::DcButton(grey);
     Command改名->setObjectName(QStringLiteral("Command改名"));
-    upper->addWidget(Command改名, 2, 3, 1, 3);
-    upper->addWidget(addCaption(9, QStringLiteral("这些参数将影响试题录入时的默认值或单机模拟测试的时间及题数"), grey), 3, 0, 1, 6);
+    upper->addWidget(Command改名, 3, 1, 1, 3);
     outer->addWidget(grey);
 
     // The codes the five pickers choose.

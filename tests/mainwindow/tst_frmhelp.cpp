@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 class TestFrmHelp : public QObject {
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void keepsTheMissingFileText();
     void webButtonsOpenTheirAddresses();
     void f1FindsTheShippedHtml();
+    void bothDocumentsSayTheSame();
 
 private:
     QString shipped(const QString& name) const;
@@ -112,6 +114,42 @@ void TestFrmHelp::f1FindsTheShippedHtml()
     QFile f(html);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(f.readAll()).contains(QStringLiteral("优化数据库")));
+}
+
+// The paragraphs of a document's plain text, without indents and bullets.
+static QStringList paragraphs(const QString& text)
+{
+    QStringList result;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        while (line.startsWith(QChar(0x3000)) || line.startsWith(QStringLiteral("● ")))
+            line.remove(0, line.startsWith(QChar(0x3000)) ? 1 : 2);
+        if (!line.trimmed().isEmpty())
+            result << line.trimmed();
+    }
+    return result;
+}
+
+void TestFrmHelp::bothDocumentsSayTheSame()
+{
+    QVERIFY(QFile::copy(shipped(QStringLiteral("BRX帮助.RTF")), AppFolder + QStringLiteral("BRX帮助.RTF")));
+    FrmHelp w;
+    const QStringList fromRtf = paragraphs(box(w)->Text());
+    QVERIFY(fromRtf.size() > 30);
+
+    QFile f(shipped(QStringLiteral("BRX帮助.html")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QTextDocument html;
+    html.setHtml(QString::fromUtf8(f.readAll()));
+    QCOMPARE(fromRtf, paragraphs(html.toPlainText()));
+
+    // Nothing the program does not do: no Flash movies, no compiled help.
+    const QString text = fromRtf.join(QLatin1Char('\n'));
+    for (const char* word : {"swf", "SWF", "Flash", "CHM", "chm"})
+        QVERIFY2(!text.contains(QLatin1String(word)), word);
+    // The window and button names quoted are the program's own.
+    for (const char* caption : {"设置用户本地数据库中的基础参数", "将软件名称修改为[上面文本框中的临时文字]", "答题记录全部清零",
+                                "把单机试题远程化", "程序目录下的数据库文件已损坏或缺少安装环境?"})
+        QVERIFY2(text.contains(QString::fromUtf8(caption)), caption);
 }
 
 QTEST_MAIN(TestFrmHelp)

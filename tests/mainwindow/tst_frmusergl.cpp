@@ -202,6 +202,12 @@ void TestFrmUserGL::loadShowsTheStoredRow()
     QCOMPARE(combo(w, 7)->currentText(), QStringLiteral("90"));
     QCOMPARE(child<ui::DcButton>(w, QStringLiteral("Command改名"))->text(), ToOwnTitle);
     QVERIFY(!field(w, 0).isEmpty() && !child<QLineEdit>(w, QStringLiteral("txtFields(0)"))->isEnabled());
+
+    // The switch's caption speaks of "the text box above": it stands under the box.
+    w.show();
+    auto* organisation = child<QLineEdit>(w, QStringLiteral("txtFields(2)"));
+    auto* titleSwitch = child<ui::DcButton>(w, QStringLiteral("Command改名"));
+    QVERIFY(titleSwitch->mapTo(&w, QPoint(0, 0)).y() >= organisation->mapTo(&w, QPoint(0, organisation->height())).y());
 }
 
 void TestFrmUserGL::stalePaperIdShowsNoPaper()
