@@ -261,6 +261,9 @@ QString StartUpInstanceKey(const QString& programFolder = {});
 // The program version as a number: major, ".", then minor and revision digits
 // ("7.6.0" gives 7.6, "1.10.5" gives 1.105).
 float ProgramVersionNumber(const QString& versionText);
+// The program version as major "." minor revision, without leading zeros
+// ("7.6.0" gives "7.60"), the text ProgramVersion is read from.
+QString ProgramVersionDigits(const QString& versionText);
 
 // ---- Configuration row (版本表, 软件ID "BrxTiKu100") ------------------------
 bool LoadVersionRow();

@@ -82,11 +82,16 @@ QString StartUpInstanceKey(const QString& programFolder)
     return instanceKey(programFolderOf(programFolder));
 }
 
-float ProgramVersionNumber(const QString& versionText)
+QString ProgramVersionDigits(const QString& versionText)
 {
     const QStringList parts = versionText.split(QLatin1Char('.'));
     auto part = [&](int i) { return i < parts.size() ? QString::number(parts.at(i).toInt()) : QStringLiteral("0"); };
-    return (part(0) + QLatin1Char('.') + part(1) + part(2)).toFloat();
+    return part(0) + QLatin1Char('.') + part(1) + part(2);
+}
+
+float ProgramVersionNumber(const QString& versionText)
+{
+    return ProgramVersionDigits(versionText).toFloat();
 }
 
 bool RunStartUp(const QString& programFolder)

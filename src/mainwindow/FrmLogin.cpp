@@ -82,23 +82,10 @@ int highestFittingOption(std::uint8_t code)
     }
 }
 
-// Texts count as set when they sort after a single blank; the paper number
-// of the editing commands is compared with two blanks.
-bool sortsAfterBlank(const QString& s)
-{
-    return s > QStringLiteral(" ");
-}
-
+// The paper number of the editing commands is compared with two blanks.
 bool sortsBeforeTwoBlanks(const QString& s)
 {
     return s < QStringLiteral("  ");
-}
-
-QString versionText()
-{
-    const QStringList parts = QString::fromLatin1(brx::settings::ProgramVersionText).split(QLatin1Char('.'));
-    auto part = [&](int i) { return i < parts.size() ? QString::number(parts.at(i).toInt()) : QStringLiteral("0"); };
-    return part(0) + QLatin1Char('.') + part(1) + part(2);
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)
@@ -354,7 +341,7 @@ void FrmLogin::Load()
     ComboXSClick(0);
     EnableLayoutOptions();
     RemoteMode = false;
-    Lab版本->setText(versionText());
+    Lab版本->setText(ProgramVersionDigits(QString::fromLatin1(brx::settings::ProgramVersionText)));
     RefreshMainButtons();
     LoadLocalUser(QStringLiteral("单机用户"));
     dcBut试卷管理->show();
@@ -386,7 +373,7 @@ void FrmLogin::RefreshMainButtons()
 
 void FrmLogin::RefreshPaperPanel()
 {
-    if (sortsAfterBlank(CurrentPaper.编号) && sortsAfterBlank(CurrentPaper.名称)) {
+    if (SortsAfterBlank(CurrentPaper.编号) && SortsAfterBlank(CurrentPaper.名称)) {
         setFittingText(Lab标题, CurrentPaper.名称, 16, 9);
         LabelLx[1]->setText(GetLeiBieName(CurrentPaper.类别).trimmed());
         LabelLx[2]->setText(QStringLiteral("题数："));
@@ -537,7 +524,10 @@ void FrmLogin::TogglePaperList()
         const QString name = i < PaperChoiceList.Names.size() ? PaperChoiceList.Names.at(i) : QString();
         ListTop->addItem(QStringLiteral("%1").arg(count, 3, 10, QLatin1Char('0')) + QStringLiteral("道 - ") + name);
     }
-    ListTop->setCurrentRow(-1);
+    // Set through the view, not setCurrentRow(-1): a view with no current
+    // row of its own making takes the first row when it gains focus, and
+    // that would pick "no paper" as soon as the list opened.
+    ListTop->setCurrentIndex(QModelIndex());
     m_fillingList = false;
     ListTop->raise();
     ListTop->show();
@@ -552,7 +542,7 @@ void FrmLogin::PickPaper(int row)
         id = PaperChoiceList.Ids.at(row);
     if (SetUserPaper(LocalDbPath, LocalDbPassword, CurrentUser.用户号, id)) {
         CurrentUser.试卷号 = id;
-        if (sortsAfterBlank(id))
+        if (SortsAfterBlank(id))
             RecountPaper(id);
         LoadCurrentPaper(id);
     } else {
@@ -631,7 +621,7 @@ void FrmLogin::EditQuestionsClick()
 
 QString FrmLogin::StudyScopeText()
 {
-    if (sortsAfterBlank(CurrentUser.试卷号)) {
+    if (SortsAfterBlank(CurrentUser.试卷号)) {
         LoadCurrentPaper(CurrentUser.试卷号);
         return CurrentPaper.名称;
     }
@@ -641,10 +631,10 @@ QString FrmLogin::StudyScopeText()
         return i >= 0 && i < list.Names.size() ? list.Names.at(i) : code;
     };
     QString stage;
-    if (sortsAfterBlank(CurrentUser.阶段))
+    if (SortsAfterBlank(CurrentUser.阶段))
         stage = QStringLiteral("学习阶段为：[") + nameOf(JieDuanList, CurrentUser.阶段) + QLatin1Char(']');
     QString category;
-    if (sortsAfterBlank(CurrentUser.类别))
+    if (SortsAfterBlank(CurrentUser.类别))
         category = QStringLiteral("专业类别为：[") + nameOf(LeiBieList, CurrentUser.类别) + QLatin1Char(']');
     if (!stage.isEmpty() && !category.isEmpty())
         return stage + QStringLiteral(" + ") + category;

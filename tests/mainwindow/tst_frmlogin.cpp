@@ -116,6 +116,7 @@ private Q_SLOTS:
 
     void paperListRows();
     void pickingPapers();
+    void listOpensWithoutChoosingInActiveWindow();
     void failedPickShowsMessage();
     void surfaceClickHidesList();
 
@@ -487,6 +488,32 @@ void TestFrmLogin::pickingPapers()
     QCOMPARE(m_messages->count(), 0);
 }
 
+void TestFrmLogin::listOpensWithoutChoosingInActiveWindow()
+{
+    addPaper(QStringLiteral("P1"), QStringLiteral("旧卷"), QStringLiteral("10"), 1);
+    setStoredPaper(QStringLiteral("P1"));
+    makeWindow();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto* list = control<QListWidget>(QStringLiteral("ListTop"));
+
+    // The list takes the focus as it opens, and again when the window comes
+    // back to the front: neither chooses a row.
+    clickLabel(QStringLiteral("Lab标题"));
+    QVERIFY(list->hasFocus());
+    list->clearFocus();
+    list->setFocus(Qt::ActiveWindowFocusReason);
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->currentRow(), -1);
+    QCOMPARE(CurrentUser.试卷号, QStringLiteral("P1"));
+    QCOMPARE(control<QLabel>(QStringLiteral("Lab标题"))->text(), QStringLiteral("旧卷"));
+
+    // The first arrow key then chooses the first row.
+    QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(!list->isVisible());
+    QVERIFY(CurrentUser.试卷号.isEmpty());
+}
+
 void TestFrmLogin::failedPickShowsMessage()
 {
     addPaper(QStringLiteral("P1"), QStringLiteral("旧卷"), QStringLiteral("10"), 1);
@@ -646,9 +673,15 @@ void TestFrmLogin::mockTestKeepsStoredTest()
                                          {QStringLiteral("考试回答"), QStringLiteral("B")}});
     makeWindow();
     m_messages->queueAnswer(ui::Result::Yes);
+    bool busyWhileOpen = false;
+    m_launcher->setOnOpen([&](const QString&) {
+        busyWhileOpen = ui::busyPointerOn();
+        return QString();
+    });
 
     click(QStringLiteral("dcBut模拟测试"));
     QCOMPARE(m_messages->count(), 1);
+    QVERIFY(busyWhileOpen);   // the stored test opens before the arrow returns
     const ui::MessageRequest& ask = m_messages->last();
     QCOMPARE(ask.text, QStringLiteral("本机数据库中，有上次留下的模拟考题。\r\n\r\n点击【是】，保留原有考题，继续进行模拟考试；"
                                       "\r\n\r\n点击【否】，删除原有模拟考题，新建一套模拟考试题。"));
@@ -942,14 +975,15 @@ void TestFrmLogin::remoteCommandsOnBackupServer_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("remoteMode");
     QTest::addColumn<QString>("opens");
-    QTest::newRow("remote login, local") << "dcBut注册" << false << "FrmYcZhuCe";
-    QTest::newRow("remote login, logged in") << "dcBut注册" << true << "FrmYcUser1";
-    QTest::newRow("upload, local") << "dcBut上传试题" << false << "FrmYcZhuCe";
-    QTest::newRow("upload, logged in") << "dcBut上传试题" << true << "FrmShiJuanUp";
-    QTest::newRow("download, local") << "dcBut下载试题" << false << "FrmYcZhuCe";
-    QTest::newRow("download, logged in") << "dcBut下载试题" << true << "FrmXiaZaiSJ";
-    QTest::newRow("online exam, local") << "dcBut在线考试" << false << "FrmKsDengLu";
-    QTest::newRow("server address") << "dcBut服务器" << false << "FrmCnnLocal";
+    QTest::addColumn<bool>("busyWhileOpen");
+    QTest::newRow("remote login, local") << "dcBut注册" << false << "FrmYcZhuCe" << true;
+    QTest::newRow("remote login, logged in") << "dcBut注册" << true << "FrmYcUser1" << true;
+    QTest::newRow("upload, local") << "dcBut上传试题" << false << "FrmYcZhuCe" << true;
+    QTest::newRow("upload, logged in") << "dcBut上传试题" << true << "FrmShiJuanUp" << false;
+    QTest::newRow("download, local") << "dcBut下载试题" << false << "FrmYcZhuCe" << true;
+    QTest::newRow("download, logged in") << "dcBut下载试题" << true << "FrmXiaZaiSJ" << true;
+    QTest::newRow("online exam, local") << "dcBut在线考试" << false << "FrmKsDengLu" << false;
+    QTest::newRow("server address") << "dcBut服务器" << false << "FrmCnnLocal" << false;
 }
 
 void TestFrmLogin::remoteCommandsOnBackupServer()
@@ -957,6 +991,7 @@ void TestFrmLogin::remoteCommandsOnBackupServer()
     QFETCH(QString, button);
     QFETCH(bool, remoteMode);
     QFETCH(QString, opens);
+    QFETCH(bool, busyWhileOpen);
     CentralServer server;
     BRX_REQUIRE_CENTRAL(server);
     addPaper(QStringLiteral("P1"), QStringLiteral("卷"), QStringLiteral("10"), 0);
@@ -965,10 +1000,16 @@ void TestFrmLogin::remoteCommandsOnBackupServer()
     RemoteConnStrBackup = server.conninfo();
     RemoteMode = remoteMode;
     ServerToday = QDateTime(QDate(2001, 1, 1), QTime(0, 0));
+    bool busy = !busyWhileOpen;
+    m_launcher->setOnOpen([&](const QString&) {
+        busy = ui::busyPointerOn();
+        return QString();
+    });
 
     click(button);
     QCOMPARE(m_messages->count(), 0);
     QCOMPARE(m_launcher->opened(), QStringList{opens});
+    QCOMPARE(busy, busyWhileOpen);
     QVERIFY(!ui::busyPointerOn());
     if (button != QStringLiteral("dcBut服务器")) {
         // Switched silently to the backup, which answered with its clock.
