@@ -77,14 +77,47 @@ bool RecordExists(const QString& table, const QString& column, const QString& va
     }
 }
 
+namespace {
+
+// The query without a final ORDER BY at its outermost level (one followed by
+// no LIMIT): the order changes no count, and the engine would otherwise sort
+// every row of the scope just to count them.
+QString withoutFinalOrder(const QString& query)
+{
+    int depth = 0;
+    int orderAt = -1;
+    QChar quote;
+    for (int i = 0; i < query.size(); ++i) {
+        const QChar ch = query.at(i);
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('(')) {
+            ++depth;
+        } else if (ch == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && query.mid(i, 9).compare(QLatin1String(" ORDER BY"), Qt::CaseInsensitive) == 0) {
+            orderAt = i;
+        } else if (depth == 0 && orderAt >= 0
+                   && query.mid(i, 6).compare(QLatin1String(" LIMIT"), Qt::CaseInsensitive) == 0) {
+            return query;
+        }
+    }
+    return orderAt >= 0 && quote.isNull() ? query.left(orderAt) : query;
+}
+
+} // namespace
+
 int CountRows(const QString& query, const QVector<QVariant>& values)
 {
     try {
         db::Connection c = openLocal();
         // Counting in the engine spares reading the rows (the study query
         // carries every rich text of the scope).
-        const db::Value n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + query + QStringLiteral(") AS brx_rows"),
-                                     values);
+        const db::Value n = c.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM (") + withoutFinalOrder(query) + QStringLiteral(") AS brx_rows"), values);
         return n.toInt();
     } catch (const db::Error&) {
         return -1;

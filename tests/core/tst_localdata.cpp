@@ -382,6 +382,15 @@ void LocalDataTest::recordExistsAndCountRows()
     QCOMPARE(CountRows(QStringLiteral("SELECT * FROM 总题库 WHERE 试卷号 = ?"), {QStringLiteral("P")}), 1);
     QCOMPARE(CountRows(QStringLiteral("SELECT * FROM 总题库 WHERE 试卷号 = ? ORDER BY 排序"), {QStringLiteral("X")}), 0);
     QCOMPARE(CountRows(QStringLiteral("SELECT * FROM 没有这表")), -1);
+
+    // A final ORDER BY is dropped for counting; a LIMIT after it, an ORDER BY
+    // inside parentheses or a literal are kept.
+    addQuestion(QStringLiteral("Q2"), QStringLiteral("P"), "3");
+    addQuestion(QStringLiteral("Q3"), QStringLiteral("P"), "4");
+    QCOMPARE(CountRows(QStringLiteral("SELECT * FROM 总题库 ORDER BY 排序 DESC, 发表号")), 3);
+    QCOMPARE(CountRows(QStringLiteral("SELECT * FROM 总题库 ORDER BY 排序 LIMIT 2")), 2);
+    QCOMPARE(CountRows(QStringLiteral("SELECT * FROM (SELECT * FROM 总题库 ORDER BY 排序 LIMIT 1) ORDER BY 发表号")), 1);
+    QCOMPARE(CountRows(QStringLiteral("SELECT * FROM 总题库 WHERE 发表号 <> ' ORDER BY x' ORDER BY 排序")), 3);
 }
 
 void LocalDataTest::userPaperAndMinutes()
