@@ -348,15 +348,7 @@ Value coerceForColumn(ColumnKind kind, const Value& v)
         return v;
     const QString s = v.toString();
     switch (kind) {
-    case ColumnKind::Integer: {
-        if (s.trimmed().isEmpty())
-            return Null();
-        bool ok = false;
-        const double d = s.trimmed().toDouble(&ok);
-        if (!ok)
-            throw Error(QStringLiteral("类型不符：") + s);
-        return Value(static_cast<qlonglong>(std::nearbyint(d)));   // halves to even
-    }
+    case ColumnKind::Integer:
     case ColumnKind::Real: {
         if (s.trimmed().isEmpty())
             return Null();
@@ -364,7 +356,9 @@ Value coerceForColumn(ColumnKind kind, const Value& v)
         const double d = s.trimmed().toDouble(&ok);
         if (!ok)
             throw Error(QStringLiteral("类型不符：") + s);
-        return Value(d);
+        if (kind == ColumnKind::Real)
+            return Value(d);
+        return Value(static_cast<qlonglong>(std::nearbyint(d)));   // halves to even
     }
     case ColumnKind::DateTime: {
         if (s.trimmed().isEmpty())
