@@ -211,7 +211,9 @@ void RichTextBox::setSelUnderline(bool underline)
 
 std::optional<QColor> RichTextBox::SelColor() const
 {
-    const QRgb automatic = palette().color(QPalette::Text).rgb();
+    // Automatic text has the box's text colour, also while the box is
+    // disabled and draws it greyed.
+    const QRgb automatic = palette().color(QPalette::Active, QPalette::Text).rgb();
     const auto rgb = common<QRgb>(selectionAttributes(), [&](const rtf::CharAttributes &a) {
         return a.color ? a.color->rgb() : automatic;
     });

@@ -37,7 +37,9 @@ Timer::~Timer()
 void Timer::setInterval(int ms)
 {
     m_interval = ms;
-    m_qtimer.setInterval(ms);
+    m_qtimer.setInterval(ms);   // restarts a running QTimer
+    if (m_clock && m_active)
+        m_clock->schedule(this);
 }
 
 void Timer::start()

@@ -36,6 +36,7 @@ public:
     explicit Timer(QObject* parent = nullptr);
     ~Timer() override;
 
+    // A running timer starts counting the new interval afresh.
     void setInterval(int ms);
     int interval() const { return m_interval; }
     void setSingleShot(bool on) { m_singleShot = on; }

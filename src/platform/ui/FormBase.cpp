@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace ui {
 
@@ -104,7 +107,26 @@ void FormBase::showEvent(QShowEvent* event)
     applyDialogKeysToButtons();
     if (m_centred)
         centreOnScreen();
+    m_placedAt = pos();
     QDialog::showEvent(event);
+}
+
+void FormBase::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (!event->spontaneous()) {
+        m_placedAt = pos();   // the program moved it
+        return;
+    }
+    if (m_movable || !isVisible() || pos() == m_placedAt || m_returnPending)
+        return;
+    // Dragged by the user: put it back once the window system has settled.
+    m_returnPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_returnPending = false;
+        if (!m_movable && pos() != m_placedAt)
+            move(m_placedAt);
+    });
 }
 
 void FormBase::updateWindowFlags()
@@ -114,10 +136,14 @@ void FormBase::updateWindowFlags()
         flags |= Qt::WindowCloseButtonHint;
     if (m_stayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
-    const bool wasVisible = isVisible();
+    if (isVisible() && windowHandle()) {
+        // setWindowFlags() would hide the window to re-create it, and hiding
+        // a dialog ends its exec(): change the shown window in place.
+        overrideWindowFlags(flags);
+        windowHandle()->setFlags(flags);
+        return;
+    }
     setWindowFlags(flags);
-    if (wasVisible)
-        show();
 }
 
 void FormBase::applyDialogKeysToButtons()

@@ -32,9 +32,15 @@ public:
     bool dialogKeys() const { return m_dialogKeys; }
 
     // The title bar's close button; the window never has minimise or
-    // maximise buttons.
+    // maximise buttons. Both settings may change while the window is shown
+    // (also while it runs modally): it stays open where it is.
     void setControlBox(bool on);
     void setStayOnTop(bool on);
+    bool stayOnTop() const { return m_stayOnTop; }
+    // Off: the user cannot drag the window elsewhere; it goes back to where
+    // it was placed. The program itself may still move it. On by default.
+    void setMovable(bool on) { m_movable = on; }
+    bool movable() const { return m_movable; }
     void setFixedSizeTwips(int width, int height);
     // Centred on the screen each time it is shown. On by default.
     void setCentred(bool on) { m_centred = on; }
@@ -49,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void updateWindowFlags();
@@ -60,6 +67,9 @@ private:
     bool m_controlBox = true;
     bool m_stayOnTop = false;
     bool m_centred = true;
+    bool m_movable = true;
+    QPoint m_placedAt;            // where the program last put the window
+    bool m_returnPending = false;
     // The key press last previewed and the widget it has reached: Qt hands an
     // unhandled key on to each parent, and the filter must not see it again.
     const QEvent* m_lastKey = nullptr;

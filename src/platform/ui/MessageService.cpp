@@ -64,6 +64,9 @@ public:
             parent = QApplication::activeWindow();
 
         QMessageBox box(parent);
+        // A window kept above all others would hide a box that is not.
+        if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.setTextFormat(Qt::PlainText);
         box.setText(screenText(request.text));
         box.setWindowTitle(request.title.isEmpty() ? applicationTitle() : request.title);

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void attributesSurviveSaveAndReload();
     void sizeChangeKeepsOffset();
     void caretFormatAppliesToTypedText();
+    void automaticColourReadsTheSameWhenDisabled_data();
+    void automaticColourReadsTheSameWhenDisabled();
 
     void lockedBoxIsSelectableNotEditable();
     void loadsRtfFile();
@@ -374,6 +376,24 @@ void TestRichTextBox::caretFormatAppliesToTypedText()
     QCOMPARE(m_box->SelColor()->rgb(), qRgb(255, 0, 0));
     select(*m_box, 0, 2);
     QCOMPARE(m_box->SelBold(), std::optional<bool>(false));
+}
+
+void TestRichTextBox::automaticColourReadsTheSameWhenDisabled_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("enabled") << true;
+    QTest::newRow("disabled") << false; // as for a read-only user in the editor
+}
+
+void TestRichTextBox::automaticColourReadsTheSameWhenDisabled()
+{
+    QFETCH(bool, enabled);
+    m_box->setText(QStringLiteral("甲乙"));
+    select(*m_box, 1, 1);
+    m_box->setSelColor(m_box->palette().color(QPalette::Active, QPalette::Text));
+    m_box->setEnabled(enabled);
+    select(*m_box, 0, 2);
+    QCOMPARE(m_box->SelColor(), std::optional<QColor>(m_box->palette().color(QPalette::Active, QPalette::Text)));
 }
 
 void TestRichTextBox::lockedBoxIsSelectableNotEditable()

@@ -103,6 +103,37 @@ private Q_SLOTS:
         QCOMPARE(start.msecsTo(ui::now()), qint64(6000));
     }
 
+    // As QTimer does: a new interval on a running timer counts from the change.
+    void newIntervalRestartsTheCount_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("firstTickAt");
+        QTest::newRow("same interval") << 1000 << 1600;
+        QTest::newRow("shorter") << 300 << 900;
+        QTest::newRow("longer") << 2000 << 2600;
+    }
+    void newIntervalRestartsTheCount()
+    {
+        QFETCH(int, interval);
+        QFETCH(int, firstTickAt);
+        ManualClock clock;
+        const QDateTime start = ui::now();
+        Timer timer;
+        QList<qint64> ticks;
+        connect(&timer, &Timer::timeout, this, [&] { ticks << start.msecsTo(ui::now()); });
+        timer.start(1000);
+        clock.advance(600);
+        timer.setInterval(interval);
+        clock.advance(3000);
+        QVERIFY(!ticks.isEmpty());
+        QCOMPARE(ticks.first(), qint64(firstTickAt));
+
+        Timer idle;
+        idle.setInterval(500);   // not started: stays off
+        clock.advance(1000);
+        QVERIFY(!idle.isActive());
+    }
+
     void stoppedTimerDoesNotTick()
     {
         ManualClock clock;

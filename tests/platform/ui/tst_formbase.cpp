@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace ui;
@@ -192,6 +194,74 @@ private Q_SLOTS:
         form.setStayOnTop(false);
         QVERIFY(form.isVisible());   // changing flags keeps a shown window shown
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    // The online exam window turns topmost while it runs modally; changing
+    // a flag must neither close it nor end its exec().
+    void flagsChangeWhileTheWindowRunsModally_data()
+    {
+        QTest::addColumn<bool>("topmost");
+        QTest::newRow("stay on top") << true;
+        QTest::newRow("no control box") << false;
+    }
+    void flagsChangeWhileTheWindowRunsModally()
+    {
+        QFETCH(bool, topmost);
+        TestForm form;
+        bool stillShown = false;
+        Qt::WindowFlags flags;
+        QPoint before, after;
+        QTimer::singleShot(0, &form, [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            before = form.pos();
+            if (topmost)
+                form.setStayOnTop(true);
+            else
+                form.setControlBox(false);
+            QTimer::singleShot(20, &form, [&] {
+                stillShown = form.isVisible();
+                flags = form.windowFlags();
+                after = form.pos();
+                form.accept();
+            });
+        });
+        QCOMPARE(form.exec(), int(QDialog::Accepted));
+        QVERIFY(stillShown);
+        QCOMPARE(after, before);
+        QCOMPARE(flags.testFlag(Qt::WindowStaysOnTopHint), topmost);
+        QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), topmost);
+    }
+
+    void immovableWindowReturnsWhenDragged_data()
+    {
+        QTest::addColumn<bool>("movable");
+        QTest::newRow("movable") << true;
+        QTest::newRow("not movable") << false;
+    }
+    void immovableWindowReturnsWhenDragged()
+    {
+        QFETCH(bool, movable);
+        TestForm form;
+        form.setMovable(movable);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint placed = form.pos();
+
+        form.windowHandle()->setPosition(placed + QPoint(-100, -80));   // the user drags it
+        if (movable) {
+            QTRY_VERIFY(form.pos() != placed);
+            QTest::qWait(20);
+            QVERIFY(form.pos() != placed);
+        } else {
+            QTRY_COMPARE(form.pos(), placed);
+        }
+
+        // The program still places it, and that place then holds.
+        form.move(placed + QPoint(30, 40));
+        QTRY_COMPARE(form.pos(), placed + QPoint(30, 40));
+        form.windowHandle()->setPosition(0, 0);
+        QTest::qWait(20);
+        QCOMPARE(form.pos() == placed + QPoint(30, 40), !movable);
     }
 
     void sizesAndPlacesAreInTwips()

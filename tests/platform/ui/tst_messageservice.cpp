@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -173,6 +174,33 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("注意屏幕分辨率："));
         QCOMPARE(text, QStringLiteral("<b>a</b>\n\nb"));
         QCOMPARE(format, Qt::PlainText);
+    }
+
+    void boxOverATopmostWindowIsTopmostToo_data()
+    {
+        QTest::addColumn<bool>("topmost");
+        QTest::newRow("topmost window") << true;
+        QTest::newRow("ordinary window") << false;
+    }
+    void boxOverATopmostWindowIsTopmostToo()
+    {
+        QFETCH(bool, topmost);
+        QDialog window;
+        window.setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        window.setWindowModality(Qt::ApplicationModal);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QWidget* owner = nullptr;
+        bool boxOnTop = false;
+        whenBoxShows([&](QMessageBox* box) {
+            owner = box->parentWidget();
+            boxOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            box->button(QMessageBox::Yes)->click();
+        });
+        QCOMPARE(MsgBox(QStringLiteral("请确认是否交卷？"), Buttons::YesNo), Result::Yes);
+        QCOMPARE(owner, &window);
+        QCOMPARE(boxOnTop, topmost);
     }
 
     void qtBoxEscapeAnswers_data()
