@@ -1,12 +1,11 @@
 #include "VokLocal.h"
 
 #include "LocalAccess.h"
+#include "VokMain.h"
 
 using namespace core_detail;
 
 namespace {
-
-const QString DefaultUser = QStringLiteral("单机用户");
 
 int countOwned(const QString& table, const QString& userNo)
 {
@@ -24,7 +23,7 @@ bool giveOwned(const QString& table, const QString& newOwner)
     try {
         db::Connection c = openLocal();
         c.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 用户号 = ? WHERE 用户号 = ?"),
-                  {newOwner, DefaultUser});
+                  {newOwner, SingleMachineUser});
         return true;
     } catch (const db::Error&) {
         return false;
@@ -40,7 +39,7 @@ int renameLeading(const QString& table, const QString& column, const QString& ne
         const db::Recordset rows =
             c.query(QStringLiteral("SELECT rowid, ") + column + QStringLiteral(" FROM ") + table
                         + QStringLiteral(" WHERE substr(") + column + QStringLiteral(", 1, length(?)) = ?"),
-                    {DefaultUser, DefaultUser});
+                    {SingleMachineUser, SingleMachineUser});
         const int n = rows.RecordCount();
         if (n == 0)
             return 0;
@@ -52,7 +51,7 @@ int renameLeading(const QString& table, const QString& column, const QString& ne
         const bool ok = walkInTransaction(c, [&] {
             for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
                 QString value = rs.value(1).toString();
-                value.replace(DefaultUser, newOwner);
+                value.replace(SingleMachineUser, newOwner);
                 c.execute(update, {value, rs.value(0)});
             }
         });

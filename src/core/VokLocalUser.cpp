@@ -22,7 +22,7 @@ void clearDisplayNames()
 void copyUserRow(const db::Recordset& rs)
 {
     const QString userNo = textIfSet(rs, QStringLiteral("用户号"));
-    CurrentUser.用户号 = userNo.isEmpty() ? QStringLiteral("单机用户") : userNo;
+    CurrentUser.用户号 = userNo.isEmpty() ? SingleMachineUser : userNo;
     CurrentUser.密码 = textIfSet(rs, QStringLiteral("密码"));
     CurrentUser.信誉度 = readByte(rs, QStringLiteral("信誉度"), 1);
     // A local load never grants more than level 6; a remote login lifts the cap.

@@ -3,6 +3,8 @@
 #include "WebOpener.h"
 #include "brx_settings.h"
 
+const QString SingleMachineUser = QStringLiteral("单机用户");
+
 QDateTime EmptyDate()
 {
     return QDateTime(QDate(2010, 1, 1), QTime(0, 0, 0));
@@ -66,7 +68,7 @@ bool IsAdminAccount(const QString& userNo)
 void ResetCurrentUser()
 {
     CurrentUser = CurrentUserRecord{};
-    CurrentUser.用户号 = QStringLiteral("单机用户");
+    CurrentUser.用户号 = SingleMachineUser;
     CurrentUser.密码 = QString::fromUtf8(brx::settings::DefaultUserPassword);
     CurrentUser.信誉度 = 1;
     CurrentUser.考题数 = 120;

@@ -16,6 +16,9 @@
 // The date that stands for a missing date: 2010-01-01 00:00:00.
 QDateTime EmptyDate();
 
+// The single-machine user "单机用户", who has no server account.
+extern const QString SingleMachineUser;
+
 // The user who works with the program (mostly the values of the user's
 // 用户表 row). "单机用户" is the single-machine user without a server account.
 struct CurrentUserRecord {

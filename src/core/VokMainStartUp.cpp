@@ -127,7 +127,7 @@ bool RunStartUp(const QString& programFolder)
     InitTypePoints();
     ClearCurrentExaminee();
     ResetCurrentUser();
-    CurrentUser.用户号 = QStringLiteral("单机用户");
+    CurrentUser.用户号 = SingleMachineUser;
     LoadLocalUser(CurrentUser.用户号);
     CountProgramStart();
 

@@ -80,7 +80,7 @@ bool LoadVersionRow()
         VersionRow.软件显示 = text("软件显示");
         VersionRow.英文显示 = text("英文显示");
         const QString firstUser = text("初用人");
-        VersionRow.初用人 = firstUser.isEmpty() ? QStringLiteral("单机用户") : firstUser;
+        VersionRow.初用人 = firstUser.isEmpty() ? SingleMachineUser : firstUser;
         VersionRow.初用日期 = date("初用日期");
         VersionRow.前次人 = text("前次人");
         VersionRow.前次日期 = date("前次日期");

@@ -343,7 +343,7 @@ void FrmLogin::Load()
     RemoteMode = false;
     Lab版本->setText(ProgramVersionDigits(QString::fromLatin1(brx::settings::ProgramVersionText)));
     RefreshMainButtons();
-    LoadLocalUser(QStringLiteral("单机用户"));
+    LoadLocalUser(SingleMachineUser);
     dcBut试卷管理->show();
     ui::setBusyPointer(false);
 }
@@ -745,6 +745,19 @@ FrmLogin::Gate FrmLogin::RemoteGate()
     return Gate::Open;
 }
 
+// With the busy pointer on: tells why remote work cannot start (the message
+// shows while the pointer is still busy) and clears the pointer; true when
+// the network and the server answer.
+bool FrmLogin::RemoteGateOpenBusy()
+{
+    const Gate gate = RemoteGate();
+    if (gate == Gate::Open)
+        return true;
+    ui::MsgBox(gate == Gate::NoNetwork ? NoNetworkText : RemoteDbErrorText);
+    ui::setBusyPointer(false);
+    return false;
+}
+
 void FrmLogin::RemoteLoginClick()
 {
     HidePaperList();
@@ -784,12 +797,8 @@ void FrmLogin::UploadClick()
 {
     HidePaperList();
     ui::setBusyPointer(true);
-    const Gate gate = RemoteGate();
-    if (gate != Gate::Open) {
-        ui::MsgBox(gate == Gate::NoNetwork ? NoNetworkText : RemoteDbErrorText);
-        ui::setBusyPointer(false);
+    if (!RemoteGateOpenBusy())
         return;
-    }
     if (!RemoteMode) {
         openWindow(QStringLiteral("FrmYcZhuCe"));
         ui::setBusyPointer(false);
@@ -813,12 +822,8 @@ void FrmLogin::DownloadClick()
 {
     HidePaperList();
     ui::setBusyPointer(true);
-    const Gate gate = RemoteGate();
-    if (gate != Gate::Open) {
-        ui::MsgBox(gate == Gate::NoNetwork ? NoNetworkText : RemoteDbErrorText);
-        ui::setBusyPointer(false);
+    if (!RemoteGateOpenBusy())
         return;
-    }
     openWindow(RemoteMode ? QStringLiteral("FrmXiaZaiSJ") : QStringLiteral("FrmYcZhuCe"));
     ui::setBusyPointer(false);
 }

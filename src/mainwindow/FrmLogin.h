@@ -82,6 +82,7 @@ private:
 
     // Remote work.
     Gate RemoteGate();
+    bool RemoteGateOpenBusy();
     void RemoteLoginClick();
     void HomePageClick();
     void ServerAddressClick();

@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString DefaultUser = QStringLiteral("单机用户");
 const QString NamePickHint = QStringLiteral("请点击下拉列表，输入相关数据");
 const QString DatabaseErrorText = QStringLiteral("程序代码或数据库出现错误，请通知程序员！");
 
@@ -281,9 +280,9 @@ void FrmUserGL::load()
 {
     ui::BusyPointerGuard busy;
 
-    m_defaultPapers = CountUserPapers(DefaultUser);
-    m_defaultQuestions = CountUserQuestions(DefaultUser);
-    dcBut单机试题->setEnabled(CurrentUser.用户号 != DefaultUser && (m_defaultPapers > 0 || m_defaultQuestions > 0));
+    m_defaultPapers = CountUserPapers(SingleMachineUser);
+    m_defaultQuestions = CountUserQuestions(SingleMachineUser);
+    dcBut单机试题->setEnabled(CurrentUser.用户号 != SingleMachineUser && (m_defaultPapers > 0 || m_defaultQuestions > 0));
 
     setTitleButtonCaption();
     fillPaperPicker();
@@ -509,14 +508,14 @@ void FrmUserGL::dcBut初始化答题数_Click()
 void FrmUserGL::dcBut单机试题_Click()
 {
     const QString owner = CurrentUser.用户号;
-    if (owner == DefaultUser)
+    if (owner == SingleMachineUser)
         return;
     if (ui::MsgBox(QStringLiteral("要把本地[单机用户]的所有试题，都划归给远程用户[") + owner + QStringLiteral("]吗？"),
                    ui::Buttons::YesNo, QStringLiteral("单机试题远程化"))
         != ui::Result::Yes)
         return;
-    const int papers = CountUserPapers(DefaultUser);
-    const int questions = CountUserQuestions(DefaultUser);
+    const int papers = CountUserPapers(SingleMachineUser);
+    const int questions = CountUserQuestions(SingleMachineUser);
     const bool papersGiven = GiveDefaultPapers(owner);
     const int paperIds = RenameDefaultPaperIds(owner);
     const bool questionsGiven = GiveDefaultQuestions(owner);

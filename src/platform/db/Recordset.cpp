@@ -24,7 +24,7 @@ void Recordset::moveTo(int pos)
         onMoveComplete();
 }
 
-void Recordset::MoveFirst() { moveTo(m_rows.isEmpty() ? 0 : 0); }
+void Recordset::MoveFirst() { moveTo(0); }
 void Recordset::MoveLast() { moveTo(m_rows.isEmpty() ? 0 : static_cast<int>(m_rows.size()) - 1); }
 
 void Recordset::MoveNext()

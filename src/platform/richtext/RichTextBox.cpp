@@ -381,22 +381,34 @@ QString RichTextBox::clipToRoom(const QString &text) const
     return clipped;
 }
 
+// Calls `visit` with each run of one format inside the cursor's selection,
+// clipped to the selection.
+void RichTextBox::forEachSelectedPiece(const QTextCursor& cursor,
+                                       const std::function<void(int from, int to, const QTextCharFormat&)>& visit) const
+{
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(fragment.position(), start);
+            const int to = std::min(fragment.position() + fragment.length(), end);
+            if (from < to)
+                visit(from, to, fragment.charFormat());
+        }
+    }
+}
+
 std::vector<rtf::CharAttributes> RichTextBox::selectionAttributes() const
 {
     const QTextCursor cursor = textCursor();
     const QFont defaultFont = document()->defaultFont();
     std::vector<rtf::CharAttributes> all;
     if (cursor.hasSelection()) {
-        const int start = cursor.selectionStart();
-        const int end = cursor.selectionEnd();
-        for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
-             block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (fragment.position() + fragment.length() > start && fragment.position() < end)
-                    all.push_back(rtf::attributesOf(fragment.charFormat(), defaultFont));
-            }
-        }
+        forEachSelectedPiece(cursor, [&](int, int, const QTextCharFormat& format) {
+            all.push_back(rtf::attributesOf(format, defaultFont));
+        });
     }
     if (all.empty())
         all.push_back(rtf::attributesOf(cursor.charFormat(), defaultFont));
@@ -420,18 +432,9 @@ void RichTextBox::changeSelectionFormat(const std::function<void(QTextCharFormat
         QTextCharFormat format;
     };
     std::vector<Piece> pieces;
-    const int start = cursor.selectionStart();
-    const int end = cursor.selectionEnd();
-    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int from = std::max(fragment.position(), start);
-            const int to = std::min(fragment.position() + fragment.length(), end);
-            if (from < to)
-                pieces.push_back({from, to, fragment.charFormat()});
-        }
-    }
+    forEachSelectedPiece(cursor, [&](int from, int to, const QTextCharFormat& format) {
+        pieces.push_back({from, to, format});
+    });
     QTextCursor edit(document());
     edit.beginEditBlock();
     for (Piece &piece : pieces) {

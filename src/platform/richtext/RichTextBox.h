@@ -99,6 +99,8 @@ private:
     // Characters that may still go in when the selection is replaced.
     int room() const;
     QString clipToRoom(const QString &text) const;
+    void forEachSelectedPiece(const QTextCursor& cursor,
+                              const std::function<void(int from, int to, const QTextCharFormat&)>& visit) const;
     std::vector<rtf::CharAttributes> selectionAttributes() const;
     void changeSelectionFormat(const std::function<void(QTextCharFormat &)> &change);
     void resetCursor();
