@@ -1,7 +1,7 @@
 #include "BenchBank.h"
 
 #include "BankMaker.h"
-#include "Db.h"
+#include "platform/db/Db.h"
 #include "brx_settings.h"
 
 #include <QDir>

@@ -3,12 +3,12 @@
 // "<routine>:baseline"; bench/run.sh prints the ratio of the two.
 #include "BenchBank.h"
 
-#include "Db.h"
-#include "VokGeShi.h"
-#include "VokLocal.h"
-#include "VokMain.h"
-#include "VokModImage.h"
-#include "VokStudyScope.h"
+#include "platform/db/Db.h"
+#include "core/VokGeShi.h"
+#include "core/VokLocal.h"
+#include "core/VokMain.h"
+#include "core/VokModImage.h"
+#include "core/VokStudyScope.h"
 #include "brx_settings.h"
 
 #include <QCoreApplication>

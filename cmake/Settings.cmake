@@ -16,19 +16,22 @@ set(BRX_CENTRAL_CONNINFO "" CACHE STRING "Optional conninfo of the central bank,
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/brx_settings.h.in ${CMAKE_BINARY_DIR}/generated/brx_settings.h @ONLY)
 
-# One library per source folder: every .cpp of the folder (recursively), the
-# folder on the include path, and the libraries it builds on.
+# One library per source folder: every .cpp of the folder (recursively) and the
+# libraries it builds on. Headers are included from the one root src/ by their
+# folder ("platform/db/Db.h"); a folder's internal headers are found only by
+# its own sources.
 function(brx_folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER srcs INCLUDE REGEX "\\.cpp$")
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated
+                               PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()

@@ -1,7 +1,7 @@
 #include "BankMaker.h"
 
-#include "Db.h"
-#include "VokJiaMiStr.h"
+#include "platform/db/Db.h"
+#include "core/VokJiaMiStr.h"
 #include "brx_settings.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 //
 //   brx_cipher "host=… port=… dbname=BrxTiKu100 user=… password=…"
 //   brx_cipher --decipher "<stored form>"
-#include "VokJiaMiStr.h"
+#include "core/VokJiaMiStr.h"
 #include "brx_settings.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "Fonts.h"
-#include "HelpViewer.h"
-#include "MainWindows.h"
-#include "VokMain.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/HelpViewer.h"
+#include "mainwindow/MainWindows.h"
+#include "core/VokMain.h"
 
 #include <QApplication>
 

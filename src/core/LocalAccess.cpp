@@ -1,7 +1,8 @@
 #include "LocalAccess.h"
 
-#include "VokGeShi.h"
-#include "VokMain.h"
+#include "core/VokGeShi.h"
+#include "core/VokMain.h"
+#include "platform/db/DbLog.h"
 
 #include <cmath>
 #include <limits>
@@ -29,7 +30,8 @@ bool walkInTransaction(db::Connection& c, const std::function<void()>& walk)
     bool ok = true;
     try {
         walk();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "walkInTransaction", e);
         ok = false;
     }
     c.commit();

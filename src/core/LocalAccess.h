@@ -1,7 +1,7 @@
 // Helpers shared by the core's database routines (not for other folders).
 #pragma once
 
-#include "Db.h"
+#include "platform/db/Db.h"
 
 #include <QDateTime>
 #include <QString>

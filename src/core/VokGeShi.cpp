@@ -1,6 +1,6 @@
-#include "VokGeShi.h"
+#include "core/VokGeShi.h"
 
-#include "Clock.h"
+#include "platform/ui/Clock.h"
 
 std::array<float, 16> TypePoints{};
 

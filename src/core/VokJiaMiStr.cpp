@@ -1,6 +1,6 @@
-#include "VokJiaMiStr.h"
+#include "core/VokJiaMiStr.h"
 
-#include "VokGeShi.h"
+#include "core/VokGeShi.h"
 #include "brx_settings.h"
 
 #include <QRegularExpression>

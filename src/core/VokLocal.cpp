@@ -1,7 +1,8 @@
 // Small single-purpose routines on the local bank.
-#include "VokLocal.h"
+#include "core/VokLocal.h"
 
 #include "LocalAccess.h"
+#include "platform/db/DbLog.h"
 
 using namespace core_detail;
 
@@ -11,7 +12,8 @@ bool SetLocalPassword(const QString& userNo, const QString& password)
         // The provider's default time-out: the routine sets none of its own.
         db::Connection c = openLocal(30);
         return c.execute(QStringLiteral("UPDATE 用户表 SET 密码 = ? WHERE 用户号 = ?"), {password, userNo}) > 0;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "SetLocalPassword", e);
         return false;
     }
 }
@@ -25,7 +27,8 @@ QString GetPaperOwner(const QString& paperNo)
             return {};
         rs.MoveFirst();
         return rs.text(QStringLiteral("用户号"));
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "GetPaperOwner", e);
         return {};
     }
 }
@@ -40,7 +43,8 @@ QDateTime GetPaperAuditDate(const QString& paperNo)
             return none;
         rs.MoveFirst();
         return readDate(rs, QStringLiteral("审核日期"), none);
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "GetPaperAuditDate", e);
         return none;
     }
 }
@@ -57,7 +61,8 @@ bool ResetAnswerCounts(const QString& table, const QString& condition, const QVe
             return false;
         c.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 答题数 = 0, 答对数 = 0") + where, values);
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "ResetAnswerCounts", e);
         return false;
     }
 }
@@ -72,7 +77,8 @@ bool RecordExists(const QString& table, const QString& column, const QString& va
             QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + column + QStringLiteral(" = ? LIMIT 1"),
             {value});
         return found.isValid();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "RecordExists", e);
         return false;
     }
 }
@@ -119,7 +125,8 @@ int CountRows(const QString& query, const QVector<QVariant>& values)
         const db::Value n = c.scalar(
             QStringLiteral("SELECT COUNT(*) FROM (") + withoutFinalOrder(query) + QStringLiteral(") AS brx_rows"), values);
         return n.toInt();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "CountRows", e);
         return -1;
     }
 }
@@ -138,7 +145,8 @@ bool CountAnswer(const QString& dbPath, const QString& password, const QString& 
                                  " WHERE 发表号 = ?"),
             {right ? 1 : 0, questionId});
         return changed > 0;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "CountAnswer", e);
         return false;
     }
 }
@@ -148,7 +156,8 @@ bool SetUserPaper(const QString& dbPath, const QString& password, const QString&
     try {
         db::Connection c = openLocalFile(dbPath, password);
         return c.execute(QStringLiteral("UPDATE 用户表 SET 试卷号 = ? WHERE 用户号 = ?"), {paperNo, userNo}) > 0;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "SetUserPaper", e);
         return false;
     }
 }
@@ -159,7 +168,8 @@ bool SaveUsedMinutes(int minutes)
         db::Connection c = openLocal();
         c.execute(QStringLiteral("UPDATE 用户表 SET 已用分钟 = ? WHERE 用户号 = ?"), {minutes, CurrentUser.用户号});
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "SaveUsedMinutes", e);
         return false;
     }
 }

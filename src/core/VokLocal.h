@@ -3,8 +3,8 @@
 // every failure into its result.
 #pragma once
 
-#include "VokMain.h"
-#include "VokStudyScope.h"
+#include "core/VokMain.h"
+#include "core/VokStudyScope.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,8 +1,9 @@
 // The five classification lists: loading, names by code, look-ups in memory.
-#include "VokLocal.h"
+#include "core/VokLocal.h"
 
 #include "LocalAccess.h"
-#include "VokGeShi.h"
+#include "core/VokGeShi.h"
+#include "platform/db/DbLog.h"
 
 using namespace core_detail;
 
@@ -14,7 +15,8 @@ int CountClassItems(const QString& dbPath, const QString& table, const QString& 
         db::Connection c = openLocalFile(dbPath, password);
         const db::Value n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE 用否 <> 0"));
         return n.toInt();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "CountClassItems", e);
         return 0;
     }
 }
@@ -46,7 +48,8 @@ bool LoadClassList(const QString& dbPath, const QString& table, const QString& p
             rs.MoveNext();
         }
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "LoadClassList", e);
         return false;
     }
 }
@@ -64,7 +67,8 @@ QString nameByCode(const QString& table, const QString& code)
         rs.MoveFirst();
         const QString name = rs.text(QStringLiteral("名称"));
         return SortsAfterBlank(name) ? name : QStringLiteral(" ");
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "nameByCode", e);
         return {};
     }
 }

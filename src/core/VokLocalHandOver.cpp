@@ -1,7 +1,8 @@
-#include "VokLocal.h"
+#include "core/VokLocal.h"
 
 #include "LocalAccess.h"
-#include "VokMain.h"
+#include "core/VokMain.h"
+#include "platform/db/DbLog.h"
 
 using namespace core_detail;
 
@@ -13,7 +14,8 @@ int countOwned(const QString& table, const QString& userNo)
         db::Connection c = openLocal();
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE 用户号 = ?"), {userNo})
             .toInt();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "countOwned", e);
         return -1;
     }
 }
@@ -25,7 +27,8 @@ bool giveOwned(const QString& table, const QString& newOwner)
         c.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 用户号 = ? WHERE 用户号 = ?"),
                   {newOwner, SingleMachineUser});
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "giveOwned", e);
         return false;
     }
 }
@@ -56,7 +59,8 @@ int renameLeading(const QString& table, const QString& column, const QString& ne
             }
         });
         return ok ? n : -1;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "renameLeading", e);
         return -1;
     }
 }

@@ -1,8 +1,9 @@
-#include "VokLocal.h"
+#include "core/VokLocal.h"
 
-#include "Clock.h"
+#include "platform/ui/Clock.h"
 #include "LocalAccess.h"
-#include "VokMain.h"
+#include "core/VokMain.h"
+#include "platform/db/DbLog.h"
 
 #include <QRandomGenerator>
 
@@ -50,7 +51,8 @@ int ShuffleQuestions(const ScopeClause& scope)
             }
         });
         return ok ? n : -1;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "ShuffleQuestions", e);
         return -1;
     }
 }
@@ -78,7 +80,8 @@ bool BuildMockTest(const ScopeClause& scope, int size)
                   params);
         c.execute(QStringLiteral("UPDATE 用户表 SET 已用分钟 = 0, 考题号 = ? WHERE 用户号 = ?"), {MockTestMarker, userNo});
         t.commit();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "BuildMockTest", e);
         return false;
     }
     CurrentUser.已用分钟 = 0;
@@ -95,7 +98,8 @@ bool ClearMockTest()
         db::Transaction t(c);
         clearMockTestOn(c, userNo);
         t.commit();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "ClearMockTest", e);
         ok = false;
     }
     CurrentUser.已用分钟 = 0;
@@ -109,7 +113,8 @@ bool SetUserExamQuestion(const QString& marker)
     try {
         db::Connection c = openLocal();
         c.execute(QStringLiteral("UPDATE 用户表 SET 考题号 = ? WHERE 用户号 = ?"), {marker, CurrentUser.用户号});
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "SetUserExamQuestion", e);
         ok = false;
     }
     CurrentUser.考题号 = marker;

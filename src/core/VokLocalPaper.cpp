@@ -1,8 +1,9 @@
 // The paper choice list, the current paper, and the paper recounts.
-#include "VokLocal.h"
+#include "core/VokLocal.h"
 
 #include "LocalAccess.h"
-#include "VokGeShi.h"
+#include "core/VokGeShi.h"
+#include "platform/db/DbLog.h"
 
 using namespace core_detail;
 
@@ -101,7 +102,8 @@ int LoadPaperList()
             PaperChoiceList.QuestionCounts[i] = readInt(rs, QStringLiteral("总题数"), 0);
         }
         return n;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "LoadPaperList", e);
         resetChoiceList(0);
         return 0;
     }
@@ -127,7 +129,8 @@ bool LoadCurrentPaper(const QString& paperNo)
         rs.MoveFirst();
         copyPaperRow(rs);
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "LoadCurrentPaper", e);
         return false;
     }
 }
@@ -138,7 +141,8 @@ bool RecountPaper(const QString& paperNo)
         db::Connection c = openLocal();
         recountOn(c, paperNo);
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "RecountPaper", e);
         return false;
     }
 }
@@ -153,7 +157,8 @@ bool RecountAllPapers()
             for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
                 recountOn(c, rs.text(QStringLiteral("编号")));
         });
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "RecountAllPapers", e);
         return false;
     }
 }
@@ -173,7 +178,8 @@ int RenumberPaperQuestions(const QString& paperNo)
             }
         });
         return ok ? n : -1;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "RenumberPaperQuestions", e);
         return -1;
     }
 }

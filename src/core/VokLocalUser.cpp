@@ -1,8 +1,9 @@
 // Moving the current user between CurrentUser and the local 用户表.
-#include "VokLocal.h"
+#include "core/VokLocal.h"
 
 #include "LocalAccess.h"
-#include "VokGeShi.h"
+#include "core/VokGeShi.h"
+#include "platform/db/DbLog.h"
 
 using namespace core_detail;
 
@@ -73,7 +74,8 @@ bool LoadLocalUser(const QString& userNo)
             CurrentUser.NanDuName = GetNanDuName(CurrentUser.难度);
             found = true;
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "LoadLocalUser", e);
         return false;
     }
 
@@ -97,7 +99,8 @@ bool SaveUserLocally(const QString& userNo)
                       values);
         }
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "SaveUserLocally", e);
         return false;
     }
 }

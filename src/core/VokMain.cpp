@@ -1,6 +1,6 @@
-#include "VokMain.h"
+#include "core/VokMain.h"
 
-#include "WebOpener.h"
+#include "platform/ui/WebOpener.h"
 #include "brx_settings.h"
 
 const QString SingleMachineUser = QStringLiteral("单机用户");

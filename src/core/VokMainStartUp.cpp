@@ -1,16 +1,16 @@
 // The program's start-up: the shared state's first contents, the
 // single-machine user, the configuration row, the classification lists and
 // the main window.
-#include "VokMain.h"
+#include "core/VokMain.h"
 
-#include "Clock.h"
-#include "HelpViewer.h"
-#include "MessageService.h"
-#include "SingleInstance.h"
-#include "VokGeShi.h"
-#include "VokJiaMiStr.h"
-#include "VokLocal.h"
-#include "WindowLauncher.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/SingleInstance.h"
+#include "core/VokGeShi.h"
+#include "core/VokJiaMiStr.h"
+#include "core/VokLocal.h"
+#include "platform/ui/WindowLauncher.h"
 #include "brx_settings.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,8 @@
 // The configuration row of 版本表 (软件ID "BrxTiKu100") and its copy VersionRow.
-#include "VokMain.h"
+#include "core/VokMain.h"
 
 #include "LocalAccess.h"
+#include "platform/db/DbLog.h"
 
 #include <limits>
 
@@ -87,7 +88,8 @@ bool LoadVersionRow()
         VersionRow.本次人 = text("本次人");
         VersionRow.本次日期 = date("本次日期");
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "LoadVersionRow", e);
         return false;
     }
 }
@@ -112,7 +114,8 @@ int CountProgramStart()
             return -1;
         VersionRow.本机计数 = old + 1;
         return old + 1;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "CountProgramStart", e);
         return -1;
     }
 }
@@ -127,7 +130,8 @@ bool ResetVersionRow()
             {QString(""), QString(""), QString(""), QString(""), EmptyDate(), EmptyDate(), EmptyDate(), rowId});
         if (changed == 0)
             return false;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "ResetVersionRow", e);
         return false;
     }
     VersionRow.原版说明.clear();
@@ -148,7 +152,8 @@ bool SavePrivateServerAddress(const QString& address)
         db::Connection c = openLocal();
         if (c.execute(QStringLiteral("UPDATE 版本表 SET 原版说明 = ? WHERE 软件ID = ?"), {address, rowId}) == 0)
             return false;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "SavePrivateServerAddress", e);
         return false;
     }
     VersionRow.原版说明 = address;
@@ -161,7 +166,8 @@ bool SaveDisplayTitle(const QString& title)
         db::Connection c = openLocal();
         if (c.execute(QStringLiteral("UPDATE 版本表 SET 软件显示 = ? WHERE 软件ID = ?"), {title, rowId}) == 0)
             return false;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "SaveDisplayTitle", e);
         return false;
     }
     VersionRow.软件显示 = title;
@@ -207,7 +213,8 @@ bool PullVersionRow()
              v.SQL串地址, v.链接域名, v.链接页面, v.升级地址, v.备注, rowId});
         if (changed == 0)
             return false;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "PullVersionRow", e);
         return false;
     }
     VersionRow.软件名称 = v.软件名称;
@@ -248,7 +255,8 @@ bool PushVersionRow()
                                              " WHERE 软件ID = ?"),
                               values)
             > 0;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "PushVersionRow", e);
         return false;
     }
 }

@@ -1,7 +1,8 @@
-#include "VokModImage.h"
+#include "core/VokModImage.h"
 
 #include "LocalAccess.h"
-#include "MessageService.h"
+#include "platform/ui/MessageService.h"
+#include "platform/db/DbLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,7 +105,8 @@ bool storePicture(const QString& questionId, qint16 which, Reader read)
             QStringLiteral("UPDATE 总题库 SET ") + pictureColumn(which) + QStringLiteral(" = ? WHERE 发表号 = ?"),
             {bytes, questionId});
         return changed > 0;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "storePicture", e);
         return false;
     }
 }
@@ -159,7 +161,8 @@ bool ClearQuestionPictures(const QString& questionId, qint16 which)
         return c.execute(QStringLiteral("UPDATE 总题库 SET ") + assignments + QStringLiteral(" WHERE 发表号 = ?"),
                          {questionId})
                > 0;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "ClearQuestionPictures", e);
         return false;
     }
 }
@@ -194,7 +197,8 @@ bool ExtractQuestionPicture(const QString& questionId, const QString& target, qi
             rs.MoveFirst();
             picture = rs.value(0);
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "ExtractQuestionPicture", e);
         return false;
     }
     if (!found) {

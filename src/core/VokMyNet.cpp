@@ -1,6 +1,6 @@
-#include "VokMyNet.h"
+#include "core/VokMyNet.h"
 
-#include "NetworkState.h"
+#include "platform/ui/NetworkState.h"
 
 bool IsNetConnected()
 {

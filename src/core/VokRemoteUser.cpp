@@ -1,7 +1,8 @@
-#include "VokRemoteUser.h"
+#include "core/VokRemoteUser.h"
 
 #include "LocalAccess.h"
-#include "VokMain.h"
+#include "core/VokMain.h"
+#include "platform/db/DbLog.h"
 
 using namespace core_detail;
 
@@ -57,7 +58,8 @@ int RemoteUserLogin(const QString& userNo, const QString& password)
         StagedUser.登录日期 = readDate(rs, QStringLiteral("前次登录日期"), StagedUser.登录日期);
         stageAccount(rs, password);
         return 1;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "RemoteUserLogin", e);
         return -1;
     }
 }
@@ -101,7 +103,8 @@ bool RefreshUserFromServer(const QString& userNo)
         CurrentUser.加入日期 = rs.toDateTime(need("加入日期"));
         CurrentUser.登录日期 = rs.toDateTime(need("登录日期"));
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "RefreshUserFromServer", e);
         return false;
     }
 }

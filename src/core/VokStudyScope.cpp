@@ -1,7 +1,7 @@
-#include "VokStudyScope.h"
+#include "core/VokStudyScope.h"
 
-#include "VokGeShi.h"
-#include "VokMain.h"
+#include "core/VokGeShi.h"
+#include "core/VokMain.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "ScreenLayout.h"
+#include "display/ScreenLayout.h"
 
-#include "Screen.h"
-#include "Twips.h"
-#include "VokSetWeiZhi.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Twips.h"
+#include "display/VokSetWeiZhi.h"
 
 #include <array>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "VokPicGif.h"
+#include "display/VokPicGif.h"
 
-#include "AnimatedPicture.h"
-#include "ImageBox.h"
-#include "MoviePlayer.h"
-#include "TwipsPlace.h"
+#include "platform/media/AnimatedPicture.h"
+#include "platform/media/ImageBox.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -17,14 +17,17 @@
 #include <cmath>
 #include <cstdlib>
 
-using media::moveTwips;
-using media::placeTwips;
-using media::resizeTwips;
-using media::twipsGeometry;
+using ui::moveTwips;
+using ui::placeTwips;
+using ui::resizeTwips;
+using ui::twipsGeometry;
+using ui::TwipsPerPixel;
+using ui::vbButton;
+using ui::vbKeyCode;
+using ui::vbShift;
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr double Magnification = 1.6;
 constexpr int ClickThreshold = 60;          // twips; a smaller move is a click
 constexpr int ButtonSize = 450;             // twips
@@ -78,53 +81,6 @@ QColor oleColor(quint32 value, const QPalette& palette)
     case 18: return palette.color(QPalette::ButtonText);
     case 20: return palette.color(QPalette::Light);          // button highlight
     default: return palette.color(QPalette::Button);         // 15: button face
-    }
-}
-
-int vbButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int vbShift(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-        | (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
-// Key codes as the original platform numbered them.
-int vbKeyCode(int key)
-{
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return key;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
     }
 }
 
@@ -513,12 +469,12 @@ QVariantMap VokPicGif::WriteProperties() const
 
 int VokPicGif::topTwips() const
 {
-    return media::twipsGeometry(this).y();
+    return ui::twipsGeometry(this).y();
 }
 
 int VokPicGif::leftTwips() const
 {
-    return media::twipsGeometry(this).x();
+    return ui::twipsGeometry(this).x();
 }
 
 void VokPicGif::setTopTwips(int twips)
@@ -555,7 +511,7 @@ void VokPicGif::setHeightTwips(int twips)
 // nothing, a changed one runs Resize before returning, also while hidden.
 void VokPicGif::setDimension(bool isWidth, int twips)
 {
-    const int pixels = qMax(0, media::twipsToPixelsRounded(twips));
+    const int pixels = qMax(0, ui::twipsToPixels(twips));
     if (pixels == (isWidth ? width() : height()))
         return;
     {

@@ -1,4 +1,4 @@
-#include "VokSetWeiZhi.h"
+#include "display/VokSetWeiZhi.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "VokTouMingR.h"
+#include "display/VokTouMingR.h"
 
 #include <QAbstractScrollArea>
 #include <QPalette>

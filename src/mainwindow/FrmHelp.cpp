@@ -1,9 +1,9 @@
-#include "FrmHelp.h"
+#include "mainwindow/FrmHelp.h"
 
-#include "DcButton.h"
-#include "RichTextBox.h"
-#include "Twips.h"
-#include "VokMain.h"
+#include "platform/ui/DcButton.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/ui/Twips.h"
+#include "core/VokMain.h"
 #include "brx_settings.h"
 
 #include <QLabel>

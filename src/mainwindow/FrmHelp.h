@@ -3,7 +3,7 @@
 // version.
 #pragma once
 
-#include "FormBase.h"
+#include "platform/ui/FormBase.h"
 
 class QLabel;
 class RichTextBox;

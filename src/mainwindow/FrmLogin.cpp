@@ -1,20 +1,20 @@
-#include "FrmLogin.h"
+#include "mainwindow/FrmLogin.h"
 
-#include "BusyPointer.h"
-#include "DcButton.h"
-#include "HelpViewer.h"
-#include "MessageService.h"
-#include "Screen.h"
-#include "ScreenLayout.h"
-#include "Twips.h"
-#include "VokGeShi.h"
-#include "VokLocal.h"
-#include "VokMain.h"
-#include "VokMyNet.h"
-#include "VokSetWeiZhi.h"
-#include "VokSqlKu.h"
-#include "VokStudyScope.h"
-#include "WindowLauncher.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/Screen.h"
+#include "display/ScreenLayout.h"
+#include "platform/ui/Twips.h"
+#include "core/VokGeShi.h"
+#include "core/VokLocal.h"
+#include "core/VokMain.h"
+#include "core/VokMyNet.h"
+#include "display/VokSetWeiZhi.h"
+#include "remote/VokSqlKu.h"
+#include "core/VokStudyScope.h"
+#include "platform/ui/WindowLauncher.h"
 #include "brx_settings.h"
 
 #include <QApplication>
@@ -116,12 +116,9 @@ void setFittingText(QLabel* label, const QString& text, qreal pointSize, qreal s
     label->setText(text);
 }
 
-void placeTwips(QWidget* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(ui::twipsRect(left, top, width, height));
-}
-
 } // namespace
+
+using ui::placeTwips;
 
 FrmLogin::FrmLogin(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint

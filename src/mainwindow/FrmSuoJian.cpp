@@ -1,10 +1,11 @@
-#include "FrmSuoJian.h"
+#include "mainwindow/FrmSuoJian.h"
 
-#include "BusyPointer.h"
-#include "Db.h"
-#include "DcButton.h"
-#include "MessageService.h"
-#include "VokMain.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/db/Db.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/MessageService.h"
+#include "core/VokMain.h"
+#include "platform/db/DbLog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -105,7 +106,8 @@ db::Connection openAlone(const QString& dbFile, const QString& key)
     try {
         c.execute(QStringLiteral("BEGIN EXCLUSIVE"));
         c.execute(QStringLiteral("COMMIT"));
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "openAlone", e);
         throw db::Error(QStringLiteral("数据库文件正在使用中，无法独占打开"));
     }
     db::Recordset cp = c.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -197,7 +199,8 @@ QString exportAndReplace(const QString& dbFile, const QString& key, const QStrin
         checkCopy(temp, key, counts);
         dropStaleJournal(dbFile);
         renameOrThrow(temp, dbFile);
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "exportAndReplace", e);
         db::clearPool();
         // Only this run's own copy goes; the bank itself is whole.
         if (copyStarted)
@@ -215,7 +218,8 @@ QString vacuumInPlace(const QString& dbFile, const QString& key, const QString& 
         db::Connection c = openAlone(dbFile, key);
         c.execute(QStringLiteral("VACUUM"));
         requireOk(c, QStringLiteral("quick_check"), QStringLiteral("数据库"));
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "vacuumInPlace", e);
         db::clearPool();
         throw;
     }
@@ -234,6 +238,7 @@ QString compact(const QString& dbFile, const QString& password,
     try {
         return method(dbFile, bankKey(password), temp);
     } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "compact", e);
         return e.description();
     }
 }

@@ -4,7 +4,7 @@
 // in-place VACUUM.
 #pragma once
 
-#include "FormBase.h"
+#include "platform/ui/FormBase.h"
 
 #include <QString>
 

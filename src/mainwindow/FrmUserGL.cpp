@@ -1,11 +1,12 @@
-#include "FrmUserGL.h"
+#include "mainwindow/FrmUserGL.h"
 
-#include "BusyPointer.h"
-#include "DcButton.h"
-#include "MessageService.h"
-#include "VokGeShi.h"
-#include "VokLocal.h"
-#include "WindowLauncher.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/MessageService.h"
+#include "core/VokGeShi.h"
+#include "core/VokLocal.h"
+#include "platform/ui/WindowLauncher.h"
+#include "platform/db/DbLog.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -336,6 +337,7 @@ void FrmUserGL::openRecordset()
         if (m_rs.RecordCount() > 0)
             m_rs.MoveFirst();
     } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "openRecordset", e);
         // The window stays open with empty boxes; a save then reports why.
         m_rs = db::Recordset();
         ui::MsgBox(e.description());
@@ -443,6 +445,7 @@ void FrmUserGL::cmdUpdate_Click()
         writeEdits();
         m_rs.Update();
     } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "cmdUpdate_Click", e);
         if (m_rs.editing())
             m_rs.CancelUpdate();
         ui::MsgBox(e.description());

@@ -5,9 +5,9 @@
 // data over to the current user and switch the software's display title.
 #pragma once
 
-#include "Db.h"
-#include "FormBase.h"
-#include "VokMain.h"
+#include "platform/db/Db.h"
+#include "platform/ui/FormBase.h"
+#include "core/VokMain.h"
 
 #include <QMap>
 #include <QString>

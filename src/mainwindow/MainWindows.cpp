@@ -1,10 +1,10 @@
-#include "MainWindows.h"
+#include "mainwindow/MainWindows.h"
 
-#include "FrmHelp.h"
-#include "FrmLogin.h"
-#include "FrmSuoJian.h"
-#include "FrmUserGL.h"
-#include "WindowLauncher.h"
+#include "mainwindow/FrmHelp.h"
+#include "mainwindow/FrmLogin.h"
+#include "mainwindow/FrmSuoJian.h"
+#include "mainwindow/FrmUserGL.h"
+#include "platform/ui/WindowLauncher.h"
 
 void RegisterMainWindows()
 {

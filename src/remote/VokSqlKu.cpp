@@ -1,8 +1,9 @@
-#include "VokSqlKu.h"
+#include "remote/VokSqlKu.h"
 
-#include "Db.h"
-#include "MessageService.h"
-#include "VokMain.h"
+#include "platform/db/Db.h"
+#include "platform/ui/MessageService.h"
+#include "core/VokMain.h"
+#include "platform/db/DbLog.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ bool ReadServerVersion(const QString& connStr)
         RemoteBaseVersion = base;
         ServerToday = now;
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "ReadServerVersion", e);
         resetServerValues();
         return false;
     }

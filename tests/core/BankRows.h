@@ -2,9 +2,9 @@
 // and rows added to its local bank.
 #pragma once
 
-#include "Db.h"
+#include "platform/db/Db.h"
 #include "TempProgramFolder.h"
-#include "VokMain.h"
+#include "core/VokMain.h"
 
 #include <QMap>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // Handing the single-machine user's papers and questions over to a named user.
 #include "BankRows.h"
-#include "VokLocal.h"
+#include "core/VokLocal.h"
 
 #include <QtTest>
 

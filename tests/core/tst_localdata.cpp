@@ -1,10 +1,10 @@
 // The core's routines on a real local bank: the configuration row, the local
 // user, the small routines, the classification lists, the current paper and
 // the recounts.
-#include "Db.h"
+#include "platform/db/Db.h"
 #include "TempProgramFolder.h"
-#include "VokLocal.h"
-#include "VokMain.h"
+#include "core/VokLocal.h"
+#include "core/VokMain.h"
 
 #include <QtTest>
 

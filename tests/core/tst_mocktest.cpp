@@ -1,8 +1,8 @@
 // Shuffling the random key and drawing the current user's mock test.
 #include "BankRows.h"
-#include "Clock.h"
-#include "VokLocal.h"
-#include "VokStudyScope.h"
+#include "platform/ui/Clock.h"
+#include "core/VokLocal.h"
+#include "core/VokStudyScope.h"
 
 #include <QtTest>
 

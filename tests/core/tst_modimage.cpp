@@ -1,9 +1,9 @@
 // Question pictures kept in the local bank: the file limits, storing,
 // clearing and extracting.
 #include "BankRows.h"
-#include "MessageRecorder.h"
-#include "VokGeShi.h"
-#include "VokModImage.h"
+#include "platform/ui/MessageRecorder.h"
+#include "core/VokGeShi.h"
+#include "core/VokModImage.h"
 
 #include <QDir>
 #include <QFile>

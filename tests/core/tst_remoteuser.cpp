@@ -1,9 +1,9 @@
 // The remote login, its commit and the refresh of the account values, against
 // a central bank of the test's own on the throwaway server.
 #include "CentralServer.h"
-#include "Db.h"
-#include "VokMain.h"
-#include "VokRemoteUser.h"
+#include "platform/db/Db.h"
+#include "core/VokMain.h"
+#include "core/VokRemoteUser.h"
 
 #include <QFile>
 #include <QThread>

@@ -1,11 +1,11 @@
 // The shared records' resets, the default points, identifiers, picture type
 // words and the program version number.
-#include "Clock.h"
-#include "NetworkState.h"
-#include "VokMyNet.h"
-#include "WebOpener.h"
-#include "VokGeShi.h"
-#include "VokMain.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/NetworkState.h"
+#include "core/VokMyNet.h"
+#include "platform/ui/WebOpener.h"
+#include "core/VokGeShi.h"
+#include "core/VokMain.h"
 #include "brx_settings.h"
 
 #include <QtTest>

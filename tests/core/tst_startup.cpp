@@ -1,13 +1,13 @@
 // Start-up end to end on a temporary program folder.
-#include "Clock.h"
-#include "Db.h"
-#include "MessageRecorder.h"
-#include "SingleInstance.h"
+#include "platform/ui/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/ui/MessageRecorder.h"
+#include "platform/ui/SingleInstance.h"
 #include "TempProgramFolder.h"
-#include "VokGeShi.h"
-#include "VokLocal.h"
-#include "VokMain.h"
-#include "WindowLauncher.h"
+#include "core/VokGeShi.h"
+#include "core/VokLocal.h"
+#include "core/VokMain.h"
+#include "platform/ui/WindowLauncher.h"
 #include "brx_settings.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The study scope (current paper, code prefixes, whole bank) as a condition
 // that selects the right questions, and the study orderings.
 #include "BankRows.h"
-#include "VokLocal.h"
-#include "VokStudyScope.h"
+#include "core/VokLocal.h"
+#include "core/VokStudyScope.h"
 
 #include <QtTest>
 

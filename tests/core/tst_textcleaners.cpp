@@ -1,5 +1,5 @@
 // The cleaners of typed text and the string cipher of the stored connection data.
-#include "VokJiaMiStr.h"
+#include "core/VokJiaMiStr.h"
 #include "brx_settings.h"
 
 #include <QtTest>

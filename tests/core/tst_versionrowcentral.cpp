@@ -1,8 +1,8 @@
 // Copying the configuration row between the central bank and the local bank.
 #include "CentralServer.h"
-#include "Db.h"
+#include "platform/db/Db.h"
 #include "TempProgramFolder.h"
-#include "VokMain.h"
+#include "core/VokMain.h"
 
 #include <QtTest>
 

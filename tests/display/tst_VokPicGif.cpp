@@ -1,11 +1,11 @@
 // The picture control: settings and their limits, the stored description,
 // the order of BrxShowOk, which viewer shows which file, the zoom states and
 // the pan of a magnified picture.
-#include "AnimatedPicture.h"
-#include "ImageBox.h"
-#include "MoviePlayer.h"
-#include "TwipsPlace.h"
-#include "VokPicGif.h"
+#include "platform/media/AnimatedPicture.h"
+#include "platform/media/ImageBox.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/ui/Twips.h"
+#include "display/VokPicGif.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using media::twipsGeometry;
+using ui::twipsGeometry;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The picture control as a user sees it: a JPEG small and big, and an
 // animated GIF, on a host window. The grabs are checked for the pictures'
 // colours; with BRX_SCREENSHOT_DIR set they are also saved there.
-#include "AnimatedPicture.h"
-#include "ImageBox.h"
-#include "VokPicGif.h"
+#include "platform/media/AnimatedPicture.h"
+#include "platform/media/ImageBox.h"
+#include "display/VokPicGif.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The layout table of the question windows: golden places for every screen
 // size, the kinds' changes, and the exam and editor fills.
-#include "VokSetWeiZhi.h"
+#include "display/VokSetWeiZhi.h"
 
 #include <QtTest>
 

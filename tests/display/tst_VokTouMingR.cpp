@@ -1,7 +1,7 @@
 // Transparent rich-text boxes: what lies beneath shows through, nothing
 // else of the box changes, and a second call changes nothing.
-#include "RichTextBox.h"
-#include "VokTouMingR.h"
+#include "platform/richtext/RichTextBox.h"
+#include "display/VokTouMingR.h"
 
 #include <QTextEdit>
 #include <QtTest>

@@ -1,11 +1,11 @@
 // The help window: the shipped document, a missing or malformed one, and the
 // two web buttons.
-#include "DcButton.h"
-#include "FrmHelp.h"
-#include "HelpViewer.h"
-#include "RichTextBox.h"
-#include "VokMain.h"
-#include "WebOpener.h"
+#include "platform/ui/DcButton.h"
+#include "mainwindow/FrmHelp.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/richtext/RichTextBox.h"
+#include "core/VokMain.h"
+#include "platform/ui/WebOpener.h"
 #include "brx_settings.h"
 
 #include <QFile>

@@ -2,19 +2,19 @@
 // settings, paper chooser and the commands of local and remote work, driven
 // by objectName with the window launcher, message boxes, network and screen
 // replaced by their test doubles.
-#include "BusyPointer.h"
+#include "platform/ui/BusyPointer.h"
 #include "CentralServer.h"
-#include "Db.h"
-#include "FrmLogin.h"
-#include "MessageRecorder.h"
-#include "NetworkState.h"
-#include "Screen.h"
-#include "ScreenLayout.h"
+#include "platform/db/Db.h"
+#include "mainwindow/FrmLogin.h"
+#include "platform/ui/MessageRecorder.h"
+#include "platform/ui/NetworkState.h"
+#include "platform/ui/Screen.h"
+#include "display/ScreenLayout.h"
 #include "TempProgramFolder.h"
-#include "VokMain.h"
-#include "VokSetWeiZhi.h"
-#include "WebOpener.h"
-#include "WindowLauncher.h"
+#include "core/VokMain.h"
+#include "display/VokSetWeiZhi.h"
+#include "platform/ui/WebOpener.h"
+#include "platform/ui/WindowLauncher.h"
 #include "brx_settings.h"
 
 #include <QApplication>

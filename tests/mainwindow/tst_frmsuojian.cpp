@@ -1,12 +1,12 @@
 // Compaction of the local bank: both methods, the missing bank, a copy left
 // by an earlier run, a bank held open and a rename that fails. In every case
 // the data must still open with the password afterwards.
-#include "Db.h"
-#include "DcButton.h"
-#include "FrmSuoJian.h"
-#include "MessageRecorder.h"
+#include "platform/db/Db.h"
+#include "platform/ui/DcButton.h"
+#include "mainwindow/FrmSuoJian.h"
+#include "platform/ui/MessageRecorder.h"
 #include "TempProgramFolder.h"
-#include "VokMain.h"
+#include "core/VokMain.h"
 
 #include <QDir>
 #include <QFile>

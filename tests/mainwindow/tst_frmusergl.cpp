@@ -1,13 +1,13 @@
 // The local user settings window on a fresh bank: loading the user's row into
 // the pickers, saving the codes, the commands and their messages.
-#include "Db.h"
-#include "DcButton.h"
-#include "FrmUserGL.h"
-#include "MessageRecorder.h"
+#include "platform/db/Db.h"
+#include "platform/ui/DcButton.h"
+#include "mainwindow/FrmUserGL.h"
+#include "platform/ui/MessageRecorder.h"
 #include "TempProgramFolder.h"
-#include "VokLocal.h"
-#include "VokMain.h"
-#include "WindowLauncher.h"
+#include "core/VokLocal.h"
+#include "core/VokMain.h"
+#include "platform/ui/WindowLauncher.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The program's own start-up path: the registered windows open by name from
 // a real start on a fresh program folder.
-#include "MainWindows.h"
-#include "MessageRecorder.h"
+#include "mainwindow/MainWindows.h"
+#include "platform/ui/MessageRecorder.h"
 #include "TempProgramFolder.h"
-#include "VokMain.h"
-#include "WindowLauncher.h"
+#include "core/VokMain.h"
+#include "platform/ui/WindowLauncher.h"
 
 #include <QApplication>
 #include <QWidget>

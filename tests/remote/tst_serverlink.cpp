@@ -1,9 +1,9 @@
 // The server test and its one fallback to the backup connection string.
 #include "CentralServer.h"
-#include "Db.h"
-#include "MessageRecorder.h"
-#include "VokMain.h"
-#include "VokSqlKu.h"
+#include "platform/db/Db.h"
+#include "platform/ui/MessageRecorder.h"
+#include "core/VokMain.h"
+#include "remote/VokSqlKu.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The central bank on the throwaway PostgreSQL server: schema, server
 // functions and the login role's rights.
 #include "CentralServer.h"
-#include "Db.h"
+#include "platform/db/Db.h"
 #include "TempProgramFolder.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 // The local bank as the bank maker makes it: encrypted, with the schema's
 // keys and checks, and with the rows a newcomer needs to start at once.
 #include "BankMaker.h"
-#include "Db.h"
+#include "platform/db/Db.h"
 #include "TempProgramFolder.h"
-#include "VokJiaMiStr.h"
+#include "core/VokJiaMiStr.h"
 #include "brx_settings.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "CentralServer.h"
 
-#include "Db.h"
+#include "platform/db/Db.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #include "TempProgramFolder.h"
 
 #include "BankMaker.h"
-#include "Db.h"
+#include "platform/db/Db.h"
 #include "brx_settings.h"
 
 #include <QDir>

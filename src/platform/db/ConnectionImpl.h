@@ -1,7 +1,7 @@
 // Engine back ends of the data layer. Internal to src/platform/db.
 #pragma once
 
-#include "Db.h"
+#include "platform/db/Db.h"
 
 namespace db {
 

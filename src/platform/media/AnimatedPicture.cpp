@@ -1,4 +1,4 @@
-#include "AnimatedPicture.h"
+#include "platform/media/AnimatedPicture.h"
 
 #include <QMovie>
 

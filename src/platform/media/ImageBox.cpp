@@ -1,4 +1,4 @@
-#include "ImageBox.h"
+#include "platform/media/ImageBox.h"
 
 #include <QImageReader>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "MoviePlayer.h"
+#include "platform/media/MoviePlayer.h"
 
-#include "ImageBox.h"
+#include "platform/media/ImageBox.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "RichTextBox.h"
+#include "platform/richtext/RichTextBox.h"
 
-#include "RtfFormat.h"
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "platform/richtext/RtfFormat.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
 
 #include <QFile>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "RtfFormat.h"
+#include "platform/richtext/RtfFormat.h"
 
 #include <QBrush>
 

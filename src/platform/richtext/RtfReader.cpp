@@ -1,7 +1,7 @@
-#include "RtfReader.h"
+#include "platform/richtext/RtfReader.h"
 
 #include "CodePage.h"
-#include "RtfFormat.h"
+#include "platform/richtext/RtfFormat.h"
 
 #include <QColor>
 #include <QTextBlockFormat>

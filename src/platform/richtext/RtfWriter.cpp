@@ -1,7 +1,7 @@
-#include "RtfWriter.h"
+#include "platform/richtext/RtfWriter.h"
 
 #include "CodePage.h"
-#include "RtfFormat.h"
+#include "platform/richtext/RtfFormat.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

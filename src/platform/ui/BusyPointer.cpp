@@ -1,4 +1,4 @@
-#include "BusyPointer.h"
+#include "platform/ui/BusyPointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>

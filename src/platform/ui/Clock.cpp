@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "platform/ui/Clock.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "DcButton.h"
+#include "platform/ui/DcButton.h"
 
 namespace ui {
 

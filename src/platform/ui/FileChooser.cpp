@@ -1,4 +1,4 @@
-#include "FileChooser.h"
+#include "platform/ui/FileChooser.h"
 
 #include <QFileDialog>
 

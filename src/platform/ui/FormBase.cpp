@@ -1,6 +1,6 @@
-#include "FormBase.h"
+#include "platform/ui/FormBase.h"
 
-#include "Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -61,7 +61,7 @@ void FormBase::setFixedSizeTwips(int width, int height)
 
 void FormBase::placeTwips(QWidget* child, int left, int top, int width, int height)
 {
-    child->setGeometry(twipsRect(left, top, width, height));
+    ui::placeTwips(child, left, top, width, height);
 }
 
 bool FormBase::previewKey(QKeyEvent*)

@@ -1,7 +1,7 @@
-#include "HelpViewer.h"
+#include "platform/ui/HelpViewer.h"
 
-#include "MessageService.h"
-#include "WebOpener.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/WebOpener.h"
 
 #include <QApplication>
 #include <QDialog>

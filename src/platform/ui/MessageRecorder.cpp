@@ -1,6 +1,6 @@
-#include "MessageRecorder.h"
+#include "platform/ui/MessageRecorder.h"
 
-#include "BusyPointer.h"
+#include "platform/ui/BusyPointer.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 // queue and keeps every message asked for, in order.
 #pragma once
 
-#include "MessageService.h"
+#include "platform/ui/MessageService.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,4 +1,4 @@
-#include "NetworkState.h"
+#include "platform/ui/NetworkState.h"
 
 #include <QNetworkInformation>
 #include <QNetworkInterface>

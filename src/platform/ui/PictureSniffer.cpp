@@ -1,4 +1,4 @@
-#include "PictureSniffer.h"
+#include "platform/ui/PictureSniffer.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "PrintForm.h"
+#include "platform/ui/PrintForm.h"
 
 #include <QPainter>
 #include <QPixmap>

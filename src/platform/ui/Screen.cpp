@@ -1,6 +1,6 @@
-#include "Screen.h"
+#include "platform/ui/Screen.h"
 
-#include "Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

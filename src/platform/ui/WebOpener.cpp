@@ -1,4 +1,4 @@
-#include "WebOpener.h"
+#include "platform/ui/WebOpener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

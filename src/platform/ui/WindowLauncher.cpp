@@ -1,4 +1,4 @@
-#include "WindowLauncher.h"
+#include "platform/ui/WindowLauncher.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
 // The data layer on both engines: round trips, recordsets, errors.
-#include "Db.h"
+#include "platform/db/Db.h"
 
 #include <QElapsedTimer>
 #include <QFile>

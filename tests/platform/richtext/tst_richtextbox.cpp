@@ -1,6 +1,6 @@
 // The rich-text box: content as RTF and plain text, the length limit for
 // every way text goes in, and the selection attributes.
-#include "RichTextBox.h"
+#include "platform/richtext/RichTextBox.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // The RTF codec: what it reads from RTF as this program and other programs
 // write it, and that writing and reading again keeps every attribute.
-#include "RtfFormat.h"
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "platform/richtext/RtfFormat.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
 
 #include <QTest>
 #include <QTextBlock>

@@ -1,8 +1,8 @@
 // Stored RTF is outside input: the fuzz corpus and inputs built to be
 // hostile must be read without a crash, within the document limits, and
 // write back to RTF that reads again.
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "DcButton.h"
-#include "FormBase.h"
-#include "Twips.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/FormBase.h"
+#include "platform/ui/Twips.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "FormBase.h"
-#include "HelpViewer.h"
-#include "MessageRecorder.h"
+#include "platform/ui/FormBase.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/MessageRecorder.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "BusyPointer.h"
-#include "MessageRecorder.h"
-#include "MessageService.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/MessageRecorder.h"
+#include "platform/ui/MessageService.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "FormBase.h"
-#include "PrintForm.h"
+#include "platform/ui/FormBase.h"
+#include "platform/ui/PrintForm.h"
 
 #include <QFile>
 #include <QLabel>

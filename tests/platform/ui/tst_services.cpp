@@ -1,8 +1,8 @@
-#include "Beep.h"
-#include "FileChooser.h"
-#include "NetworkState.h"
-#include "Screen.h"
-#include "WebOpener.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/FileChooser.h"
+#include "platform/ui/NetworkState.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WebOpener.h"
 
 #include <QGuiApplication>
 #include <QScreen>

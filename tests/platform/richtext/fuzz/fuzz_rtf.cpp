@@ -1,7 +1,7 @@
 // libFuzzer target for the RTF reader: any input must read without a crash,
 // and what was read must write as RTF that reads back to the same document.
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
 
 #include <QByteArray>
 #include <QString>

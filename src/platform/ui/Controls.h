@@ -1,0 +1,101 @@
+// Windows declare their controls in tables: one row per control with its
+// name, caption, place in twips, tooltip, font and colours, as the original
+// forms listed them. addControl/addControls make the widgets from the rows,
+// so a window's layout reads as its list of controls.
+//
+//   const ui::ControlRow rows[] = {
+//       {"Lab标题", "", {360, 1350, 9180, 600}, "点击此标题", {.size = 16, .bold = true, .fore = 0x0000A0}},
+//       ...
+//   };
+//   for (const auto& row : rows) ui::addControl<QLabel>(this, row);
+#pragma once
+
+#include "platform/ui/Twips.h"
+
+#include <QColor>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <initializer_list>
+#include <optional>
+
+namespace ui {
+
+// A place in twips.
+struct Place {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// How a control looks. Members left unset keep what the control inherits
+// from its window.
+struct Look {
+    qreal size = 0;                    // points; 0 keeps the inherited size
+    bool bold = false;
+    QString family = {};               // empty keeps the inherited family
+    std::optional<unsigned> fore = {}; // &HBBGGRR
+    std::optional<unsigned> back = {}; // &HBBGGRR; a label gets a filled background
+    Qt::Alignment align = {};          // labels and text boxes
+    bool italic = false;
+    bool underline = false;
+};
+
+struct ControlRow {
+    QString name;      // objectName; arrays as "txtFields(3)" (see arrayName)
+    QString caption;   // text of a label, button, check box or text box; title of a frame
+    Place place;
+    QString tip = {};
+    Look look = {};
+};
+
+// The objectName of one element of a control array: arrayName("txtFields", 3)
+// is "txtFields(3)".
+QString arrayName(const QString& name, int index);
+
+// Font, alignment and colours of a row, on any widget.
+void applyLook(QWidget* widget, const Look& look);
+
+// Fore and back colours by the role each kind of control paints them with:
+// buttons ButtonText/Button, text boxes Text/Base, others WindowText/Window
+// (with a filled background). The readers give the colour as &HBBGGRR so
+// tests compare the numbers the windows were written with.
+void setForeColour(QWidget* widget, unsigned bgr);
+void setBackColour(QWidget* widget, unsigned bgr);
+unsigned foreColour(const QWidget* widget);
+unsigned backColour(const QWidget* widget);
+
+namespace detail {
+void setCaption(QWidget* widget, const QString& caption);
+}
+
+// Makes a W under parent from its row: objectName, caption, place, tooltip
+// and look.
+template <class W>
+W* addControl(QWidget* parent, const ControlRow& row)
+{
+    auto* w = new W(parent);
+    w->setObjectName(row.name);
+    if (!row.caption.isEmpty())
+        detail::setCaption(w, row.caption);
+    if (!row.tip.isEmpty())
+        w->setToolTip(row.tip);
+    applyLook(w, row.look);
+    placeTwips(w, row.place.left, row.place.top, row.place.width, row.place.height);
+    return w;
+}
+
+// One control of type W per row, in the rows' order.
+template <class W>
+QVector<W*> addControls(QWidget* parent, std::initializer_list<ControlRow> rows)
+{
+    QVector<W*> made;
+    made.reserve(int(rows.size()));
+    for (const ControlRow& row : rows)
+        made.append(addControl<W>(parent, row));
+    return made;
+}
+
+} // namespace ui
