@@ -1,6 +1,7 @@
 #include "core/VokJiaMiStr.h"
 
 #include "core/VokGeShi.h"
+#include "core/VokNumber.h"
 #include "brx_settings.h"
 
 #include <QRegularExpression>
@@ -66,40 +67,6 @@ QString combine(const QString& text, int key)
 QString apostropheToken() { return QString::fromUtf8(brx::settings::ApostropheToken); }
 QString doubleQuoteToken() { return QString::fromUtf8(brx::settings::DoubleQuoteToken); }
 QString nulToken() { return QString::fromUtf8(brx::settings::NulToken); }
-
-// ---- Number formatting --------------------------------------------------------
-// Up to 15 significant digits, the exponent form below 1E-4 and from 1E15 on.
-QString generalNumberText(double v)
-{
-    if (v == 0)
-        return QStringLiteral("0");
-    // to_chars writes the C syntax whatever the process locale.
-    char buf[400];
-    auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
-    const QString sci = QString::fromLatin1(buf, static_cast<int>(end - buf));
-    const qsizetype ePos = sci.indexOf(QLatin1Char('e'));
-    const int exponent = sci.mid(ePos + 1).toInt();
-
-    auto stripZeros = [](QString t) {
-        if (t.contains(QLatin1Char('.'))) {
-            while (t.endsWith(QLatin1Char('0')))
-                t.chop(1);
-            if (t.endsWith(QLatin1Char('.')))
-                t.chop(1);
-        }
-        return t;
-    };
-
-    if (exponent < -4 || exponent >= 15) {
-        const QString digits = QString::number(std::abs(exponent)).rightJustified(2, QLatin1Char('0'));
-        return stripZeros(sci.left(ePos)) + QLatin1Char('E') + (exponent < 0 ? QLatin1Char('-') : QLatin1Char('+')) + digits;
-    }
-    end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 14 - exponent).ptr;
-    QString fixed = stripZeros(QString::fromLatin1(buf, static_cast<int>(end - buf)));
-    if (fixed == QLatin1String("-0"))
-        fixed = QStringLiteral("0");
-    return fixed;
-}
 
 } // namespace
 
@@ -174,7 +141,7 @@ QString LeadingNumberText(const QString& text)
     const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
     if (ec != std::errc() || end != last || !std::isfinite(v))
         return QStringLiteral("0");
-    return generalNumberText(v);
+    return NumberText(v);
 }
 
 QString SeededXorCipher(const QString& text, int key)
