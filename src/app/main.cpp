@@ -1,6 +1,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HelpViewer.h"
 #include "mainwindow/MainWindows.h"
+#include "exams/ExamsWindows.h"
 #include "core/VokMain.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     ui::installChineseTranslations(app);
     ui::installHelpKey();
     RegisterMainWindows();
+    RegisterExamsWindows();
 
     // Start-up ends without a window when another copy runs or the local
     // bank cannot be used; the program then ends here.

@@ -1,6 +1,7 @@
 #include "mainwindow/FrmUserGL.h"
 
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/ComboCover.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
 #include "core/VokGeShi.h"
@@ -9,14 +10,11 @@
 #include "platform/db/DbLog.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,36 +33,6 @@ QString arrayName(const QString& name, int index)
 {
     return name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
-
-// Keeps a locked name box over the text part of a drop-down list, so that
-// only the list's arrow stays visible.
-class CoverTextPart : public QObject {
-public:
-    CoverTextPart(QComboBox* combo, QLineEdit* cover)
-        : QObject(combo)
-        , m_combo(combo)
-        , m_cover(cover)
-    {
-        combo->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-            QStyleOptionComboBox option;
-            option.initFrom(m_combo);
-            const QRect text = m_combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                 QStyle::SC_ComboBoxEditField, m_combo);
-            m_cover->setGeometry(text);
-        }
-        return false;
-    }
-
-private:
-    QComboBox* m_combo;
-    QLineEdit* m_cover;
-};
 
 QFrame* framed(const QString& name, const QColor& color, QWidget* parent)
 {
@@ -143,7 +111,7 @@ QComboBox* FrmUserGL::addClassPicker(int index, QWidget* parent)
     nameBox->setObjectName(QStringLiteral("TextDrop") + QString::number(index));
     nameBox->setReadOnly(true);
     nameBox->setToolTip(NamePickHint);
-    new CoverTextPart(combo, nameBox);
+    ui::coverComboText(combo, nameBox);
     m_pickers.insert(index, ClassPicker{combo, nameBox, index + 2, lists[index]});
     return combo;
 }

@@ -64,6 +64,22 @@ void FormBase::placeTwips(QWidget* child, int left, int top, int width, int heig
     ui::placeTwips(child, left, top, width, height);
 }
 
+void FormBase::closeFromLoad()
+{
+    m_closedFromLoad = true;
+    if (isVisible())
+        done(Rejected);
+    else
+        setResult(Rejected);
+}
+
+int FormBase::exec()
+{
+    if (m_closedFromLoad)
+        return Rejected;
+    return QDialog::exec();
+}
+
 bool FormBase::previewKey(QKeyEvent*)
 {
     return false;

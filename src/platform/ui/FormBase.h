@@ -47,6 +47,15 @@ public:
 
     void placeTwips(QWidget* child, int left, int top, int width, int height);
 
+    // Ends the window from its load (a load that failed): a window not yet
+    // shown is never shown, and exec() returns Rejected at once; a shown one
+    // closes as done(Rejected) would.
+    void closeFromLoad();
+    bool closedFromLoad() const { return m_closedFromLoad; }
+
+public Q_SLOTS:
+    int exec() override;
+
 protected:
     // Return true to keep the key from the control (the original handler set
     // the key code to 0); the default lets every key through.
@@ -68,6 +77,7 @@ private:
     bool m_stayOnTop = false;
     bool m_centred = true;
     bool m_movable = true;
+    bool m_closedFromLoad = false;
     QPoint m_placedAt;            // where the program last put the window
     bool m_returnPending = false;
     // The key press last previewed and the widget it has reached: Qt hands an

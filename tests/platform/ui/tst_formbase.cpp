@@ -298,6 +298,23 @@ private Q_SLOTS:
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicks.count(), 1);
     }
+
+    void closeFromLoadEndsTheWindow()
+    {
+        // Before it is shown: exec() returns at once and shows nothing.
+        TestForm failed;
+        failed.closeFromLoad();
+        QTimer::singleShot(2000, &failed, [&failed] { failed.done(QDialog::Accepted); });
+        QCOMPARE(failed.exec(), int(QDialog::Rejected));
+        QVERIFY(!failed.isVisible());
+
+        // Once shown: it closes.
+        TestForm shown;
+        shown.show();
+        shown.closeFromLoad();
+        QVERIFY(!shown.isVisible());
+        QCOMPARE(shown.result(), int(QDialog::Rejected));
+    }
 };
 
 QTEST_MAIN(TestFormBase)

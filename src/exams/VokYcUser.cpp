@@ -1,0 +1,51 @@
+#include "exams/VokYcUser.h"
+
+#include "core/VokMain.h"
+#include "platform/db/Db.h"
+#include "platform/db/DbLog.h"
+
+namespace {
+
+// The data layer's default time-out, which these routines keep.
+constexpr int DefaultTimeout = 30;
+
+} // namespace
+
+bool IsRemoteAdministrator()
+{
+    return IsAdminAccount(CurrentUser.用户号) && CurrentUser.信誉度 >= 8;
+}
+
+int RemoteAccountExists(const QString& userNo)
+{
+    try {
+        db::Connection c = db::Connection::open(RemoteConnStr, DefaultTimeout);
+        const db::Value found =
+            c.scalar(QStringLiteral("SELECT 1 FROM 用户表 WHERE lower(用户号) = lower(?::text)"), {userNo});
+        return found.isValid() ? 1 : 0;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "RemoteAccountExists", e);
+        return -1;
+    }
+}
+
+int ChangeRemotePassword(const QString& userNo, const QString& oldPassword, const QString& newPassword)
+{
+    // Without administrator standing no operator is named, so the server
+    // compares the old password.
+    const bool administrator = IsRemoteAdministrator();
+    const db::Value operatorNo = administrator ? db::Value(CurrentUser.用户号) : db::Null();
+    const db::Value operatorPassword = administrator ? db::Value(CurrentUser.密码) : db::Null();
+    try {
+        db::Connection c = db::Connection::open(RemoteConnStr, DefaultTimeout);
+        const db::Value answer =
+            c.scalar(QStringLiteral("SELECT brx_set_password(?::text, ?::text, ?::text, ?::text, ?::text)"),
+                     {userNo, oldPassword, newPassword, operatorNo, operatorPassword});
+        bool ok = false;
+        const int result = answer.toInt(&ok);
+        return ok && result >= 0 && result <= 2 ? result : -1;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "ChangeRemotePassword", e);
+        return -1;
+    }
+}

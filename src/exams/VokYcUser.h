@@ -1,0 +1,21 @@
+// Routines of the remote profile windows on the central 用户表: the
+// administrators' test, the account check of the login window and the
+// password change. Each opens its own connection on RemoteConnStr, shows no
+// message and turns every failure into its result.
+#pragma once
+
+#include <QString>
+
+// The current user is either administrator account with level 8 or more.
+bool IsRemoteAdministrator();
+
+// 1 when the server holds an account with this user number (any ASCII letter
+// case, as the login looks it up), 0 when not, -1 when it cannot be asked.
+int RemoteAccountExists(const QString& userNo);
+
+// Changes the account's password on the server, which checks it. An
+// administrator proves his rights with his own number and password and need
+// not know the old password; anyone else must give it.
+// 0 no such account, 1 old password wrong, 2 changed, -1 error (the server
+// unreachable, or a new password it refuses).
+int ChangeRemotePassword(const QString& userNo, const QString& oldPassword, const QString& newPassword);
