@@ -106,6 +106,14 @@ public:
     std::unique_ptr<ui::MessageRecorder> messages;
 };
 
+// With BRX_SCREENSHOT_DIR set, the window as drawn is saved there.
+inline void saveScreenshot(QWidget* window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("BRX_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        window->grab().save(dir + u'/' + name);
+}
+
 // The control of a window by objectName; fails the test when it is missing.
 template <class T = QWidget>
 T* controlOf(const QWidget* window, const QString& name)

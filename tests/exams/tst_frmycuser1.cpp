@@ -1,6 +1,7 @@
 // The first remote profile page: what a save sends, what leaving drops, and
 // a refused update that keeps the page and its edits.
 #include "RemoteUserFixture.h"
+#include "exams/ExamsWindows.h"
 #include "exams/FrmYcUser1.h"
 #include "platform/ui/MultiLineTextBox.h"
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void serverLostAfterSave();
     void loadErrorClosesThePage();
     void onlyTheButtonsLeave();
+    void pagesOpenOneAfterTheOther();
 
 private:
     FrmYcUser1* open();
@@ -100,6 +102,8 @@ void TestFrmYcUser1::showsTheRow()
     QCOMPARE(years->itemText(61), QStringLiteral("2010"));
     QCOMPARE(field(13)->maxLength(), 100);
     QCOMPARE(remark()->MaxLength(), 255);
+    remark()->setText(QStringLiteral("第一行说明\r\n第二行说明"));
+    saveScreenshot(m_window.get(), QStringLiteral("FrmYcUser1.png"));
 
     // A box filled to its limit takes no further character.
     field(2)->clear();
@@ -215,6 +219,34 @@ void TestFrmYcUser1::onlyTheButtonsLeave()
     QVERIFY(m_window->isVisible());
     m_window->close();   // as Alt+F4 asks
     QVERIFY(m_window->isVisible());
+}
+
+void TestFrmYcUser1::pagesOpenOneAfterTheOther()
+{
+    // As the main window opens them: each page closes and asks for the next.
+    RegisterExamsWindows();
+    m_fx.createAccount(AdminAccount1(), QStringLiteral("admin-Pw1"), 9);
+    RemoteUserFixture::logInAs(AdminAccount1(), QStringLiteral("admin-Pw1"), 9);
+    ui::LauncherRecorder launcher(ui::LauncherRecorder::Mode::CreateReal);
+    const QMap<QString, QString> leaveBy{{QStringLiteral("FrmYcUser1"), QStringLiteral("cmdUpdate")},
+                                         {QStringLiteral("FrmYcUser2"), QStringLiteral("CmdXiuGaiMM")}};
+    launcher.setOnShown([&leaveBy](QWidget* window) {
+        const QString button = leaveBy.value(window->objectName());
+        if (button.isEmpty())
+            window->close();
+        else
+            QTest::mouseClick(controlOf<QPushButton>(window, button), Qt::LeftButton);
+    });
+    ui::showModalChain(QStringLiteral("FrmYcUser1"));
+    QCOMPARE(launcher.opened(), (QStringList{"FrmYcUser1", "FrmYcUser2", "FrmYcUserMM"}));
+    QCOMPARE(m_fx.messages->count(), 0);
+
+    // A page whose load fails opens nothing after it and never shows.
+    launcher.clear();
+    RemoteUserFixture::useServer(DeadServer);
+    ui::showModalChain(QStringLiteral("FrmYcUser1"));
+    QCOMPARE(launcher.opened(), QStringList{QStringLiteral("FrmYcUser1")});
+    QCOMPARE(m_fx.messages->texts(), QStringList{LoadError});
 }
 
 QTEST_MAIN(TestFrmYcUser1)

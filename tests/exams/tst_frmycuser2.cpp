@@ -133,6 +133,7 @@ void TestFrmYcUser2::showsTheRow()
     QCOMPARE(nameBox(5), QStringLiteral("容易"));
     QVERIFY(!field(3)->isVisibleTo(m_window.get()));
     QCOMPARE(field(3)->text(), QStringLiteral("W2"));
+    saveScreenshot(m_window.get(), QStringLiteral("FrmYcUser2.png"));
 }
 
 void TestFrmYcUser2::minutes_data()
@@ -311,6 +312,8 @@ void TestFrmYcUser2::passwordButton()
     RemoteUserFixture::logInAs(user, QStringLiteral("admin-Pw1"), level);
     open();
     QCOMPARE(controlOf<QPushButton>(m_window.get(), QStringLiteral("CmdXiuGaiMM"))->isVisible(), visible);
+    if (visible && level == 0)
+        saveScreenshot(m_window.get(), QStringLiteral("FrmYcUser2-admin.png"));
 }
 
 void TestFrmYcUser2::loadErrorClosesThePage()

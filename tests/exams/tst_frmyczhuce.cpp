@@ -135,6 +135,8 @@ void TestFrmYcZhuCe::loadForLocalUser()
         QCOMPARE(label(QStringLiteral("LabJiFen")), QStringLiteral("13"));
         QCOMPARE(label(QStringLiteral("LabUbi")), QStringLiteral("3.5"));
         QCOMPARE(box(QStringLiteral("Text密码"))->text(), password);
+        QCOMPARE(box(QStringLiteral("Text密码"))->displayText(), QString(password.size(), QLatin1Char('*')));
+        saveScreenshot(m_window.get(), QStringLiteral("FrmYcZhuCe.png"));
     }
     QVERIFY(!RemoteMode);
     QCOMPARE(CurrentUser.用户号, user);

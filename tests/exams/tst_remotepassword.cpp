@@ -168,6 +168,10 @@ void TestRemotePassword::windowUnlocksForAdministrators()
     QCOMPARE(button()->isEnabled(), unlocked);
     QCOMPARE(box(QStringLiteral("TextMiMa"))->echoMode(), QLineEdit::Password);
     QCOMPARE(box(QStringLiteral("TextNew1"))->echoMode(), QLineEdit::Normal);
+    if (unlocked) {
+        type(QStringLiteral("Zhang01"), QStringLiteral("old-Pw1"), QStringLiteral("newPw1"), QStringLiteral("newPw1"));
+        saveScreenshot(m_window.get(), QStringLiteral("FrmYcUserMM.png"));
+    }
 }
 
 void TestRemotePassword::windowChecks_data()
