@@ -1,6 +1,7 @@
 #include "exams/FrmYcUser1.h"
 
 #include "core/VokMain.h"
+#include "exams/VokYcUser.h"
 #include "platform/db/DbLog.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/ComboCover.h"
@@ -138,26 +139,16 @@ void FrmYcUser1::buildControls()
 void FrmYcUser1::Form_Load()
 {
     ui::setBusyPointer(true);
-    try {
-        db::Connection c = db::Connection::open(RemoteConnStr, 30);
-        adoPrimaryRS = c.query(QStringLiteral("SELECT ") + Columns.join(QStringLiteral(", "))
-                                   + QStringLiteral(" FROM 用户表 WHERE 用户号 = ?"),
-                               {CurrentUser.用户号});
-        if (adoPrimaryRS.RecordCount() == 0)
-            throw db::Error(QStringLiteral("没有此用户：") + CurrentUser.用户号);
-        adoPrimaryRS.MoveFirst();
-        // Only what the page edits can ever be written; 用户号 is the key.
-        adoPrimaryRS.bindTable(QStringLiteral("用户表"), QStringLiteral("用户号"), Columns.mid(1));
-        adoPrimaryRS.setBatchMode(true);
-        showRow();
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "FrmYcUser1 load", e);
-        adoPrimaryRS = db::Recordset();
+    // Only what the page edits can ever be written; 用户号 is the key.
+    std::optional<db::Recordset> row = OpenCurrentUserRow(Columns, Columns.mid(UserNoField + 1));
+    if (!row) {
         ui::MsgBox(LoadErrorText);
         ui::setBusyPointer(false);
         closeFromLoad();
         return;
     }
+    adoPrimaryRS = *row;
+    showRow();
     ui::setBusyPointer(false);
 }
 

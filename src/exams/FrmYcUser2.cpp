@@ -5,6 +5,7 @@
 #include "core/VokLocal.h"
 #include "core/VokNumber.h"
 #include "core/VokRemoteUser.h"
+#include "exams/VokYcUser.h"
 #include "platform/db/DbLog.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/ComboCover.h"
@@ -230,26 +231,17 @@ void FrmYcUser2::addPicker(int index, int field, const QString& caption)
 void FrmYcUser2::Form_Load()
 {
     ui::setBusyPointer(true);
-    try {
-        db::Connection c = db::Connection::open(RemoteConnStr, 30);
-        adoPrimaryRS = c.query(QStringLiteral("SELECT ") + Columns.join(QStringLiteral(", "))
-                                   + QStringLiteral(" FROM 用户表 WHERE 用户号 = ?"),
-                               {CurrentUser.用户号});
-        if (adoPrimaryRS.RecordCount() == 0)
-            throw db::Error(QStringLiteral("没有此用户：") + CurrentUser.用户号);
-        adoPrimaryRS.MoveFirst();
-        // The shown-only columns can never be written from here.
-        adoPrimaryRS.bindTable(QStringLiteral("用户表"), QStringLiteral("用户号"), writtenColumns());
-        adoPrimaryRS.setBatchMode(true);
-        showRow();
-        ShowRemoteDefaultClassNames();
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "FrmYcUser2 load", e);
+    // The shown-only columns can never be written from here.
+    std::optional<db::Recordset> row = OpenCurrentUserRow(Columns, writtenColumns());
+    if (!row) {
         ui::MsgBox(RemoteDbErrorText);
         unload();
         closeFromLoad();
         return;
     }
+    adoPrimaryRS = *row;
+    showRow();
+    ShowRemoteDefaultClassNames();
     ui::setBusyPointer(false);
     CmdXiuGaiMM->setVisible(IsAdminAccount(CurrentUser.用户号));
 }

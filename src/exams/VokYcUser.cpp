@@ -11,6 +11,27 @@ constexpr int DefaultTimeout = 30;
 
 } // namespace
 
+std::optional<db::Recordset> OpenCurrentUserRow(const QStringList& columns, const QStringList& writable)
+{
+    try {
+        db::Connection c = db::Connection::open(RemoteConnStr, DefaultTimeout);
+        db::Recordset rs = c.query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+                                       + QStringLiteral(" FROM 用户表 WHERE 用户号 = ?"),
+                                   {CurrentUser.用户号});
+        if (rs.RecordCount() == 0) {
+            db::logFault(lcRemoteDb(), "OpenCurrentUserRow", QStringLiteral("没有此用户：") + CurrentUser.用户号);
+            return std::nullopt;
+        }
+        rs.MoveFirst();
+        rs.bindTable(QStringLiteral("用户表"), QStringLiteral("用户号"), writable);
+        rs.setBatchMode(true);
+        return rs;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "OpenCurrentUserRow", e);
+        return std::nullopt;
+    }
+}
+
 bool IsRemoteAdministrator()
 {
     return IsAdminAccount(CurrentUser.用户号) && CurrentUser.信誉度 >= 8;

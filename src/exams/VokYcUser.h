@@ -4,7 +4,19 @@
 // message and turns every failure into its result.
 #pragma once
 
+#include "platform/db/Db.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The current user's row of the central 用户表 with these columns, for a
+// profile page to hold while it is open: on a connection of its own (the data
+// layer's default time-out), positioned on the row, in batch mode, and able to
+// write the `writable` columns only. No value when the row is missing or
+// cannot be read (the cause is logged).
+std::optional<db::Recordset> OpenCurrentUserRow(const QStringList& columns, const QStringList& writable);
 
 // The current user is either administrator account with level 8 or more.
 bool IsRemoteAdministrator();
