@@ -115,6 +115,8 @@ void TestFrmYcUser1::saveSendsOnlyEditedColumns()
 {
     open();
     field(2)->setText(QStringLiteral("李四"));
+    field(1)->clear();   // 位关联 holds a text, never none
+    field(9)->setText(QStringLiteral("10001"));
     controlOf<QCheckBox>(m_window.get(), QStringLiteral("chkFields(3)"))->setChecked(false);
     chooseYear(QStringLiteral("1949"));
     remark()->setText(QStringLiteral("第一行\r\n第二行"));
@@ -128,6 +130,9 @@ void TestFrmYcUser1::saveSendsOnlyEditedColumns()
     QVERIFY(!m_window->isVisible());
     QCOMPARE(ui::nextWindowRequest(m_window.get()), QStringLiteral("FrmYcUser2"));
     QCOMPARE(server(QStringLiteral("姓名")).toString(), QStringLiteral("李四"));
+    QVERIFY(server(QStringLiteral("位关联")).isValid());
+    QCOMPARE(server(QStringLiteral("位关联")).toString(), QString());
+    QCOMPARE(server(QStringLiteral("QQ号")).toString(), QStringLiteral("10001"));
     QCOMPARE(server(QStringLiteral("性别")).toInt(), 0);
     QCOMPARE(server(QStringLiteral("年份")).toString(), QStringLiteral("1949"));
     QCOMPARE(server(QStringLiteral("说明")).toString(), QStringLiteral("第一行\r\n第二行"));
