@@ -1,17 +1,19 @@
 -- Remote login of an account. Load after schema.sql and functions.sql, with
 -- the login role brx in place; needs pgcrypto (crypt).
 --
--- The login role cannot read 用户表.密码, so the password is checked here.
--- The account's row is locked from the check until the login is counted, so
--- concurrent logins of one account from several installations each add their
--- point; the login is stamped with the server's own clock.
+-- The login role cannot read 用户表.密码, nor write the points and the login
+-- date, so the login is checked and counted here. The account's row is locked
+-- from the check until the login is counted, so concurrent logins of one
+-- account from several installations each add their point; the login is
+-- stamped with the server's own clock.
 
 SET client_min_messages = warning;
 
 -- One row when the user number (any ASCII letter case) and the password
 -- (exactly) are an account's: the account's columns after the login was
 -- counted, without the password, plus 前次登录日期, the 登录日期 the row held
--- before this login. No row, and nothing written, otherwise.
+-- before this login. No row, and nothing written, otherwise. A right, a
+-- wrong and an unknown login cost the same (brx_proven_account).
 -- The parameters are named unlike any column of 用户表 (which has a 账号).
 -- Points: above 999999999 they restart at 1; then one more per login (an
 -- empty 积分数 stays empty).
@@ -27,16 +29,11 @@ DECLARE
   target 用户表.用户号%TYPE;
   previous timestamp(0);
 BEGIN
-  SELECT u.用户号, u.登录日期 INTO target, previous
-  FROM 用户表 u
-  WHERE lower(u.用户号) = lower(登录名)
-    AND u.密码 IS NOT NULL
-    AND 登录口令 IS NOT NULL
-    AND u.密码 = crypt(登录口令, u.密码)
-  FOR UPDATE;
+  SELECT a.用户号 INTO target FROM brx_proven_account(登录名, 登录口令) a;
   IF NOT FOUND THEN
     RETURN;
   END IF;
+  SELECT u.登录日期 INTO previous FROM 用户表 u WHERE u.用户号 = target FOR UPDATE;
 
   RETURN QUERY
   UPDATE 用户表 u

@@ -162,6 +162,14 @@ CREATE TABLE 用户表 (
 -- account may match.
 CREATE UNIQUE INDEX 用户表_用户号_lower ON 用户表 (lower(用户号));
 
+-- The installation's two administrator accounts (AdminAccounts): 序号 1 is
+-- the first, 2 the second. server/setup.sh sets them to the installation's
+-- settings; the server functions read them, the login role cannot.
+CREATE TABLE 管理员表 (
+    序号       smallint         PRIMARY KEY CHECK (序号 IN (1, 2)),
+    用户号     varchar(8)       NOT NULL
+);
+
 -- Configuration: the row 软件ID = 'BrxTiKu100' is the source of the thirteen
 -- distributed columns, and of the two versions the server check publishes.
 CREATE TABLE 版本表 (
@@ -302,6 +310,9 @@ CREATE TABLE 列性质 (LIKE 列位置 INCLUDING DEFAULTS INCLUDING CONSTRAINTS,
                      PRIMARY KEY (编号));
 
 -- Seed rows -----------------------------------------------------------------
+
+-- The installation settings' default administrator accounts.
+INSERT INTO 管理员表 (序号, 用户号) VALUES (1, 'brxadmin'), (2, 'brxadm2');
 
 -- 原版号 is the published program version (7.6 for program 7.6.0): raise it
 -- when a new program is published. 新版号 is the version of the base

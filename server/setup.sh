@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the central bank on a PostgreSQL 15 server: the login role brx, the
 # database BrxTiKu100 (UTF8, collation C), pgcrypto, the tables, the server
-# functions and the role's rights. Prints the libpq connection string of the
-# role for the installations' configuration row.
+# functions, the role's rights and the two administrator accounts. Prints the
+# libpq connection string of the role for the installations' configuration row.
 #
 # Usage: server/setup.sh [options] [-- psql connection options]
 #   --client-host HOST  host name the installations use (default: the server's
@@ -10,6 +10,9 @@
 #   --client-port PORT  port the installations use (default: the server's)
 #   --timezone ZONE     time zone of the database's clock, e.g. Asia/Shanghai
 #                       (default: the server's setting)
+#   --admin1 USER       the first administrator account (default brxadmin)
+#   --admin2 USER       the second administrator account (default brxadm2);
+#                       both as the installations' BRX_ADMIN_ACCOUNT_1 and _2
 # The superuser connection is given by the psql options after "--" or by the
 # usual PGHOST, PGPORT, PGUSER, PGPASSWORD variables.
 #
@@ -18,19 +21,27 @@
 # appears on a command line. Running the script again for an existing role
 # sets the new password; an existing database is left alone and the script
 # stops.
+#
+# Statement logging never shows the values the role sends (login passwords
+# travel as parameters): the role's and the database's log_parameter_max_length
+# and log_parameter_max_length_on_error are 0.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 client_host=""
 client_port=""
 timezone=""
+admin1=brxadmin
+admin2=brxadm2
 while [ $# -gt 0 ]; do
   case "$1" in
     --client-host) client_host=$2; shift 2 ;;
     --client-port) client_port=$2; shift 2 ;;
     --timezone) timezone=$2; shift 2 ;;
+    --admin1) admin1=$2; shift 2 ;;
+    --admin2) admin2=$2; shift 2 ;;
     --) shift; break ;;
-    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) break ;;
   esac
 done
@@ -58,7 +69,11 @@ CREATE ROLE brx LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOREPLICATIO
 \else
 ALTER ROLE brx LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOREPLICATION PASSWORD :'brx_pw';
 \endif
+ALTER ROLE brx SET log_parameter_max_length = 0;
+ALTER ROLE brx SET log_parameter_max_length_on_error = 0;
 CREATE DATABASE "BrxTiKu100" ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0;
+ALTER DATABASE "BrxTiKu100" SET log_parameter_max_length = 0;
+ALTER DATABASE "BrxTiKu100" SET log_parameter_max_length_on_error = 0;
 SQL
 
 if [ -n "$timezone" ]; then
@@ -68,6 +83,9 @@ fi
 run_psql -d BrxTiKu100 -1 \
   -c 'CREATE EXTENSION IF NOT EXISTS pgcrypto' \
   -f "$here/schema.sql" -f "$here/functions.sql" -f "$here/roles.sql" -f "$here/login.sql"
+
+printf '%s\n' "UPDATE 管理员表 SET 用户号 = CASE 序号 WHEN 1 THEN :'a1' ELSE :'a2' END;" |
+  run_psql -d BrxTiKu100 -v a1="$admin1" -v a2="$admin2"
 
 if [ -z "$client_host" ]; then
   client_host=$(run_psql -d BrxTiKu100 -At -c "SELECT coalesce(host(inet_server_addr()), '127.0.0.1')")

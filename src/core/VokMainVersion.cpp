@@ -236,25 +236,25 @@ bool PullVersionRow()
 bool PushVersionRow()
 {
     try {
-        db::Connection remote = openRemote();
         db::Connection local = openLocal();
         db::Recordset mine = selectRow(local, pushedColumns);
-        const db::Recordset server = selectRow(remote, pushedColumns);
-        if (mine.RecordCount() == 0 || server.RecordCount() == 0)
+        if (mine.RecordCount() == 0)
             return false;
         mine.MoveFirst();
-        db::Params values;
+        // Every installation pulls these columns, so the server takes them only
+        // from the first administrator account at level 9, proven by its
+        // password; it reports a missing server row as false.
+        db::Params values{CurrentUser.用户号, CurrentUser.密码};
         for (const QString& column : pushedColumns) {
             if (mine.isNull(column))
                 return false;
             values.append(mine.text(column));
         }
-        values.append(rowId);
-        // Only these four columns of the server's row change.
-        return remote.execute(QStringLiteral("UPDATE 版本表 SET 新版说明 = ?, SQL数据库 = ?, SQL串地址 = ?, 备注 = ?"
-                                             " WHERE 软件ID = ?"),
-                              values)
-            > 0;
+        db::Connection remote = openRemote();
+        return remote
+            .scalar(QStringLiteral("SELECT brx_push_version_row(?::text, ?::text, ?::text, ?::text, ?::text, ?::text)"),
+                    values)
+            .toBool();
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "PushVersionRow", e);
         return false;

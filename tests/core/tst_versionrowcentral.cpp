@@ -18,6 +18,8 @@ private Q_SLOTS:
     void pullFailsOnEmptyServerValue();
     void pushCopiesFourColumns();
     void pushFailsOnEmptyLocalValue();
+    void pushNeedsTheFirstAdministratorAtLevelNine_data();
+    void pushNeedsTheFirstAdministratorAtLevelNine();
     void missingServerRow();
 
 private:
@@ -43,6 +45,10 @@ void VersionRowCentralTest::init()
                            " 新版号 = 2.5, 新版日期 = '2023-04-05 06:07:08', 新版说明 = 'pw', SQL数据库 = 'main',"
                            " SQL串地址 = 'backup', 链接域名 = 'https://brx.example', 链接页面 = 'page',"
                            " 升级地址 = 'https://brx.example/dl', 备注 = ''"));
+    central(QStringLiteral("SELECT brx_create_account('brxadmin', 'admin99', 9::smallint, '')"));
+    central(QStringLiteral("SELECT brx_create_account('Boss9', 'boss999', 9::smallint, '')"));
+    CurrentUser.用户号 = QStringLiteral("brxadmin");
+    CurrentUser.密码 = QStringLiteral("admin99");
 }
 
 void VersionRowCentralTest::cleanup()
@@ -123,6 +129,26 @@ void VersionRowCentralTest::pushFailsOnEmptyLocalValue()
     local(QStringLiteral("UPDATE 版本表 SET 新版说明 = 'p2', SQL数据库 = NULL"));
     QVERIFY(!PushVersionRow());
     QCOMPARE(centralValue(QStringLiteral("SELECT 新版说明 FROM 版本表")).toString(), QStringLiteral("pw"));
+}
+
+void VersionRowCentralTest::pushNeedsTheFirstAdministratorAtLevelNine_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("wrong password") << "brxadmin" << "admin98";
+    QTest::newRow("another user at level 9") << "Boss9" << "boss999";
+    QTest::newRow("single-machine user") << "单机用户" << "580917";
+}
+
+void VersionRowCentralTest::pushNeedsTheFirstAdministratorAtLevelNine()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    CurrentUser.用户号 = user;
+    CurrentUser.密码 = password;
+    local(QStringLiteral("UPDATE 版本表 SET SQL数据库 = 'host=evil.example'"));
+    QVERIFY(!PushVersionRow());
+    QCOMPARE(centralValue(QStringLiteral("SELECT sql数据库 FROM 版本表")).toString(), QStringLiteral("main"));
 }
 
 void VersionRowCentralTest::missingServerRow()

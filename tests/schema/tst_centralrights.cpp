@@ -1,0 +1,311 @@
+// What the shared login role may do on the central bank, tried as an attacker
+// who recovered its password from an installation: no level, no account
+// number, no configuration and no list can be changed through it; rights are
+// proven to the server functions with a user's own password.
+#include "CentralServer.h"
+#include "platform/db/Db.h"
+
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+bool fails(db::Connection& c, const QString& sql, const db::Params& params = {})
+{
+    try {
+        c.query(sql, params);
+    } catch (const db::Error&) {
+        return true;
+    }
+    return false;
+}
+
+// The columns a user writes on his own profile pages.
+const QStringList ProfileColumns{
+    QStringLiteral("位关联"), QStringLiteral("姓名"),     QStringLiteral("性别"),     QStringLiteral("年份"),
+    QStringLiteral("身份证"), QStringLiteral("行业"),     QStringLiteral("职务"),     QStringLiteral("邮件"),
+    QStringLiteral("qq号"),   QStringLiteral("电话"),     QStringLiteral("手机"),     QStringLiteral("邮编"),
+    QStringLiteral("地址"),   QStringLiteral("开户行"),   QStringLiteral("账号"),     QStringLiteral("说明"),
+    QStringLiteral("位置"),   QStringLiteral("阶段"),     QStringLiteral("类别"),     QStringLiteral("性质"),
+    QStringLiteral("难度"),   QStringLiteral("考试分钟"), QStringLiteral("知识题数"), QStringLiteral("判断题数"),
+    QStringLiteral("单选题数"), QStringLiteral("多选题数"), QStringLiteral("填空题数"), QStringLiteral("解答题数"),
+    QStringLiteral("总题数")};
+
+const QStringList Lists{QStringLiteral("列位置"), QStringLiteral("列阶段"), QStringLiteral("列类别"),
+                        QStringLiteral("列性质"), QStringLiteral("列难度")};
+
+} // namespace
+
+class TestCentralRights : public QObject {
+    Q_OBJECT
+
+private:
+    CentralServer* m_server = nullptr;
+    db::Connection login() { return db::Connection::open(m_server->conninfo()); }
+    db::Connection admin() { return db::Connection::open(m_server->adminConninfo()); }
+
+    void createAccount(const QString& user, const QString& password, int level)
+    {
+        admin().query(QStringLiteral("SELECT brx_create_account(?::text, ?::text, ?::smallint, ''::text)"),
+                      {user, password, level});
+    }
+    bool passwordIs(const QString& user, const QString& password)
+    {
+        return login().scalar(QStringLiteral("SELECT brx_check_password(?::text, ?::text)"), {user, password}).toBool();
+    }
+    int hashCost(const QString& user)
+    {
+        return admin().scalar(QStringLiteral("SELECT brx_hash_cost(brx_login_hash(?::text))"), {user}).toInt();
+    }
+    QString serverRow()
+    {
+        return admin()
+            .scalar(QStringLiteral("SELECT 新版说明 || '|' || sql数据库 || '|' || sql串地址 || '|' || 备注 FROM 版本表"))
+            .toString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = new CentralServer;
+    }
+    void cleanup()
+    {
+        db::clearPool();
+        delete m_server;
+        m_server = nullptr;
+    }
+
+    // The role may update exactly the profile columns of 用户表, and read every
+    // column but the password.
+    void userTableRights()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        db::Recordset rs = admin().query(QStringLiteral(
+            "SELECT attname, has_column_privilege('brx', '用户表', attname, 'UPDATE') AS w,"
+            " has_column_privilege('brx', '用户表', attname, 'SELECT') AS r"
+            " FROM pg_attribute WHERE attrelid = '用户表'::regclass AND attnum > 0 AND NOT attisdropped"));
+        QSet<QString> writable;
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+            const QString column = rs.text(QStringLiteral("attname"));
+            if (rs.toFlag(QStringLiteral("w")))
+                writable.insert(column);
+            QCOMPARE(rs.toFlag(QStringLiteral("r")), column != QStringLiteral("密码"));
+        }
+        QCOMPARE(writable, QSet<QString>(ProfileColumns.cbegin(), ProfileColumns.cend()));
+    }
+
+    void userTableAttacks_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("raise a level") << QStringLiteral("UPDATE 用户表 SET 信誉度 = 9 WHERE 用户号 = 'Mallory'");
+        QTest::newRow("rename to an administrator")
+            << QStringLiteral("UPDATE 用户表 SET 用户号 = 'brxadmin' WHERE 用户号 = 'Mallory'");
+        QTest::newRow("coins") << QStringLiteral("UPDATE 用户表 SET 虚拟金 = 1e9 WHERE 用户号 = 'Mallory'");
+        QTest::newRow("points") << QStringLiteral("UPDATE 用户表 SET 积分数 = 积分数 + 100 WHERE 用户号 = 'Mallory'");
+        QTest::newRow("money") << QStringLiteral("UPDATE 用户表 SET 资金数 = 1e9 WHERE 用户号 = 'Mallory'");
+        QTest::newRow("rights") << QStringLiteral("UPDATE 用户表 SET 权限级 = 9, 权力8 = 1 WHERE 用户号 = 'Mallory'");
+        QTest::newRow("counts") << QStringLiteral("UPDATE 用户表 SET 上传数 = 99 WHERE 用户号 = 'Mallory'");
+        QTest::newRow("login date") << QStringLiteral("UPDATE 用户表 SET 登录日期 = '2030-01-01' WHERE 用户号 = 'Mallory'");
+        QTest::newRow("password") << QStringLiteral("UPDATE 用户表 SET 密码 = 'x' WHERE 用户号 = 'Mallory'");
+        QTest::newRow("new account") << QStringLiteral("INSERT INTO 用户表 (用户号, 密码) VALUES ('Eve', 'x')");
+        QTest::newRow("remove an account") << QStringLiteral("DELETE FROM 用户表 WHERE 用户号 = 'Alice'");
+    }
+    void userTableAttacks()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        QFETCH(QString, sql);
+        createAccount(QStringLiteral("Mallory"), QStringLiteral("mallpw1"), 1);
+        createAccount(QStringLiteral("Alice"), QStringLiteral("pw12345"), 1);
+        const QString before = admin().scalar(QStringLiteral("SELECT string_agg(u::text, '|' ORDER BY 用户号) FROM 用户表 u")).toString();
+        db::Connection c = login();
+        QVERIFY(fails(c, sql));
+        QCOMPARE(admin().scalar(QStringLiteral("SELECT string_agg(u::text, '|' ORDER BY 用户号) FROM 用户表 u")).toString(),
+                 before);
+    }
+
+    void profileColumnsStayWritable()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        createAccount(QStringLiteral("Alice"), QStringLiteral("pw12345"), 1);
+        db::Connection c = login();
+        QCOMPARE(c.execute(QStringLiteral("UPDATE 用户表 SET 姓名 = ?, 性别 = 1, 年份 = '1980', 考试分钟 = 90, 位置 = '10',"
+                                          " 总题数 = 0 WHERE 用户号 = 'Alice'"),
+                           {QStringLiteral("张三")}),
+                 1);
+        // The login's own read of the row, locked for the update of a batch.
+        QCOMPARE(c.query(QStringLiteral("SELECT 用户号, 信誉度 FROM 用户表 WHERE 用户号 = 'Alice' FOR UPDATE")).RecordCount(), 1);
+    }
+
+    // A level cannot be raised, so it cannot be used to reset another user's
+    // password; and a level given by the server is not enough without the
+    // administrator account.
+    void passwordOfAnotherUser()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        createAccount(QStringLiteral("Mallory"), QStringLiteral("mallpw1"), 1);
+        createAccount(QStringLiteral("Alice"), QStringLiteral("pw12345"), 1);
+        createAccount(QStringLiteral("Boss9"), QStringLiteral("boss999"), 9);
+        createAccount(QStringLiteral("brxadm2"), QStringLiteral("second2"), 8);
+        db::Connection c = login();
+        const auto reset = [&c](const QString& oper, const QString& operPassword) {
+            return c.scalar(QStringLiteral("SELECT brx_set_password(?::text, ?::text, ?::text, ?::text, ?::text)"),
+                            {QStringLiteral("Alice"), QStringLiteral("guess"), QStringLiteral("hijack1"), oper,
+                             operPassword})
+                .toInt();
+        };
+        QVERIFY(fails(c, QStringLiteral("UPDATE 用户表 SET 信誉度 = 9 WHERE 用户号 = 'Mallory'")));
+        QCOMPARE(reset(QStringLiteral("Mallory"), QStringLiteral("mallpw1")), 1);
+        QCOMPARE(reset(QStringLiteral("Boss9"), QStringLiteral("boss999")), 1);
+        QCOMPARE(reset(QStringLiteral("brxadm2"), QStringLiteral("wrong")), 1);
+        QVERIFY(passwordIs(QStringLiteral("Alice"), QStringLiteral("pw12345")));
+        // The second administrator account at level 8 may.
+        QCOMPARE(reset(QStringLiteral("brxadm2"), QStringLiteral("second2")), 2);
+        QVERIFY(passwordIs(QStringLiteral("Alice"), QStringLiteral("hijack1")));
+    }
+
+    void configurationRowIsReadOnly_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("update") << QStringLiteral("UPDATE 版本表 SET sql数据库 = 'host=evil.example', sql串地址 = ''");
+        QTest::newRow("delete") << QStringLiteral("DELETE FROM 版本表");
+        QTest::newRow("insert") << QStringLiteral("INSERT INTO 版本表 (软件ID) VALUES ('Other')");
+    }
+    void configurationRowIsReadOnly()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        QFETCH(QString, sql);
+        const QString before = serverRow();
+        db::Connection c = login();
+        QVERIFY(fails(c, sql));
+        QCOMPARE(serverRow(), before);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM 版本表")).toInt(), 1);
+    }
+
+    void listsAreReadOnly_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("sql");
+        for (const QString& t : Lists) {
+            QTest::addRow("%s insert", qPrintable(t)) << t << QStringLiteral("INSERT INTO %1 (编号) VALUES ('999')").arg(t);
+            QTest::addRow("%s update", qPrintable(t)) << t << QStringLiteral("UPDATE %1 SET 名称 = 'x'").arg(t);
+            QTest::addRow("%s delete", qPrintable(t)) << t << QStringLiteral("DELETE FROM %1").arg(t);
+        }
+    }
+    void listsAreReadOnly()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        QFETCH(QString, table);
+        QFETCH(QString, sql);
+        db::Connection c = login();
+        const QString all = QStringLiteral("SELECT string_agg(t::text, '|' ORDER BY 编号) FROM %1 t").arg(table);
+        const QString before = c.scalar(all).toString();
+        QVERIFY(!before.isEmpty());
+        QVERIFY(fails(c, sql));
+        QCOMPARE(c.scalar(all).toString(), before);
+    }
+
+    void pushVersionRow_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("firstAdminLevel");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("first administrator at 9") << "brxadmin" << "admin99" << 9 << true;
+        QTest::newRow("user number in other case") << "BRXADMIN" << "admin99" << 9 << true;
+        QTest::newRow("wrong password") << "brxadmin" << "admin98" << 9 << false;
+        QTest::newRow("first administrator at 8") << "brxadmin" << "admin99" << 8 << false;
+        QTest::newRow("second administrator at 9") << "brxadm2" << "second2" << 9 << false;
+        QTest::newRow("another user at 9") << "Boss9" << "boss999" << 9 << false;
+        QTest::newRow("unknown user") << "nobody" << "admin99" << 9 << false;
+    }
+    void pushVersionRow()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(int, firstAdminLevel);
+        QFETCH(bool, accepted);
+        createAccount(QStringLiteral("brxadmin"), QStringLiteral("admin99"), firstAdminLevel);
+        createAccount(QStringLiteral("brxadm2"), QStringLiteral("second2"), 9);
+        createAccount(QStringLiteral("Boss9"), QStringLiteral("boss999"), 9);
+        const QString before = serverRow();
+        db::Connection c = login();
+        const QString push = QStringLiteral("SELECT brx_push_version_row(?::text, ?::text, ?::text, ?::text, ?::text, ?::text)");
+        const db::Params values{user, password, QStringLiteral("pw2"), QStringLiteral("main2"), QStringLiteral("backup2"),
+                                QStringLiteral("")};
+        if (accepted) {
+            QVERIFY(c.scalar(push, values).toBool());
+            QCOMPARE(serverRow(), QStringLiteral("pw2|main2|backup2|"));
+        } else {
+            QVERIFY(fails(c, push, values));
+            QCOMPARE(serverRow(), before);
+        }
+    }
+
+    // Right, wrong and unknown each compare the typed password with one hash of
+    // the current cost, so they take the same time.
+    void everyCheckCostsTheSame_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("right") << "Alice" << "pw12345";
+        QTest::newRow("wrong") << "Alice" << "pw1234";
+        QTest::newRow("unknown") << "nobody" << "pw12345";
+    }
+    void everyCheckCostsTheSame()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        createAccount(QStringLiteral("Alice"), QStringLiteral("pw12345"), 1);
+        QCOMPARE(hashCost(user), 10);
+        passwordIs(user, password);
+        QCOMPARE(hashCost(user), 10);
+    }
+
+    void changedPasswordHasTheCurrentCost()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        createAccount(QStringLiteral("Alice"), QStringLiteral("pw12345"), 1);
+        QCOMPARE(login().scalar(QStringLiteral("SELECT brx_set_password('Alice', 'pw12345', 'newpw12')")).toInt(), 2);
+        QCOMPARE(hashCost(QStringLiteral("Alice")), 10);
+    }
+
+    // A hash made at a lower cost is replaced at the next successful login,
+    // never by a failed one.
+    void oldHashIsReplacedAtTheNextLogin()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        createAccount(QStringLiteral("Alice"), QStringLiteral("pw12345"), 1);
+        admin().execute(QStringLiteral("UPDATE 用户表 SET 密码 = crypt('pw12345', gen_salt('bf', 6)) WHERE 用户号 = 'Alice'"));
+        QCOMPARE(hashCost(QStringLiteral("Alice")), 6);
+        db::Connection c = login();
+        QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_remote_login('Alice', 'wrong12')")).RecordCount(), 0);
+        QCOMPARE(hashCost(QStringLiteral("Alice")), 6);
+        QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_remote_login('alice', 'pw12345')")).RecordCount(), 1);
+        QCOMPARE(hashCost(QStringLiteral("Alice")), 10);
+        QVERIFY(passwordIs(QStringLiteral("Alice"), QStringLiteral("pw12345")));
+    }
+
+    void helpersAreNotForTheRole_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("proven account") << QStringLiteral("SELECT * FROM brx_proven_account('Alice', 'pw12345')");
+        QTest::newRow("login hash") << QStringLiteral("SELECT brx_login_hash('Alice')");
+        QTest::newRow("hash") << QStringLiteral("SELECT brx_hash_password('x')");
+        QTest::newRow("administrators") << QStringLiteral("SELECT * FROM 管理员表");
+        QTest::newRow("change the administrators") << QStringLiteral("UPDATE 管理员表 SET 用户号 = 'Mallory'");
+    }
+    void helpersAreNotForTheRole()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        QFETCH(QString, sql);
+        createAccount(QStringLiteral("Alice"), QStringLiteral("pw12345"), 1);
+        db::Connection c = login();
+        QVERIFY(fails(c, sql));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCentralRights)
+#include "tst_centralrights.moc"
