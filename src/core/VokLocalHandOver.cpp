@@ -53,8 +53,9 @@ int renameLeading(const QString& table, const QString& column, const QString& ne
         // from there.
         const bool ok = walkInTransaction(c, [&] {
             for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-                QString value = rs.value(1).toString();
-                value.replace(SingleMachineUser, newOwner);
+                // Only the leading owner number: the rest of an identifier may
+                // hold the same text by chance.
+                const QString value = newOwner + rs.value(1).toString().mid(SingleMachineUser.size());
                 c.execute(update, {value, rs.value(0)});
             }
         });

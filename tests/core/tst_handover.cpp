@@ -110,7 +110,7 @@ void HandOverTest::onlyLeadingNumbersAreRewritten()
     addPaper(QStringLiteral("x单机用户1"), {{"用户号", Default}});
     // Owned by another user, but the paper reference begins with the default number.
     addQuestion(QStringLiteral("q-other"), {{"用户号", "carol"}, {"试卷号", Default + QStringLiteral("1")}});
-    // Every occurrence is replaced, left to right.
+    // Only the leading number is replaced, not a later occurrence.
     addQuestion(Default + QStringLiteral("单机用户"), {{"用户号", Default}, {"试卷号", "P"}});
 
     int ids = 0, refs = 0, qids = 0;
@@ -120,7 +120,7 @@ void HandOverTest::onlyLeadingNumbersAreRewritten()
     QCOMPARE(qids, 1);
     QCOMPARE(column(QStringLiteral("SELECT 编号 || '/' || 用户号 FROM 试卷库")), QStringList{"x单机用户1/dan"});
     QCOMPARE(column(QStringLiteral("SELECT 发表号 || '/' || 试卷号 || '/' || 用户号 FROM 总题库 ORDER BY 发表号")),
-             (QStringList{"dandan/P/dan", "q-other/dan1/carol"}));
+             (QStringList{"dan单机用户/P/dan", "q-other/dan1/carol"}));
 }
 
 void HandOverTest::collisionStopsAndRerunContinues()
