@@ -12,7 +12,23 @@ set(BRX_ADMIN_ACCOUNT_1 "brxadmin" CACHE STRING "First administrator account")
 set(BRX_ADMIN_ACCOUNT_2 "brxadm2" CACHE STRING "Second administrator account")
 set(BRX_NEW_VERSION_SEARCH_ADDRESS "https://www.baidu.com/s?ie=gbk&wd=%C0%BD%D6%DB%D6%C7%D4%B7%C8%ED%BC%FE%CF%C2%D4%D8" CACHE STRING "Web-search address for new versions")
 set(BRX_SQL_CONSOLE_ACCESS_CODE "Brx2010Sql" CACHE STRING "Access code of the administrator's SQL console")
-set(BRX_CENTRAL_CONNINFO "" CACHE STRING "Optional conninfo of the central bank, enciphered into a new bank's configuration row")
+
+# The central bank's conninfo (with the login role's password), enciphered into
+# a new bank's configuration row, comes from the environment variable
+# BRX_CENTRAL_CONNINFO at configure time: a -D would show on the process list
+# and stay in CMakeCache.txt. It is kept in a file that only its owner reads,
+# and a later configure without the variable keeps it.
+if(DEFINED CACHE{BRX_CENTRAL_CONNINFO})
+  message(WARNING "BRX_CENTRAL_CONNINFO is read from the environment; the cached value is ignored and removed")
+  unset(BRX_CENTRAL_CONNINFO CACHE)
+endif()
+set(BRX_CENTRAL_CONNINFO_FILE ${CMAKE_BINARY_DIR}/private/central-conninfo)
+if(DEFINED ENV{BRX_CENTRAL_CONNINFO})
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/private)
+  file(CHMOD ${CMAKE_BINARY_DIR}/private DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  file(WRITE ${BRX_CENTRAL_CONNINFO_FILE} "$ENV{BRX_CENTRAL_CONNINFO}")
+  file(CHMOD ${BRX_CENTRAL_CONNINFO_FILE} FILE_PERMISSIONS OWNER_READ OWNER_WRITE)
+endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/brx_settings.h.in ${CMAKE_BINARY_DIR}/generated/brx_settings.h @ONLY)
 

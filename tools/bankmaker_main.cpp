@@ -1,15 +1,17 @@
-// brx_bankmaker [--if-missing] [--conninfo CI] PATH
+// brx_bankmaker [--if-missing] [--conninfo CI | --conninfo-file FILE] PATH
 //
 // Creates a new local bank at PATH with the installation's bank password.
 // --if-missing  do nothing when PATH exists already
 // --conninfo CI store the central bank's connection string CI (enciphered)
-//               in the configuration row; without it the environment
-//               variable BRX_CENTRAL_CONNINFO is used, which keeps the
-//               password off the process list
+//               in the configuration row
+// --conninfo-file FILE  the same, read from FILE (none when it is missing);
+//               without either the environment variable BRX_CENTRAL_CONNINFO
+//               is used. Both keep the password off the process list.
 #include "BankMaker.h"
 #include "brx_settings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -19,7 +21,7 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: brx_bankmaker [--if-missing] [--conninfo CONNINFO] PATH\n", stderr);
+    std::fputs("usage: brx_bankmaker [--if-missing] [--conninfo CONNINFO | --conninfo-file FILE] PATH\n", stderr);
     return 2;
 }
 
@@ -42,6 +44,12 @@ int main(int argc, char* argv[])
             if (++i >= args.size())
                 return usage();
             conninfo = args.at(i);
+        } else if (a == QLatin1String("--conninfo-file")) {
+            if (++i >= args.size())
+                return usage();
+            QFile file(args.at(i));
+            if (file.open(QIODevice::ReadOnly))
+                conninfo = QString::fromUtf8(file.readAll()).trimmed();
         } else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
             return usage();
         } else {
