@@ -147,21 +147,25 @@ void RemoteUserTest::refusedLogin_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::newRow("wrong password") << "Alice01" << "pw-Secret2";
-    QTest::newRow("letter case differs") << "Alice01" << "PW-SECRET1";
-    QTest::newRow("trailing blank") << "Alice01" << "pw-Secret1 ";
-    QTest::newRow("empty password") << "Alice01" << "";
-    QTest::newRow("no such user") << "Bob01" << "pw-Secret1";
-    QTest::newRow("quote in user number") << "x' OR 'a'='a" << "pw-Secret1";
+    QTest::addColumn<int>("result");
+    QTest::newRow("wrong password") << "Alice01" << "pw-Secret2" << 0;
+    QTest::newRow("letter case differs") << "Alice01" << "PW-SECRET1" << 0;
+    QTest::newRow("trailing blank") << "Alice01" << "pw-Secret1 " << 0;
+    QTest::newRow("empty password") << "Alice01" << "" << 0;
+    QTest::newRow("no such user") << "Bob01" << "pw-Secret1" << 0;
+    QTest::newRow("quote in user number") << "x' OR 'a'='a" << "pw-Secret1" << 0;
+    // The server would read the password only up to U+0000.
+    QTest::newRow("U+0000 after the password") << "Alice01" << QStringLiteral("pw-Secret1") + QChar(0) + "anything" << -1;
 }
 
 void RemoteUserTest::refusedLogin()
 {
     QFETCH(QString, user);
     QFETCH(QString, password);
+    QFETCH(int, result);
     keepCurrentUser();
     StagedUser.用户号 = QStringLiteral("stale");
-    QCOMPARE(RemoteUserLogin(user, password), 0);
+    QCOMPARE(RemoteUserLogin(user, password), result);
     QCOMPARE(StagedUser.用户号, QString());
     QCOMPARE(int(StagedUser.信誉度), 0);
     QCOMPARE(StagedUser.考题数, 120);

@@ -27,16 +27,25 @@ public:
     virtual QStringList dateTextColumns(const QString& table) { Q_UNUSED(table); return {}; }
     // False once the connection has failed in a way that makes it unusable.
     virtual bool healthy() const = 0;
+    // Asks the other end whether it still answers, waiting at most
+    // waitMilliseconds; an idle pooled connection is asked before reuse.
+    virtual bool answers(int waitMilliseconds) { Q_UNUSED(waitMilliseconds); return true; }
 
     QString connStr;
     bool inTransaction = false;
+    qint64 idleSince = 0;   // QDateTime::currentMSecsSinceEpoch() when pooled
 };
+
+// Throws Error when a text parameter holds U+0000, which the engines would
+// cut the text at (or keep, unlike the other engine).
+void refuseNul(const Params& params);
 
 // "INSERT INTO table (cols) VALUES (?, …)", or DEFAULT VALUES without columns.
 QString insertStatement(const QString& table, const QStringList& cols);
 QStringList columnNames(const QVector<Column>& columns);
 
-std::unique_ptr<ConnectionImpl> openSqlite(const ConnectionInfo& info, bool create);
-std::unique_ptr<ConnectionImpl> openPostgres(const ConnectionInfo& info, int timeoutSeconds);
+std::unique_ptr<ConnectionImpl> openSqlite(const ConnectionInfo& info, bool create, int timeoutSeconds);
+// connectSeconds: how long connecting may take (libpq's minimum is 2).
+std::unique_ptr<ConnectionImpl> openPostgres(const ConnectionInfo& info, int connectSeconds);
 
 } // namespace db

@@ -4,23 +4,48 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
 
 namespace db {
 
-Error::Error(const QString& description)
-    : std::runtime_error(maskSecrets(description).toStdString()), m_description(maskSecrets(description))
+Error::Error(const QString& description, const QString& detail, Cause cause)
+    : std::runtime_error(maskSecrets(description).toStdString()),
+      m_description(maskSecrets(description)),
+      m_detail(maskSecrets(detail)),
+      m_cause(cause)
 {
+}
+
+QString causeText(Error::Cause cause)
+{
+    switch (cause) {
+    case Error::Cause::InUse:
+        return QStringLiteral("数据库文件正被其他程序使用，请关闭该程序后再试。");
+    case Error::Cause::ReadOnly:
+        return QStringLiteral("数据库文件或其所在的文件夹是只读的，无法写入。");
+    case Error::Cause::NoPermission:
+        return QStringLiteral("没有读写数据库文件的权限。");
+    case Error::Cause::Other:
+        break;
+    }
+    return {};
 }
 
 QString maskSecrets(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(R"((\b(?:pwd|password)\s*=\s*)('[^']*'|[^;\s]*))"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    // A value runs to the end of its quotes or braces; unquoted, to the next
+    // ';', '&' or line end, but not into a following "key=" of a conninfo.
+    static const QRegularExpression key(
+        QStringLiteral(R"((\b(?:pwd|password)\s*=\s*)(?:'(?:[^'\\]|\\.|'')*'?|"[^"]*"?|\{[^}]*\}?|(?:(?!\s+\w+\s*=)[^;&\r\n])*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression uri(QStringLiteral(R"((postgres(?:ql)?://[^:/@\s]*:)[^@\s]*@)"),
+                                        QRegularExpression::CaseInsensitiveOption);
     QString out = text;
-    out.replace(re, QStringLiteral("\\1***"));
+    out.replace(key, QStringLiteral("\\1***"));
+    out.replace(uri, QStringLiteral("\\1***@"));
     return out;
 }
 
@@ -152,6 +177,10 @@ QString localConnectionString(const QString& path, const QString& password)
 namespace {
 
 constexpr int MaxIdlePerString = 4;
+// A central connection idle this long is asked whether the server still
+// answers before it is reused; one used just now is not.
+constexpr qint64 CheckAfterIdleMs = 1000;
+constexpr int MaxCheckMs = 2000;
 
 struct Pool {
     QMutex mutex;
@@ -179,12 +208,31 @@ std::shared_ptr<ConnectionImpl> lease(std::unique_ptr<ConnectionImpl> c)
         }
         if (!owned->healthy())
             return;
+        owned->idleSince = QDateTime::currentMSecsSinceEpoch();
         Pool& p = pool();
         QMutexLocker lock(&p.mutex);
         auto& list = p.idle[owned->connStr];
         if (static_cast<int>(list.size()) < MaxIdlePerString)
             list.push_back(std::move(owned));
     });
+}
+
+std::unique_ptr<ConnectionImpl> takeIdle(const QString& connStr)
+{
+    Pool& p = pool();
+    QMutexLocker lock(&p.mutex);
+    auto it = p.idle.find(connStr);
+    if (it == p.idle.end() || it->second.empty())
+        return {};
+    std::unique_ptr<ConnectionImpl> c = std::move(it->second.back());
+    it->second.pop_back();
+    return c;
+}
+
+// How long connecting to the central bank may take for a command time-out.
+int connectSeconds(int timeoutSeconds)
+{
+    return timeoutSeconds > 0 ? std::max(2, timeoutSeconds) : 15;
 }
 
 } // namespace
@@ -203,25 +251,36 @@ void clearPool(const QString& connStr)
     p.idle.erase(connStr);
 }
 
+void refuseNul(const Params& params)
+{
+    for (const Value& v : params) {
+        if (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0)))
+            throw Error(QStringLiteral("数据中含有不允许的空字符（U+0000），未予处理"));
+    }
+}
+
 // ---- connection -------------------------------------------------------------
 
 Connection Connection::open(const QString& connStr, int timeoutSeconds)
 {
-    {
-        Pool& p = pool();
-        QMutexLocker lock(&p.mutex);
-        auto it = p.idle.find(connStr);
-        if (it != p.idle.end() && !it->second.empty()) {
-            std::unique_ptr<ConnectionImpl> c = std::move(it->second.back());
-            it->second.pop_back();
-            lock.unlock();
+    int connectMs = connectSeconds(timeoutSeconds) * 1000;
+    if (std::unique_ptr<ConnectionImpl> c = takeIdle(connStr)) {
+        const bool check = c->engine() == Engine::PostgreSQL
+                           && QDateTime::currentMSecsSinceEpoch() - c->idleSince >= CheckAfterIdleMs;
+        const int waitMs = std::min(MaxCheckMs, connectMs / 2);
+        if (!check || c->answers(waitMs)) {
             c->setTimeout(timeoutSeconds);
             return Connection(lease(std::move(c)));
         }
+        // Its path is gone, and with it that of every idle sibling; a new
+        // connection gets what is left of the time.
+        clearPool(connStr);
+        connectMs -= waitMs;
     }
     const ConnectionInfo info = parseConnectionString(connStr);
-    std::unique_ptr<ConnectionImpl> c =
-        info.engine == Engine::SQLCipher ? openSqlite(info, false) : openPostgres(info, timeoutSeconds);
+    std::unique_ptr<ConnectionImpl> c = info.engine == Engine::SQLCipher
+                                            ? openSqlite(info, false, timeoutSeconds)
+                                            : openPostgres(info, std::max(2, connectMs / 1000));
     c->connStr = connStr;
     c->setTimeout(timeoutSeconds);
     return Connection(lease(std::move(c)));
@@ -234,7 +293,7 @@ Connection Connection::create(const QString& path, const QString& password)
     ConnectionInfo info;
     info.path = path;
     info.password = password;
-    std::unique_ptr<ConnectionImpl> c = openSqlite(info, true);
+    std::unique_ptr<ConnectionImpl> c = openSqlite(info, true, 15);
     c->connStr = localConnectionString(path, password);
     return Connection(lease(std::move(c)));
 }

@@ -27,22 +27,35 @@ namespace db {
 
 enum class Engine { SQLCipher, PostgreSQL };
 
-// An error of the data layer. The description never carries a password.
+// An error of the data layer. Neither text ever carries a password.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& description);
+    // What keeps the local bank from being used, where the engine tells.
+    enum class Cause { Other, InUse, ReadOnly, NoPermission };
+
+    explicit Error(const QString& description, const QString& detail = {}, Cause cause = Cause::Other);
+    // What went wrong, in words a user can read.
     QString description() const { return m_description; }
+    // The engine's own text, for the log; empty when the description is it.
+    QString detail() const { return m_detail; }
+    Cause cause() const { return m_cause; }
 
 private:
     QString m_description;
+    QString m_detail;
+    Cause m_cause;
 };
+
+// A line that names the cause for the user; empty for Cause::Other.
+QString causeText(Error::Cause cause);
 
 // Null is an invalid QVariant; empty text is QVariant(QString("")).
 using Value = QVariant;
 using Params = QVector<QVariant>;
 inline Value Null() { return QVariant(); }
 
-// Replaces the values of Pwd=, Password= and password= by "***".
+// Replaces the whole value of every Pwd=, Password= and password= (quoted or
+// not, blanks included) and the password of a postgresql:// address by "***".
 QString maskSecrets(const QString& text);
 
 // The canonical date-time text of the local bank: yyyy-MM-dd HH:mm:ss.
@@ -73,7 +86,10 @@ class ConnectionImpl;
 class Connection {
 public:
     // timeoutSeconds: command time-out (busy timeout, statement_timeout);
-    // 0 means none. Throws Error.
+    // 0 means none. A central connection also gives up connecting, and a
+    // dead network path, after that time (15 seconds for none). A pooled
+    // central connection is checked before it is reused. Text parameters
+    // holding U+0000 are refused on both engines. Throws Error.
     static Connection open(const QString& connStr, int timeoutSeconds = 15);
     // Creates a new, empty encrypted bank file (the file must not exist).
     static Connection create(const QString& path, const QString& password);

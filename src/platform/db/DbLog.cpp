@@ -8,7 +8,9 @@ namespace db {
 
 void logFault(const QLoggingCategory& category, const char* routine, const Error& error)
 {
-    logFault(category, routine, error.description());
+    logFault(category, routine,
+             error.detail().isEmpty() ? error.description() : error.description() + QStringLiteral(" (") + error.detail()
+                                                                   + QLatin1Char(')'));
 }
 
 void logFault(const QLoggingCategory& category, const char* routine, const QString& description)

@@ -3,6 +3,10 @@
 
 #include <libpq-fe.h>
 
+#include <QElapsedTimer>
+
+#include <poll.h>
+
 #include <string>
 #include <vector>
 
@@ -255,9 +259,33 @@ public:
 
     bool healthy() const override { return PQstatus(m_conn) == CONNECTION_OK && !m_broken; }
 
+    bool answers(int waitMilliseconds) override
+    {
+        if (!healthy() || !PQsendQuery(m_conn, ""))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        PQconsumeInput(m_conn);
+        while (PQisBusy(m_conn)) {
+            const qint64 left = waitMilliseconds - clock.elapsed();
+            pollfd fd{PQsocket(m_conn), POLLIN, 0};
+            if (left <= 0 || fd.fd < 0 || poll(&fd, 1, int(left)) <= 0 || !PQconsumeInput(m_conn)) {
+                m_broken = true;
+                return false;
+            }
+        }
+        bool ok = true;
+        while (PGresult* r = PQgetResult(m_conn)) {
+            ok = ok && PQresultStatus(r) == PGRES_EMPTY_QUERY;
+            PQclear(r);
+        }
+        return ok && healthy();
+    }
+
 private:
     PGresult* run(const QString& sql, const Params& params)
     {
+        refuseNul(params);
         const QByteArray text = numberPlaceholders(sql).toUtf8();
         const PgParams p(params);
         PGresult* r = PQexecParams(m_conn, text.constData(), static_cast<int>(params.size()), p.types.data(),
@@ -294,15 +322,20 @@ private:
 
 } // namespace
 
-std::unique_ptr<ConnectionImpl> openPostgres(const ConnectionInfo& info, int timeoutSeconds)
+std::unique_ptr<ConnectionImpl> openPostgres(const ConnectionInfo& info, int connectSeconds)
 {
-    QString conninfo = info.conninfo;
-    const bool uri = conninfo.startsWith(QLatin1String("postgres"));
-    if (!uri && !conninfo.contains(QLatin1String("connect_timeout")))
-        conninfo += QStringLiteral(" connect_timeout=%1").arg(timeoutSeconds > 0 ? std::max(2, timeoutSeconds) : 15);
-    if (!uri)
-        conninfo += QStringLiteral(" client_encoding=UTF8");
-    PGconn* raw = PQconnectdb(conninfo.toUtf8().constData());
+    // The string comes first and may say what it likes; what follows it
+    // overrides it, so every form (keywords, URI, translated ADO string) gives
+    // up connecting, and gives up on a dead network path, in time.
+    const QByteArray conninfo = info.conninfo.toUtf8();
+    const QByteArray seconds = QByteArray::number(connectSeconds);
+    const QByteArray userTimeout = QByteArray::number(connectSeconds * 1000);
+    const char* const keys[] = {"dbname",           "connect_timeout",  "keepalives",
+                                "keepalives_idle",  "keepalives_interval", "keepalives_count",
+                                "tcp_user_timeout", "client_encoding",  nullptr};
+    const char* const values[] = {conninfo.constData(), seconds.constData(), "1", "10", "5", "3",
+                                  userTimeout.constData(), "UTF8", nullptr};
+    PGconn* raw = PQconnectdbParams(keys, values, 1);
     auto conn = std::make_unique<PgConnection>(raw);
     if (!raw || PQstatus(raw) != CONNECTION_OK)
         throw Error(QStringLiteral("无法连接远程数据库：")

@@ -1,10 +1,12 @@
 // The local bank: an SQLite file encrypted by SQLCipher, through its C API.
 #include "ConnectionImpl.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace db {
 namespace {
@@ -25,13 +27,80 @@ ColumnKind kindOfDecl(const char* decl)
     return ColumnKind::Unknown;
 }
 
+// Why a bank file cannot be opened or written, from what the file system
+// allows this process.
+Error::Cause causeOfFile(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), R_OK) != 0)
+        return Error::Cause::NoPermission;
+    if (::access(folder.constData(), X_OK) != 0)
+        return Error::Cause::NoPermission;
+    if (::access(file.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK) != 0)
+        return Error::Cause::ReadOnly;
+    return Error::Cause::Other;
+}
+
+// The engine's failure as the user should read it; the engine's own text
+// (such as "no such table: 用户表") goes to the log only. `path` is the bank
+// file when the handle does not know it yet (a failed open).
+Error engineError(sqlite3* db, int rc, QString path = {})
+{
+    const QString engine = QString::fromUtf8(sqlite3_errmsg(db));
+    const char* file = sqlite3_db_filename(db, "main");
+    if (path.isEmpty() && file)
+        path = QString::fromUtf8(file);
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Error(causeText(Error::Cause::InUse), engine, Error::Cause::InUse);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN: {
+        Error::Cause cause = path.isEmpty() ? Error::Cause::Other : causeOfFile(path);
+        if (cause == Error::Cause::Other && (rc & 0xff) == SQLITE_READONLY)
+            cause = Error::Cause::ReadOnly;
+        if (cause == Error::Cause::Other && (rc & 0xff) != SQLITE_CANTOPEN)
+            cause = Error::Cause::NoPermission;
+        return Error(cause == Error::Cause::Other ? QStringLiteral("无法打开数据库文件") : causeText(cause), engine,
+                     cause);
+    }
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
+            return Error(QStringLiteral("数据重复：同样的编号已经存在"), engine);
+        if (rc == SQLITE_CONSTRAINT_NOTNULL)
+            return Error(QStringLiteral("必须填写的数据是空的"), engine);
+        return Error(QStringLiteral("数据不符合要求（格式或取值不对）"), engine);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Error(QStringLiteral("密码不对或文件已损坏"), engine);
+    case SQLITE_FULL:
+        return Error(QStringLiteral("磁盘已满，无法写入数据库"), engine);
+    case SQLITE_IOERR:
+        return Error(QStringLiteral("读写数据库文件时出错"), engine);
+    case SQLITE_TOOBIG:
+        return Error(QStringLiteral("数据太长"), engine);
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+        return Error(QStringLiteral("数据类型不符"), engine);
+    default:
+        if (engine.startsWith(QLatin1String("no such table")) || engine.startsWith(QLatin1String("no such column"))
+            || engine.contains(QLatin1String("has no column")))
+            return Error(QStringLiteral("数据库中缺少程序需要的表或字段（文件不是本程序的题库，或版本不符）"), engine);
+        return Error(QStringLiteral("数据库操作出错"), engine);
+    }
+}
+
 class Statement {
 public:
     Statement(sqlite3* db, const QString& sql) : m_db(db)
     {
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
-            throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
+        const int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr);
+        if (rc != SQLITE_OK)
+            throw engineError(db, sqlite3_extended_errcode(db));
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
@@ -42,6 +111,7 @@ public:
         const int expected = sqlite3_bind_parameter_count(m_stmt);
         if (expected != params.size())
             throw Error(QStringLiteral("参数个数不符：需要 %1 个，给了 %2 个").arg(expected).arg(params.size()));
+        refuseNul(params);
         for (int i = 0; i < params.size(); ++i)
             bindOne(i + 1, params[i]);
     }
@@ -54,7 +124,7 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw Error(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        throw engineError(m_db, sqlite3_extended_errcode(m_db));
     }
 
     sqlite3_stmt* get() const { return m_stmt; }
@@ -106,7 +176,7 @@ private:
             }
         }
         if (rc != SQLITE_OK)
-            throw Error(QString::fromUtf8(sqlite3_errmsg(m_db)));
+            throw engineError(m_db, sqlite3_extended_errcode(m_db));
     }
 
     int bindText(int i, const QString& s)
@@ -171,12 +241,8 @@ public:
 
     void executeScript(const QString& sql) override
     {
-        char* err = nullptr;
-        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString msg = QString::fromUtf8(err ? err : "SQL script failed");
-            sqlite3_free(err);
-            throw Error(msg);
-        }
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw engineError(m_db, sqlite3_extended_errcode(m_db));
     }
 
     QueryResult query(const QString& sql, const Params& params) override
@@ -236,30 +302,51 @@ private:
 
 } // namespace
 
-std::unique_ptr<ConnectionImpl> openSqlite(const ConnectionInfo& info, bool create)
+std::unique_ptr<ConnectionImpl> openSqlite(const ConnectionInfo& info, bool create, int timeoutSeconds)
 {
-    if (!create && !QFileInfo(info.path).isFile())
+    const QString cannotOpen = QStringLiteral("无法打开数据库文件《") + info.path + QStringLiteral("》");
+    const QString damaged = cannotOpen + QStringLiteral("：密码不对或文件已损坏");
+    const QFileInfo file(info.path);
+    if (!create && !file.isFile())
         throw Error(QStringLiteral("找不到数据库文件《") + info.path + QStringLiteral("》"));
+    // An empty file would be made a new, empty bank by the first write.
+    if (!create && file.size() == 0)
+        throw Error(damaged, QStringLiteral("the file is empty"));
     sqlite3* raw = nullptr;
     // The main file's existence is checked above; the create flag lets
     // ATTACH make a new file (the compaction's export copy).
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(info.path.toUtf8().constData(), &raw, flags, nullptr);
     auto conn = std::make_unique<SqliteConnection>(raw);   // closes the handle on every path
-    if (rc != SQLITE_OK)
-        throw Error(QStringLiteral("无法打开数据库文件《") + info.path + QStringLiteral("》：")
-                    + QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory"));
+    if (rc != SQLITE_OK) {
+        if (!raw)
+            throw Error(cannotOpen, QStringLiteral("out of memory"));
+        const Error e = engineError(raw, sqlite3_extended_errcode(raw), info.path);
+        throw Error(cannotOpen + QLatin1Char('\n') + e.description(), e.detail(), e.cause());
+    }
+    // A bank held by another program is waited for as long as any command.
+    conn->setTimeout(timeoutSeconds);
     // The key must come first; SQLCipher derives it from the password.
     conn->executeScript(QStringLiteral("PRAGMA key = ") + quoted(info.password) + QLatin1Char(';'));
     const QueryResult version = conn->query(QStringLiteral("PRAGMA cipher_version"), {});
     if (version.rows.isEmpty() || version.rows.first().value(0).toString().isEmpty())
         throw Error(QStringLiteral("本地数据库引擎不支持加密（缺少 SQLCipher）"));
+    // Nothing is written to the file before it has passed this check.
+    int tables = 0;
     try {
-        conn->query(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
-    } catch (const Error&) {
-        throw Error(QStringLiteral("无法打开数据库文件《") + info.path + QStringLiteral("》：密码不对或文件已损坏"));
+        tables = conn->query(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}).rows.value(0).value(0).toInt();
+    } catch (const Error& e) {
+        if (e.cause() != Error::Cause::Other)
+            throw Error(cannotOpen + QLatin1Char('\n') + e.description(), e.detail(), e.cause());
+        throw Error(damaged, e.detail());
     }
-    conn->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = OFF;"));
+    if (!create && tables == 0)
+        throw Error(damaged, QStringLiteral("the file holds no tables"));
+    try {
+        conn->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = OFF;"));
+    } catch (const Error& e) {
+        throw Error(cannotOpen + QLatin1Char('\n') + e.description(), e.detail(), e.cause());
+    }
     return conn;
 }
 

@@ -399,6 +399,15 @@ private Q_SLOTS:
         QTest::newRow("libpq") << "host=h password=abc user=u" << "host=h password=*** user=u";
         QTest::newRow("quoted") << "host=h password='a b' user=u" << "host=h password=*** user=u";
         QTest::newRow("Password=") << "Server=s;Password=abc" << "Server=s;Password=***";
+        QTest::newRow("blank inside") << "Uid=brx;Pwd=Sec ret42;Database=x" << "Uid=brx;Pwd=***;Database=x";
+        QTest::newRow("blank at the end") << "Server=s;Pwd=Sec ret42" << "Server=s;Pwd=***";
+        QTest::newRow("quote inside") << "Server=s;Pwd=it's 'x';" << "Server=s;Pwd=***;";
+        QTest::newRow("quoted with escapes") << R"(host=h password='a\'b c' user=u)" << "host=h password=*** user=u";
+        QTest::newRow("braces") << "Driver={x};Pwd={a;b c};Dbq=d" << "Driver={x};Pwd=***;Dbq=d";
+        QTest::newRow("last of a conninfo") << "host=h password=abc" << "host=h password=***";
+        QTest::newRow("two secrets") << "Pwd=a b;x=1 password=c" << "Pwd=***;x=1 password=***";
+        QTest::newRow("address") << "postgresql://brx:Sec%20ret@db.example:5432/BrxTiKu100"
+                                 << "postgresql://brx:***@db.example:5432/BrxTiKu100";
         QTest::newRow("none") << "no secret here" << "no secret here";
     }
     void maskSecrets()
