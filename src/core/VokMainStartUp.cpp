@@ -3,6 +3,8 @@
 // the main window.
 #include "core/VokMain.h"
 
+#include "platform/db/DbLog.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/MessageService.h"
@@ -75,6 +77,39 @@ void loadClassLists()
                       e.list->ChildCounts);
 }
 
+// Why the local bank cannot be written at this moment, asked without waiting
+// for a lock: a write transaction is begun and rolled back.
+db::Error::Cause localBankCause()
+{
+    try {
+        db::Connection c = db::Connection::open(LocalConnStr, 0);
+        db::Transaction t(c);
+        return db::Error::Cause::Other;
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "RunStartUp", e);
+        return e.cause();
+    }
+}
+
+// Another program holds the bank: every further step would wait out the busy
+// time-out again.
+bool bankInUse()
+{
+    return localBankCause() == db::Error::Cause::InUse;
+}
+
+// The database message, with the cause on a line of its own when it is known.
+bool refuseBank(db::Error::Cause cause)
+{
+    ui::setBusyPointer(false);
+    QString text = QStringLiteral("程序目录下的数据库文件已损坏或缺少安装环境?") + crlf + QStringLiteral("请检查《") + LocalDbPath
+                   + QStringLiteral("》文件，或重新安装此软件！");
+    if (cause != db::Error::Cause::Other)
+        text += crlf + db::causeText(cause);
+    ui::MsgBox(text);
+    return false;
+}
+
 } // namespace
 
 QString StartUpInstanceKey(const QString& programFolder)
@@ -106,6 +141,10 @@ bool RunStartUp(const QString& programFolder)
     }
     guard = std::move(mine);
 
+    // Nothing is on screen until the main window shows; the bank may be
+    // waited for meanwhile.
+    ui::BusyPointerGuard busy;
+
     // 2. to 8. The shared texts, the reference time, the folders and paths.
     PaperRequiredHint = QStringLiteral("管理试题前，必须设置{当前试卷}，试题必须归属于试卷。") + crlf + crlf
         + QStringLiteral("---- 强烈建议您，设置{当前试卷}，之后再{编辑试题}！");
@@ -124,19 +163,20 @@ bool RunStartUp(const QString& programFolder)
         + QStringLiteral(";Uid=admin;Pwd=") + LocalDbPassword + QLatin1Char(';');
 
     // 9. to 11. The shared records, the single-machine user, the start counter.
+    // A bank that another program holds ends the start once its busy
+    // time-out has passed, rather than after one time-out per step.
     InitTypePoints();
     ClearCurrentExaminee();
     ResetCurrentUser();
     CurrentUser.用户号 = SingleMachineUser;
-    LoadLocalUser(CurrentUser.用户号);
-    CountProgramStart();
+    if (!LoadLocalUser(CurrentUser.用户号) && bankInUse())
+        return refuseBank(db::Error::Cause::InUse);
+    if (CountProgramStart() < 0 && bankInUse())
+        return refuseBank(db::Error::Cause::InUse);
 
     // 12. Without the configuration row the program cannot run.
-    if (!LoadVersionRow()) {
-        ui::MsgBox(QStringLiteral("程序目录下的数据库文件已损坏或缺少安装环境?") + crlf + QStringLiteral("请检查《")
-                   + LocalDbPath + QStringLiteral("》文件，或重新安装此软件！"));
-        return false;
-    }
+    if (!LoadVersionRow())
+        return refuseBank(localBankCause());
 
     // 13. to 15. Versions and connection strings.
     ProgramVersion = ProgramVersionNumber(QString::fromUtf8(brx::settings::ProgramVersionText));
@@ -149,5 +189,6 @@ bool RunStartUp(const QString& programFolder)
     // 16. to 18. The classification lists, the help file, the main window.
     loadClassLists();
     ui::setHelpFile(AppFolder + QStringLiteral("BRX帮助.CHM"));
+    ui::setBusyPointer(false);
     return ui::showModeless(QStringLiteral("FrmLogin")) != nullptr;
 }

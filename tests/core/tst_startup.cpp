@@ -1,4 +1,5 @@
 // Start-up end to end on a temporary program folder.
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Clock.h"
 #include "platform/db/Db.h"
 #include "platform/ui/MessageRecorder.h"
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void cleanup();
     void missingBankShowsDatabaseMessage();
     void missingConfigurationRowShowsDatabaseMessage();
+    void emptyBankStaysEmpty();
+    void bankHeldByAnotherProgram();
     void secondCopyIsRefused();
     void goodBankReachesMainWindow();
 
@@ -91,6 +94,44 @@ void StartUpTest::missingConfigurationRowShowsDatabaseMessage()
     QVERIFY(!RunStartUp(folder.path()));
     QCOMPARE(messages.count(), 1);
     QVERIFY(messages.last().text.contains(QStringLiteral("《") + folder.bankPath() + QStringLiteral("》")));
+    QVERIFY(!mainWindow());
+}
+
+void StartUpTest::emptyBankStaysEmpty()
+{
+    TempProgramFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+    {
+        QFile bank(folder.bankPath());
+        QVERIFY(bank.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    ui::MessageRecorder messages;
+    QVERIFY(!RunStartUp(folder.path()));
+    QCOMPARE(messages.count(), 1);
+    QVERIFY(messages.last().text.startsWith(QStringLiteral("程序目录下的数据库文件已损坏或缺少安装环境?")));
+    QCOMPARE(QFileInfo(folder.bankPath()).size(), 0);
+    QVERIFY(!mainWindow());
+}
+
+// Another program writes to the bank: start-up waits one busy time-out, then
+// names the cause, with the arrow pointer back, and ends.
+void StartUpTest::bankHeldByAnotherProgram()
+{
+    TempProgramFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+    db::Connection other = db::Connection::open(folder.connectionString());
+    db::Transaction write(other);
+    other.execute(QStringLiteral("UPDATE 版本表 SET 本机计数 = 7"));
+    ui::MessageRecorder messages;
+
+    QVERIFY(!RunStartUp(folder.path()));
+
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text, QStringLiteral("程序目录下的数据库文件已损坏或缺少安装环境?\r\n请检查《") + folder.bankPath()
+                                       + QStringLiteral("》文件，或重新安装此软件！\r\n")
+                                       + db::causeText(db::Error::Cause::InUse));
+    QVERIFY(!messages.messages().last().busyPointerOn);
+    QVERIFY(!ui::busyPointerOn());
     QVERIFY(!mainWindow());
 }
 
