@@ -8,14 +8,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRX_BENCH_BUILD_DIR:-$root/build-bench}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRX_BUILD_BENCH=ON -DBRX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target brx_bench >/dev/null
+cmake --build "$build" --target brx_bench brx_bench_richtext >/dev/null
 
 results="$build/bench-results.csv"
 "$build/bench/brx_bench" --benchmark_format=csv "$@" >"$results"
+QT_QPA_PLATFORM=offscreen "$build/bench/brx_bench_richtext" --benchmark_format=csv "$@" >>"$results"
 
 # Median real time of each benchmark, then routine over baseline.
 awk -F, '
-  NR == 1 { next }
+  /^name,/ { next }
   {
     name = $1; gsub(/"/, "", name)
     if (name !~ /_median$/) next

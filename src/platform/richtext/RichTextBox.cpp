@@ -57,30 +57,53 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 
 QString RichTextBox::TextRTF() const
 {
+    if (showsUnchangedPart())
+        return m_partValue;
     return rtf::write(*document());
 }
 
 void RichTextBox::setTextRTF(const QString &rtf)
 {
-    if (!rtf::read(rtf, *document())) {
+    showWhole();
+    const rtf::ReadResult read = rtf::read(rtf, *document(), rtf::Bounds{ShownChars, ShownParagraphs, ShownRuns});
+    if (read == rtf::ReadResult::NotRtf) {
         setText(rtf);
         return;
     }
+    if (read == rtf::ReadResult::Cut)
+        showPart(rtf, true);
     resetCursor();
 }
 
 QString RichTextBox::Text() const
 {
-    return toPlainText();
+    if (!showsUnchangedPart())
+        return toPlainText();
+    if (!m_partIsRtf)
+        return withNewlines(m_partValue);
+    QTextDocument whole;
+    rtf::read(m_partValue, whole);
+    return whole.toPlainText();
 }
 
 void RichTextBox::setText(const QString &text)
 {
+    showWhole();
     // Plain text shows in the box's own font, not in the format of what the
     // box held before.
     document()->clear();
     setCurrentCharFormat(QTextCharFormat());
-    setPlainText(withNewlines(text));
+    QString shown = withNewlines(text);
+    qsizetype end = std::min<qsizetype>(shown.size(), ShownChars);
+    for (qsizetype i = 0, lines = 1; i < end; ++i) {
+        if (shown[i] == u'\n' && ++lines > ShownParagraphs)
+            end = i;
+    }
+    const bool cut = end < shown.size();
+    shown.truncate(end);
+    setPlainText(shown);
+    if (cut)
+        showPart(text, false);
     resetCursor();
 }
 
@@ -90,8 +113,11 @@ bool RichTextBox::LoadFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
         return false;
     const QByteArray data = file.read(MaxFileSize);
-    if (!rtf::readBytes(data, *document()))
+    if (!rtf::isRtf(data))
         return false;
+    // The program's own help file is shown whole.
+    showWhole();
+    rtf::readBytes(data, *document());
     resetCursor();
     return true;
 }
@@ -233,6 +259,15 @@ bool RichTextBox::Visible() const
 }
 
 void RichTextBox::setLocked(bool locked)
+{
+    if (m_partShown) {
+        m_lockedBeforePart = locked;
+        return;
+    }
+    applyLocked(locked);
+}
+
+void RichTextBox::applyLocked(bool locked)
 {
     setReadOnly(locked);
     if (locked)
@@ -449,4 +484,34 @@ void RichTextBox::changeSelectionFormat(const std::function<void(QTextCharFormat
 void RichTextBox::resetCursor()
 {
     setTextCursor(QTextCursor(document()));
+}
+
+void RichTextBox::showWhole()
+{
+    if (!m_partShown)
+        return;
+    m_partShown = false;
+    m_partValue.clear();
+    applyLocked(m_lockedBeforePart);
+}
+
+// The document holds the beginning of the value: marked as such, and not
+// editable, since an edit would save the beginning alone.
+void RichTextBox::showPart(const QString &value, bool isRtf)
+{
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.insertBlock();
+    end.insertText(QStringLiteral("……"));
+    document()->setModified(false);
+    m_lockedBeforePart = isReadOnly();
+    m_partShown = true;
+    m_partIsRtf = isRtf;
+    m_partValue = value;
+    applyLocked(true);
+}
+
+bool RichTextBox::showsUnchangedPart() const
+{
+    return m_partShown && !document()->isModified();
 }

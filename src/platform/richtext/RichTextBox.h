@@ -24,12 +24,24 @@ public:
 
     // The whole content as RTF. A value that is not RTF is shown as plain
     // text; an empty value empties the box.
+    //
+    // Stored values are outside input: the box lays out at most ShownChars
+    // characters in at most ShownParagraphs paragraphs and ShownRuns runs of
+    // one format (ten times what the question editor lets a user write), so
+    // that any value shows at once. A longer value shows its beginning and "……", and the box
+    // stays read-only while it does; until a program changes the content,
+    // TextRTF() and Text() give the whole value as it was set, so nothing of
+    // it is lost by showing it.
     QString TextRTF() const;
     void setTextRTF(const QString &rtf);
 
     // The plain text, one "\n" per line break.
     QString Text() const;
     void setText(const QString &text);
+
+    static constexpr int ShownChars = 5'000;
+    static constexpr int ShownParagraphs = 500;
+    static constexpr int ShownRuns = 1'000;
 
     // Loads an RTF file; false (box unchanged) when the file is missing,
     // unreadable or not RTF.
@@ -71,7 +83,7 @@ public:
     // The box's own visibility flag, whether or not its window is shown.
     bool Visible() const;
     // Read-only for the user, whose text can still be selected and copied.
-    bool Locked() const { return isReadOnly(); }
+    bool Locked() const { return m_partShown ? m_lockedBeforePart : isReadOnly(); }
     void setLocked(bool locked);
     void SetFocus();
 
@@ -104,6 +116,15 @@ private:
     std::vector<rtf::CharAttributes> selectionAttributes() const;
     void changeSelectionFormat(const std::function<void(QTextCharFormat &)> &change);
     void resetCursor();
+    void showWhole();
+    void showPart(const QString &value, bool isRtf);
+    bool showsUnchangedPart() const;
+    void applyLocked(bool locked);
 
     int m_maxLength = 0;
+    // The value set, while only its beginning is shown.
+    bool m_partShown = false;
+    bool m_partIsRtf = false;
+    QString m_partValue;
+    bool m_lockedBeforePart = false;
 };

@@ -134,12 +134,13 @@ std::optional<char16_t> specialCharacter(std::string_view word)
 class Reader
 {
 public:
-    Reader(QStringView input, bool bytes, QTextDocument &document)
-        : m_in(input), m_bytes(bytes), m_doc(document), m_cursor(&document)
+    Reader(QStringView input, bool bytes, QTextDocument &document, const Bounds &bounds)
+        : m_in(input), m_bytes(bytes), m_doc(document), m_cursor(&document), m_bounds(bounds)
     {
     }
 
     void run();
+    bool cut() const { return m_cut; }
 
 private:
     // Scanning
@@ -175,7 +176,9 @@ private:
     const bool m_bytes;
     QTextDocument &m_doc;
     QTextCursor m_cursor;
+    const Bounds m_bounds;
     bool m_done = false;
+    bool m_cut = false;
 
     GroupState m_state;
     std::vector<GroupState> m_stack;
@@ -203,6 +206,7 @@ private:
     bool m_paragraphPending = false;
     bool m_blockHasText = false;
     qsizetype m_chars = 0;
+    qsizetype m_runs = 0;
     int m_paragraphs = 1;
 };
 
@@ -570,11 +574,17 @@ void Reader::put(QChar c)
 
 void Reader::appendText(QChar c)
 {
-    if (m_chars >= MaxDocumentChars)
-        return;
     if (m_paragraphPending)
         startBlock();
-    if (!m_run.isEmpty() && !(m_runProps == m_state.props))
+    if (m_done)
+        return;
+    const bool newRun = !m_run.isEmpty() && !(m_runProps == m_state.props);
+    if (m_chars >= m_bounds.chars || (newRun && m_runs >= m_bounds.runs)) {
+        // Nothing more will be built: the rest is not read at all.
+        m_cut = m_done = true;
+        return;
+    }
+    if (newRun)
         flushRun();
     m_runProps = m_state.props;
     m_run.append(c);
@@ -585,8 +595,10 @@ void Reader::appendText(QChar c)
 void Reader::startBlock()
 {
     m_paragraphPending = false;
-    if (m_paragraphs >= MaxParagraphs || m_chars >= MaxDocumentChars)
+    if (m_paragraphs >= m_bounds.paragraphs || m_chars >= m_bounds.chars) {
+        m_cut = m_done = true;
         return;
+    }
     flushRun();
     m_cursor.insertBlock(QTextBlockFormat(), formatFor(m_state.props));
     ++m_paragraphs;
@@ -600,6 +612,7 @@ void Reader::flushRun()
         return;
     m_cursor.insertText(m_run, formatFor(m_runProps));
     m_run.clear();
+    ++m_runs;
 }
 
 int Reader::currentCodePage() const
@@ -696,13 +709,16 @@ qsizetype leadingBlanks(QStringView text)
     return i;
 }
 
-void readInto(QStringView text, bool bytes, QTextDocument &document)
+// True when text was left out.
+bool readInto(QStringView text, bool bytes, QTextDocument &document, const Bounds &bounds = {})
 {
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
-    Reader(text, bytes, document).run();
+    Reader reader(text, bytes, document, bounds);
+    reader.run();
     document.setUndoRedoEnabled(undo);
+    return reader.cut();
 }
 
 } // namespace
@@ -722,10 +738,14 @@ bool isRtf(const QByteArray &data)
 
 bool read(QStringView text, QTextDocument &document)
 {
+    return read(text, document, Bounds()) != ReadResult::NotRtf;
+}
+
+ReadResult read(QStringView text, QTextDocument &document, const Bounds &bounds)
+{
     if (!isRtf(text))
-        return false;
-    readInto(text, false, document);
-    return true;
+        return ReadResult::NotRtf;
+    return readInto(text, false, document, bounds) ? ReadResult::Cut : ReadResult::Whole;
 }
 
 bool readBytes(const QByteArray &data, QTextDocument &document)

@@ -60,6 +60,10 @@ private Q_SLOTS:
     void automaticColourReadsTheSameWhenDisabled();
 
     void lockedBoxIsSelectableNotEditable();
+    void longValueShowsItsBeginningUnchanged_data();
+    void longValueShowsItsBeginningUnchanged();
+    void longValueLeavesTheBoxAsItWas();
+    void changedLongValueGivesWhatIsShown();
     void loadsRtfFile();
     void focusAndClickSignals();
     void transparentBackgroundShowsParent();
@@ -409,6 +413,92 @@ void TestRichTextBox::lockedBoxIsSelectableNotEditable()
     // Programs still write into a locked box.
     m_box->setSelText(QStringLiteral("住"));
     QCOMPARE(m_box->Text(), QStringLiteral("锁住"));
+}
+
+namespace {
+
+QString repeated(const QString &piece, int times)
+{
+    QString out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+} // namespace
+
+// Stored values come from other installations; one far longer than the
+// editor allows shows its beginning, and gives itself back unchanged.
+void TestRichTextBox::longValueShowsItsBeginningUnchanged_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");
+    const QString words = QStringLiteral("题目 words ");
+    QTest::newRow("one long RTF paragraph")
+        << QString::fromLatin1(TwoHalves) + repeated(QStringLiteral("\\u39064?\\u30446? words "), 20000) + QLatin1Char('}')
+        << repeated(words, 20000);
+    QTest::newRow("RTF paragraph ends") << QStringLiteral("{\\rtf1 ") + repeated(QStringLiteral("a\\par "), 50000) + QLatin1Char('}')
+                                        << repeated(QStringLiteral("a\n"), 50000).chopped(1);
+    QTest::newRow("RTF format runs")
+        << QStringLiteral("{\\rtf1 ") + repeated(QStringLiteral("\\b a\\b0 b"), 5000) + QLatin1Char('}')
+        << repeated(QStringLiteral("ab"), 5000);
+    QTest::newRow("plain text") << repeated(words, 40000) << repeated(words, 40000);
+    QTest::newRow("plain lines") << repeated(QStringLiteral("行\r\n"), 40000) << repeated(QStringLiteral("行\n"), 40000);
+}
+
+void TestRichTextBox::longValueShowsItsBeginningUnchanged()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    m_box->setTextRTF(value);
+
+    const QString shown = m_box->toPlainText();
+    QVERIFY(shown.endsWith(QStringLiteral("\n……")));
+    QVERIFY(shown.size() <= RichTextBox::ShownChars + 3);
+    QVERIFY(m_box->document()->blockCount() <= RichTextBox::ShownParagraphs + 1);
+    QVERIFY(text.startsWith(shown.chopped(3)));
+    QCOMPARE(m_box->TextRTF(), value);
+    QVERIFY(m_box->Text() == text);
+    // An edit would keep the beginning alone.
+    QVERIFY(m_box->isReadOnly());
+    m_box->setLocked(false);
+    QVERIFY(m_box->isReadOnly());
+    QTest::keyClicks(m_box, QStringLiteral("x"));
+    QCOMPARE(m_box->TextRTF(), value);
+}
+
+void TestRichTextBox::longValueLeavesTheBoxAsItWas()
+{
+    const QString longText = repeated(QStringLiteral("x"), RichTextBox::ShownChars + 1);
+    // Exactly as much as is shown is shown whole.
+    m_box->setText(longText.chopped(1));
+    QCOMPARE(m_box->Text(), longText.chopped(1));
+    QVERIFY(!m_box->isReadOnly());
+
+    m_box->setText(longText);
+    QVERIFY(m_box->isReadOnly());
+    QVERIFY(!m_box->Locked());
+    m_box->setTextRTF(QStringLiteral("{\\rtf1 short}"));
+    QVERIFY(!m_box->isReadOnly());
+    QCOMPARE(m_box->Text(), QStringLiteral("short"));
+
+    m_box->setLocked(true);
+    m_box->setText(longText);
+    QVERIFY(m_box->Locked());
+    m_box->setText(QStringLiteral("short"));
+    QVERIFY(m_box->isReadOnly());
+}
+
+// A program that changes the content takes what the box shows.
+void TestRichTextBox::changedLongValueGivesWhatIsShown()
+{
+    m_box->setText(repeated(QStringLiteral("y"), RichTextBox::ShownChars * 2));
+    m_box->setSelStart(0);
+    m_box->setSelText(QStringLiteral("z"));
+    QVERIFY(m_box->Text().startsWith(QStringLiteral("zy")));
+    QVERIFY(m_box->Text().size() <= RichTextBox::ShownChars + 4);
+    QVERIFY(m_box->TextRTF().startsWith(QStringLiteral("{\\rtf1")));
 }
 
 void TestRichTextBox::loadsRtfFile()
