@@ -144,6 +144,28 @@ BEGIN
 END
 $$;
 
+-- Sets an account's credit level (0 to 9). Levels are rights, so only the
+-- first administrator account at level 9, proven by its number and password,
+-- may set them (from the SQL console, which runs as the login role). Results:
+-- 0 no such account, 2 set; an error when the rights are not proven or the
+-- level is out of range.
+CREATE FUNCTION brx_set_level(操作人 text, 操作人密码 text, 用户号 text, 信誉度 smallint)
+RETURNS integer
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM brx_proven_account(操作人, 操作人密码) a
+                 WHERE a.管理员 = 1 AND a.信誉度 >= 9) THEN
+    RAISE EXCEPTION 'levels may be set by the first administrator account at level 9 only'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF brx_set_level.信誉度 IS NULL OR brx_set_level.信誉度 NOT BETWEEN 0 AND 9 THEN
+    RAISE EXCEPTION 'the credit level is 0 to 9';
+  END IF;
+  UPDATE 用户表 u SET 信誉度 = brx_set_level.信誉度 WHERE lower(u.用户号) = lower(brx_set_level.用户号);
+  RETURN CASE WHEN FOUND THEN 2 ELSE 0 END;
+END
+$$;
+
 -- Copies the four pushed columns of an installation's configuration row into
 -- the server's row (软件ID 'BrxTiKu100'); every installation pulls them, so
 -- only the first administrator account at level 9, proven by its number and
@@ -199,5 +221,6 @@ REVOKE ALL ON FUNCTION brx_login_hash(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_proven_account(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_check_password(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_set_password(text, text, text, text, text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_set_level(text, text, text, smallint) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_push_version_row(text, text, text, text, text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_create_account(text, text, smallint, text) FROM PUBLIC;

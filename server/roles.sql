@@ -11,8 +11,9 @@
 -- the server.
 --
 --   用户表   SELECT on every column but 密码; UPDATE only of the columns a user
---            edits on his own profile pages (ProfileColumns below). Accounts
---            are made and removed by server administration.
+--            edits on his own profile pages (ProfileColumns below). Levels
+--            change through brx_set_level (first administrator account,
+--            level 9); accounts are made and removed by server administration.
 --   版本表   SELECT; the four pushed columns change through
 --            brx_push_version_row (first administrator account, level 9).
 --   列位置, 列阶段, 列类别, 列性质, 列难度   SELECT.
@@ -68,5 +69,6 @@ GRANT EXECUTE ON FUNCTION
     readvb6sqlversion(),
     brx_check_password(text, text),
     brx_set_password(text, text, text, text, text),
+    brx_set_level(text, text, text, smallint),
     brx_push_version_row(text, text, text, text, text, text)
   TO brx;

@@ -164,6 +164,27 @@ private Q_SLOTS:
         QVERIFY(passwordIs(QStringLiteral("Alice"), QStringLiteral("hijack1")));
     }
 
+    void levelsAreSetByTheFirstAdministrator()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        createAccount(QStringLiteral("brxadmin"), QStringLiteral("admin99"), 9);
+        createAccount(QStringLiteral("brxadm2"), QStringLiteral("second2"), 9);
+        createAccount(QStringLiteral("Mallory"), QStringLiteral("mallpw1"), 1);
+        db::Connection c = login();
+        const QString set = QStringLiteral("SELECT brx_set_level(?::text, ?::text, ?::text, ?::smallint)");
+        const auto level = [this] {
+            return admin().scalar(QStringLiteral("SELECT 信誉度 FROM 用户表 WHERE 用户号 = 'Mallory'")).toInt();
+        };
+        QVERIFY(fails(c, set, {QStringLiteral("Mallory"), QStringLiteral("mallpw1"), QStringLiteral("Mallory"), 9}));
+        QVERIFY(fails(c, set, {QStringLiteral("brxadm2"), QStringLiteral("second2"), QStringLiteral("Mallory"), 9}));
+        QVERIFY(fails(c, set, {QStringLiteral("brxadmin"), QStringLiteral("wrong"), QStringLiteral("Mallory"), 9}));
+        QVERIFY(fails(c, set, {QStringLiteral("brxadmin"), QStringLiteral("admin99"), QStringLiteral("Mallory"), 10}));
+        QCOMPARE(level(), 1);
+        QCOMPARE(c.scalar(set, {QStringLiteral("brxadmin"), QStringLiteral("admin99"), QStringLiteral("mallory"), 7}).toInt(), 2);
+        QCOMPARE(level(), 7);
+        QCOMPARE(c.scalar(set, {QStringLiteral("brxadmin"), QStringLiteral("admin99"), QStringLiteral("nobody"), 7}).toInt(), 0);
+    }
+
     void configurationRowIsReadOnly_data()
     {
         QTest::addColumn<QString>("sql");
