@@ -144,6 +144,18 @@ BEGIN
 END
 $$;
 
+-- Raises an error unless 操作人 is the first administrator account at level 9,
+-- proven by its password 操作人密码.
+CREATE FUNCTION brx_require_first_admin(操作人 text, 操作人密码 text) RETURNS void
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM brx_proven_account(操作人, 操作人密码) a WHERE a.管理员 = 1 AND a.信誉度 >= 9) THEN
+    RAISE EXCEPTION 'only the first administrator account at level 9 may do this'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+END
+$$;
+
 -- Sets an account's credit level (0 to 9). Levels are rights, so only the
 -- first administrator account at level 9, proven by its number and password,
 -- may set them (from the SQL console, which runs as the login role). Results:
@@ -153,11 +165,7 @@ CREATE FUNCTION brx_set_level(操作人 text, 操作人密码 text, 用户号 te
 RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM brx_proven_account(操作人, 操作人密码) a
-                 WHERE a.管理员 = 1 AND a.信誉度 >= 9) THEN
-    RAISE EXCEPTION 'levels may be set by the first administrator account at level 9 only'
-      USING ERRCODE = 'insufficient_privilege';
-  END IF;
+  PERFORM brx_require_first_admin(操作人, 操作人密码);
   IF brx_set_level.信誉度 IS NULL OR brx_set_level.信誉度 NOT BETWEEN 0 AND 9 THEN
     RAISE EXCEPTION 'the credit level is 0 to 9';
   END IF;
@@ -176,11 +184,7 @@ CREATE FUNCTION brx_push_version_row(操作人 text, 操作人密码 text, 新�
 RETURNS boolean
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM brx_proven_account(操作人, 操作人密码) a
-                 WHERE a.管理员 = 1 AND a.信誉度 >= 9) THEN
-    RAISE EXCEPTION 'the configuration row may be pushed by the first administrator account at level 9 only'
-      USING ERRCODE = 'insufficient_privilege';
-  END IF;
+  PERFORM brx_require_first_admin(操作人, 操作人密码);
   IF 新版说明 IS NULL OR SQL数据库 IS NULL OR SQL串地址 IS NULL OR 备注 IS NULL THEN
     RETURN false;
   END IF;
@@ -221,6 +225,7 @@ REVOKE ALL ON FUNCTION brx_login_hash(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_proven_account(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_check_password(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_set_password(text, text, text, text, text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_require_first_admin(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_set_level(text, text, text, smallint) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_push_version_row(text, text, text, text, text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_create_account(text, text, smallint, text) FROM PUBLIC;

@@ -1,31 +1,12 @@
 // The central bank on the throwaway PostgreSQL server: schema, server
 // functions and the login role's rights.
+#include "CentralChecks.h"
 #include "CentralServer.h"
 #include "platform/db/Db.h"
 #include "TempProgramFolder.h"
 
 #include <QtTest>
 
-namespace {
-
-bool fails(db::Connection& c, const QString& sql, const db::Params& params = {})
-{
-    try {
-        c.query(sql, params);
-    } catch (const db::Error&) {
-        return true;
-    }
-    return false;
-}
-
-void createAccount(const CentralServer& server, const QString& user, const QString& password, int level)
-{
-    db::Connection admin = db::Connection::open(server.adminConninfo());
-    admin.query(QStringLiteral("SELECT brx_create_account(?::text, ?::text, ?::smallint, ''::text)"),
-                {user, password, level});
-}
-
-} // namespace
 
 class TestCentralBank : public QObject {
     Q_OBJECT

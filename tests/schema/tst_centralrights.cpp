@@ -2,6 +2,7 @@
 // who recovered its password from an installation: no level, no account
 // number, no configuration and no list can be changed through it; rights are
 // proven to the server functions with a user's own password.
+#include "CentralChecks.h"
 #include "CentralServer.h"
 #include "platform/db/Db.h"
 
@@ -9,16 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-bool fails(db::Connection& c, const QString& sql, const db::Params& params = {})
-{
-    try {
-        c.query(sql, params);
-    } catch (const db::Error&) {
-        return true;
-    }
-    return false;
-}
 
 // The columns a user writes on his own profile pages.
 const QStringList ProfileColumns{
@@ -46,8 +37,7 @@ private:
 
     void createAccount(const QString& user, const QString& password, int level)
     {
-        admin().query(QStringLiteral("SELECT brx_create_account(?::text, ?::text, ?::smallint, ''::text)"),
-                      {user, password, level});
+        ::createAccount(*m_server, user, password, level);
     }
     bool passwordIs(const QString& user, const QString& password)
     {

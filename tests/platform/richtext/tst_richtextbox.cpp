@@ -415,19 +415,6 @@ void TestRichTextBox::lockedBoxIsSelectableNotEditable()
     QCOMPARE(m_box->Text(), QStringLiteral("锁住"));
 }
 
-namespace {
-
-QString repeated(const QString &piece, int times)
-{
-    QString out;
-    out.reserve(piece.size() * times);
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
-} // namespace
-
 // Stored values come from other installations; one far longer than the
 // editor allows shows its beginning, and gives itself back unchanged.
 void TestRichTextBox::longValueShowsItsBeginningUnchanged_data()
@@ -436,15 +423,15 @@ void TestRichTextBox::longValueShowsItsBeginningUnchanged_data()
     QTest::addColumn<QString>("text");
     const QString words = QStringLiteral("题目 words ");
     QTest::newRow("one long RTF paragraph")
-        << QString::fromLatin1(TwoHalves) + repeated(QStringLiteral("\\u39064?\\u30446? words "), 20000) + QLatin1Char('}')
-        << repeated(words, 20000);
-    QTest::newRow("RTF paragraph ends") << QStringLiteral("{\\rtf1 ") + repeated(QStringLiteral("a\\par "), 50000) + QLatin1Char('}')
-                                        << repeated(QStringLiteral("a\n"), 50000).chopped(1);
+        << QString::fromLatin1(TwoHalves) + QStringLiteral("\\u39064?\\u30446? words ").repeated(20000) + QLatin1Char('}')
+        << words.repeated(20000);
+    QTest::newRow("RTF paragraph ends") << QStringLiteral("{\\rtf1 ") + QStringLiteral("a\\par ").repeated(50000) + QLatin1Char('}')
+                                        << QStringLiteral("a\n").repeated(50000).chopped(1);
     QTest::newRow("RTF format runs")
-        << QStringLiteral("{\\rtf1 ") + repeated(QStringLiteral("\\b a\\b0 b"), 5000) + QLatin1Char('}')
-        << repeated(QStringLiteral("ab"), 5000);
-    QTest::newRow("plain text") << repeated(words, 40000) << repeated(words, 40000);
-    QTest::newRow("plain lines") << repeated(QStringLiteral("行\r\n"), 40000) << repeated(QStringLiteral("行\n"), 40000);
+        << QStringLiteral("{\\rtf1 ") + QStringLiteral("\\b a\\b0 b").repeated(5000) + QLatin1Char('}')
+        << QStringLiteral("ab").repeated(5000);
+    QTest::newRow("plain text") << words.repeated(40000) << words.repeated(40000);
+    QTest::newRow("plain lines") << QStringLiteral("行\r\n").repeated(40000) << QStringLiteral("行\n").repeated(40000);
 }
 
 void TestRichTextBox::longValueShowsItsBeginningUnchanged()
@@ -470,7 +457,7 @@ void TestRichTextBox::longValueShowsItsBeginningUnchanged()
 
 void TestRichTextBox::longValueLeavesTheBoxAsItWas()
 {
-    const QString longText = repeated(QStringLiteral("x"), RichTextBox::ShownChars + 1);
+    const QString longText = QStringLiteral("x").repeated(RichTextBox::ShownChars + 1);
     // Exactly as much as is shown is shown whole.
     m_box->setText(longText.chopped(1));
     QCOMPARE(m_box->Text(), longText.chopped(1));
@@ -493,7 +480,7 @@ void TestRichTextBox::longValueLeavesTheBoxAsItWas()
 // A program that changes the content takes what the box shows.
 void TestRichTextBox::changedLongValueGivesWhatIsShown()
 {
-    m_box->setText(repeated(QStringLiteral("y"), RichTextBox::ShownChars * 2));
+    m_box->setText(QStringLiteral("y").repeated(RichTextBox::ShownChars * 2));
     m_box->setSelStart(0);
     m_box->setSelText(QStringLiteral("z"));
     QVERIFY(m_box->Text().startsWith(QStringLiteral("zy")));
