@@ -2,6 +2,7 @@
 #include "platform/ui/HelpViewer.h"
 #include "mainwindow/MainWindows.h"
 #include "exams/ExamsWindows.h"
+#include "study/StudyWindows.h"
 #include "core/VokMain.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     ui::installHelpKey();
     RegisterMainWindows();
     RegisterExamsWindows();
+    RegisterStudyWindows();
 
     // Start-up ends without a window when another copy runs or the local
     // bank cannot be used; the program then ends here.

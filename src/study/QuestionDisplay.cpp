@@ -1,0 +1,261 @@
+#include "study/QuestionDisplay.h"
+
+#include "core/VokGeShi.h"
+#include "core/VokLocal.h"
+#include "core/VokMain.h"
+#include "core/VokModImage.h"
+#include "display/VokPicGif.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/ui/Controls.h"
+#include "study/StudyMarking.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmapCache>
+
+namespace {
+
+constexpr unsigned LetterColour = 0xC00000;   // &HBBGGRR: (0, 0, 192)
+constexpr unsigned TickColour = 0x0000C0;     // (192, 0, 0)
+
+QString optionName(const char* prefix, int i, const char* suffix)
+{
+    return QString::fromLatin1(prefix) + OptionLetter(i) + QString::fromLatin1(suffix);
+}
+
+RichTextBox* addTextBox(QWidget* window, const QString& name, const QString& tip)
+{
+    auto* box = new RichTextBox(window);
+    box->setObjectName(name);
+    box->setLocked(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setToolTip(tip);
+    box->hide();
+    return box;
+}
+
+QLabel* addOptionLabel(QWidget* window, const QString& name, const QString& caption, const ui::Look& look)
+{
+    auto* label = ui::addControl<QLabel>(window, {name, caption, {}, {}, look});
+    label->setCursor(Qt::PointingHandCursor);
+    label->hide();
+    return label;
+}
+
+// The pictures are compiled in from data/study; the cache keeps each decoded once.
+QPixmap artwork(const QString& name)
+{
+    const QString path = QStringLiteral(":/study/") + name + QStringLiteral(".png");
+    QPixmap pixmap;
+    if (!QPixmapCache::find(path, &pixmap)) {
+        pixmap.load(path);
+        QPixmapCache::insert(path, pixmap);
+    }
+    return pixmap;
+}
+
+} // namespace
+
+QChar OptionLetter(int i)
+{
+    return QChar(u'A' + i);
+}
+
+QuestionControls AddQuestionControls(QWidget* window, const QuestionLooks& looks)
+{
+    QuestionControls c;
+    c.question = addTextBox(window, QStringLiteral("RichTextBox1"), {});
+    const ui::Look letterLook{.size = 21.75, .bold = true, .family = QStringLiteral("新宋体"), .fore = LetterColour};
+    const ui::Look tickLook{.size = looks.tickPointSize,
+                            .bold = true,
+                            .family = QStringLiteral("宋体"),
+                            .fore = TickColour,
+                            .align = Qt::AlignRight | Qt::AlignVCenter};
+    for (int i = 0; i < 5; ++i) {
+        c.options[i] = addTextBox(window, QStringLiteral("RichTextBox%1").arg(i + 2), looks.optionTip);
+        c.letters[i] = addOptionLabel(window, optionName("Lab", i, ""), OptionLetter(i) + QStringLiteral(":"),
+                                      letterLook);
+        c.ticks[i] = addOptionLabel(window, optionName("Lab", i, "ok"), TickCaption(), tickLook);
+    }
+    c.picture = new VokPicGif(window);
+    c.picture->setObjectName(QStringLiteral("VokPicGif1"));
+    c.picture->hide();
+    return c;
+}
+
+// ---- places --------------------------------------------------------------------------
+
+void PlaceControl(QWidget* control, const ControlPlace& place, bool applyVisible)
+{
+    ui::placeTwips(control, place.Left, place.Top, place.Width, place.Height);
+    if (applyVisible)
+        control->setVisible(place.Visible);
+}
+
+void PlacePictureBox(VokPicGif* picture, const PicturePlace& place)
+{
+    picture->setTopTwips(place.Top);
+    picture->setLeftTwips(place.Left);
+    picture->setWidthTwips(place.Width);
+    picture->setHeightTwips(place.Height);
+}
+
+void SetPictureSizes(VokPicGif* picture, const PicturePlace& place)
+{
+    picture->setBrxWidth(PicturePixels(place.Width));
+    picture->setBrxHeight(PicturePixels(place.Height));
+    picture->setVisible(place.Visible);
+    picture->setBrxWidth9(PicturePixels(place.BigWidth));
+    picture->setBrxHeight9(PicturePixels(place.BigHeight));
+}
+
+// ---- showing a question -----------------------------------------------------------------
+
+void HideEmptyOptions(const QuestionControls& controls, int kind)
+{
+    if (kind < 2 || kind > 13)
+        return;
+    for (int i = 2; i < 5; ++i) {
+        if (!SortsAfterBackspace(controls.options[i]->Text())) {
+            controls.letters[i]->hide();
+            controls.options[i]->hide();
+        }
+    }
+}
+
+QString QuestionPictureFile(const QString& typeWord, const QString& base)
+{
+    if (!SortsAfterTwoBlanks(typeWord))
+        return {};
+    return TempPictureFile(base, typeWord.right(3));
+}
+
+void ShowQuestionPicture(VokPicGif* picture, const QString& questionId, const QString& file, qint16 which)
+{
+    if (!ExtractQuestionPicture(questionId, file, which))
+        QFile::remove(file);
+    picture->BrxBegin();
+    picture->show();
+    picture->setBrxPicFile(file);
+}
+
+void HideQuestionPicture(VokPicGif* picture)
+{
+    picture->hide();
+    picture->setBrxPicFile(QString());
+}
+
+std::array<QString, 5> ClassNames(const std::array<QString, 5>& codes)
+{
+    const std::array<const ClassList*, 5> lists = {&WeiZhiList, &JieDuanList, &LeiBieList, &XingZhiList,
+                                                   &NanDuList};
+    std::array<QString, 5> names;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const int at = IndexOfCode(*lists[i], codes[i]);
+        if (at >= 0 && at < lists[i]->Names.size())
+            names[i] = lists[i]->Names.at(at);
+    }
+    return names;
+}
+
+bool SeesQuestionIdentifiers()
+{
+    return IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8;
+}
+
+// ---- ticks and marks ---------------------------------------------------------------------
+
+QString TickCaption()
+{
+    return QStringLiteral("√");
+}
+
+QString WrongCaption()
+{
+    return QStringLiteral("\u03A7");
+}
+
+void ResetTicks(const std::array<QLabel*, 5>& ticks)
+{
+    for (QLabel* tick : ticks) {
+        tick->setText(TickCaption());
+        tick->hide();
+    }
+}
+
+void ToggleTick(QLabel* tick)
+{
+    tick->setVisible(tick->isHidden());
+}
+
+int TickCount(const std::array<QLabel*, 5>& ticks)
+{
+    int n = 0;
+    for (const QLabel* tick : ticks)
+        n += tick->isHidden() ? 0 : 1;
+    return n;
+}
+
+QString TickedLetters(const std::array<QLabel*, 5>& ticks)
+{
+    QString letters;
+    for (int i = 0; i < 5; ++i) {
+        if (!ticks[i]->isHidden())
+            letters += OptionLetter(i);
+    }
+    return letters;
+}
+
+void MarkAnswerTicks(const std::array<QLabel*, 5>& ticks, const QString& rightAnswer, const QString& givenAnswer)
+{
+    for (int i = 0; i < 5; ++i) {
+        const QChar letter = OptionLetter(i);
+        if (rightAnswer.contains(letter)) {
+            ticks[i]->show();
+        } else if (givenAnswer.contains(letter)) {
+            ticks[i]->setText(WrongCaption());
+            ticks[i]->show();
+        }
+    }
+}
+
+// ---- moves and keys ---------------------------------------------------------------------------
+
+QString EndOfQuestionsText()
+{
+    return QStringLiteral("已经到达了数据库尾部！将自动跳转到第一题。");
+}
+
+bool HandlePictureKey(int qtKey, VokPicGif* picture)
+{
+    if (qtKey != Qt::Key_Escape && qtKey != Qt::Key_F12)
+        return false;
+    if (!picture->isHidden()) {
+        if (qtKey == Qt::Key_Escape)
+            picture->BrxBegin();
+        else
+            picture->BrxBigPic();
+    }
+    return true;
+}
+
+// ---- artwork -------------------------------------------------------------------------------
+
+void PaintQuestionBackground(QPainter& painter, const QRect& area)
+{
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(area, artwork(QStringLiteral("background")));
+}
+
+QIcon MoveButtonIcon(MoveButton button)
+{
+    switch (button) {
+    case MoveButton::First: return QIcon(artwork(QStringLiteral("cmdFirst")));
+    case MoveButton::Previous: return QIcon(artwork(QStringLiteral("cmdPrevious")));
+    case MoveButton::Next: return QIcon(artwork(QStringLiteral("cmdNext")));
+    case MoveButton::Last: return QIcon(artwork(QStringLiteral("cmdLast")));
+    }
+    return {};
+}

@@ -1,0 +1,143 @@
+// The question area shared by the study window and the mock-test window:
+// the question box RichTextBox1, the option boxes RichTextBox2 to
+// RichTextBox6 with their letters LabA to LabE and tick labels LabAok to
+// LabEok, and the question picture VokPicGif1; the rules that show them
+// (empty options hidden, ticks and marks, pictures from the bank), the
+// wrap-around moves, the picture keys and the windows' artwork.
+//
+// A tick is its label's own visibility flag (shown = ticked), so the state
+// reads the same whether or not the window is on screen.
+#pragma once
+
+#include "display/VokSetWeiZhi.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/MessageService.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+#include <array>
+
+class QLabel;
+class QPainter;
+class QWidget;
+class RichTextBox;
+class VokPicGif;
+
+// ---- controls ------------------------------------------------------------------
+
+struct QuestionControls {
+    RichTextBox* question = nullptr;               // RichTextBox1
+    std::array<RichTextBox*, 5> options = {};      // RichTextBox2 … RichTextBox6 (A … E)
+    std::array<QLabel*, 5> letters = {};           // LabA … LabE, "A:" … "E:"
+    std::array<QLabel*, 5> ticks = {};             // LabAok … LabEok, "√"
+    VokPicGif* picture = nullptr;                  // VokPicGif1
+};
+
+// How the two windows' question areas differ.
+struct QuestionLooks {
+    qreal tickPointSize = 26.25;   // the mock test: 21.75
+    QString optionTip;             // tooltip of the option boxes
+};
+
+// Makes the question area's controls on the window, named as above: borderless
+// read-only rich-text boxes that take no focus, the letters in 新宋体 21.75
+// bold blue with a pointer of their own, the hidden tick labels in 宋体 bold
+// red, right-aligned. Places come later from the layout table.
+QuestionControls AddQuestionControls(QWidget* window, const QuestionLooks& looks);
+
+// The option letters A … E.
+QChar OptionLetter(int i);
+
+// ---- places from the layout table ---------------------------------------------
+
+// Top, Left, Width and Height of the place; its Visible too when asked.
+void PlaceControl(QWidget* control, const ControlPlace& place, bool applyVisible);
+// The picture control's small place and its pixel sizes (BrxWidth, BrxHeight
+// from the small place, BrxWidth9, BrxHeight9 from the big one) and Visible.
+void PlacePictureBox(VokPicGif* picture, const PicturePlace& place);
+void SetPictureSizes(VokPicGif* picture, const PicturePlace& place);
+
+// ---- showing a question ------------------------------------------------------------
+
+// Choice kinds 2 to 13: options C, D and E without text (plain text at or
+// before U+0008) are hidden with their letters. Other kinds are left alone.
+void HideEmptyOptions(const QuestionControls& controls, int kind);
+
+// The picture file of a type word, or empty text when the word names no
+// picture (it sorts at or before two blanks) or is no picture type that may
+// name a file: base + "." + the word's last three characters.
+QString QuestionPictureFile(const QString& typeWord, const QString& base);
+// Writes the question's stored picture (1 question, 2 explanation) into the
+// file and shows it small: BrxBegin, shown, BrxPicFile. A picture that
+// cannot be written leaves no stale file behind, so the control shows its
+// no-picture state rather than an earlier question's picture.
+void ShowQuestionPicture(VokPicGif* picture, const QString& questionId, const QString& file, qint16 which);
+// Hidden, and no file.
+void HideQuestionPicture(VokPicGif* picture);
+
+// The names of the question's five classification codes (位置, 阶段, 类别,
+// 性质, 难度) from their lists; empty for a code that is not in its list.
+std::array<QString, 5> ClassNames(const std::array<QString, 5>& codes);
+
+// Whether the current user sees a question's identifiers: an administrator
+// account or a credit level of 8 or more.
+bool SeesQuestionIdentifiers();
+
+// ---- ticks and marks ---------------------------------------------------------------------
+
+QString TickCaption();    // "√"
+QString WrongCaption();   // "Χ" (U+03A7)
+
+// Every tick label captioned "√" and hidden.
+void ResetTicks(const std::array<QLabel*, 5>& ticks);
+void ToggleTick(QLabel* tick);
+int TickCount(const std::array<QLabel*, 5>& ticks);
+// The ticked letters in the order A to E ("ACE").
+QString TickedLetters(const std::array<QLabel*, 5>& ticks);
+// Marks an answer: each letter of the right answer shows its tick; any other
+// letter of the given answer shows "Χ".
+void MarkAnswerTicks(const std::array<QLabel*, 5>& ticks, const QString& rightAnswer, const QString& givenAnswer);
+
+// ---- moves -------------------------------------------------------------------------------
+
+QString EndOfQuestionsText();   // "已经到达了数据库尾部！将自动跳转到第一题。"
+
+// After a move on: past the last row (of at least one), a beep, the message
+// and the first row. True when it went round.
+template <class Rows>
+bool WrapPastEnd(Rows& rows)
+{
+    if (!rows.isEOF() || rows.RecordCount() < 1)
+        return false;
+    ui::beep();
+    ui::MsgBox(EndOfQuestionsText());
+    rows.MoveFirst();
+    return true;
+}
+
+// After a move back: before the first row, a beep and the first row again.
+template <class Rows>
+bool StayOnFirst(Rows& rows)
+{
+    if (!rows.isBOF() || rows.RecordCount() < 1)
+        return false;
+    ui::beep();
+    rows.MoveFirst();
+    return true;
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
+// Esc shows the question picture small again and F12 big, while it is shown.
+// True for those two keys.
+bool HandlePictureKey(int qtKey, VokPicGif* picture);
+
+// ---- artwork -------------------------------------------------------------------------------
+
+// The question windows' background, stretched over the rectangle.
+void PaintQuestionBackground(QPainter& painter, const QRect& area);
+// The pictures of the move buttons cmdFirst, cmdPrevious, cmdNext, cmdLast.
+enum class MoveButton { First, Previous, Next, Last };
+QIcon MoveButtonIcon(MoveButton button);

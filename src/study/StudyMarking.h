@@ -1,0 +1,75 @@
+// The rules of answering and of the study window's countdown and panels,
+// as pure functions: the study window and the mock-test window call them,
+// and tests and benchmarks call them without a window.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+// A question's kind (QuestionKind): the number at the start of its 性质,
+// made whole with halves to the even neighbour; 0 when there is none.
+int QuestionKindOf(const QString& kindText);
+
+// The number typed in a position box, read the same way ("3.5" → 4,
+// "2.5" → 2, "x" → 0).
+int TypedPosition(const QString& text);
+
+// Whether the ticks given so far complete a choice answer, which is then
+// submitted by itself: kinds 0 to 7 at exactly one tick, kinds 8, 10 and 12
+// at five ticks or more, kinds 9, 11 and 13 at four or more, other kinds never.
+bool TicksCompleteAnswer(int kind, int ticks);
+
+// What the study window does after a tick changes.
+enum class TickAction { Nothing, Submit, ShowAnswerFrame };
+// Submit when the ticks complete the answer; a multiple-choice question that
+// is only partly ticked (1 to 4 of five, 1 to 3 of four) shows the answer
+// frame with its submit button.
+TickAction StudyTickAction(int kind, int ticks);
+
+// The given answer (AnswerText): for kinds 14 and 15 the typed text cleaned
+// by NormalizeInputText and cut to 20 characters, for every other kind the
+// ticked letters.
+QString GivenAnswer(int kind, const QString& tickedLetters, const QString& typedText);
+
+// The study window's verdict: right when the given answer equals the stored
+// answer without its leading and trailing blanks, character by character.
+bool StudyAnswerIsRight(const QString& given, const QString& storedAnswer);
+
+// Whether the explanation panel opens after an answer: for an explanation
+// (plain text after U+0008) or a second picture (type word after two blanks)
+// with a display time above one second, and always for typed answers.
+bool AnswerPanelOpens(const QString& explanationText, const QString& picture2Type, int showSeconds, int kind);
+
+// Start values of the countdown, in seconds: when the panel opens after an
+// answer (the display time from 3 on, else 10) and when it is shown again by
+// a click (the display time from 3 on, else 8). Without the panel it is 10.
+double PanelCountdownStart(int showSeconds);
+double ReopenCountdownStart(int showSeconds);
+inline constexpr double PlainCountdownSeconds = 10;
+
+// The countdown label: one decimal place and " 秒" ("5.0 秒", "12.0 秒").
+QString CountdownText(double seconds);
+// The label while a panel button has stopped the countdown.
+QString StoppedCountdownText();   // "99.9 秒"
+
+// Left of the explanation panel moved by its left or right button, in twips,
+// from the window's width and the panel's: on windows of 21000 twips or more
+// centred on the left or right quarter line, on narrower ones at the left or
+// right edge. Exact, not rounded.
+double PanelLeft(int formWidth, int panelWidth, bool right);
+
+// The answer frame kept on the window after a drop: Left and Top clamped to
+// 0 and then to the window's outer size less the frame's size, 60 twips of
+// border on the right and 600 of caption and border below; the upper bound
+// is applied last and wins for a frame larger than the window.
+QPoint KeepFrameOnForm(QPoint topLeft, int frameWidth, int frameHeight, int formWidth, int formHeight);
+
+// A picture control's size in pixels from twips: divided by 15, halves to
+// the even neighbour (13360 → 891).
+int PicturePixels(int twips);
+
+// Text tests of the windows: a text is set when it sorts after one blank,
+// after two blanks (picture type words) or after U+0008 (option and
+// explanation texts), in code-unit order.
+bool SortsAfterTwoBlanks(const QString& text);
+bool SortsAfterBackspace(const QString& text);

@@ -1,0 +1,9 @@
+#include "study/StudyWindows.h"
+
+#include "platform/ui/WindowLauncher.h"
+#include "study/FrmKuanPing.h"
+
+void RegisterStudyWindows()
+{
+    ui::registerWindow(QStringLiteral("FrmKuanPing"), [](QWidget* parent) { return new FrmKuanPing(parent); });
+}
