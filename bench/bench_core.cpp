@@ -11,7 +11,7 @@
 #include "core/VokStudyScope.h"
 #include "brx_settings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -184,7 +184,11 @@ void registerPair(const char* name, void (*routine)(benchmark::State&), void (*b
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The study window's benchmark builds a window: widgets on the
+    // offscreen platform unless another one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     const QString bank = bench::largeBank();

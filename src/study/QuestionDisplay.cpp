@@ -67,12 +67,17 @@ QuestionControls AddQuestionControls(QWidget* window, const QuestionLooks& looks
 {
     QuestionControls c;
     c.question = addTextBox(window, QStringLiteral("RichTextBox1"), {});
-    const ui::Look letterLook{.size = 21.75, .bold = true, .family = QStringLiteral("新宋体"), .fore = LetterColour};
+    // Top-aligned, as the forms' labels drew their captions.
+    const ui::Look letterLook{.size = 21.75,
+                              .bold = true,
+                              .family = QStringLiteral("新宋体"),
+                              .fore = LetterColour,
+                              .align = Qt::AlignLeft | Qt::AlignTop};
     const ui::Look tickLook{.size = looks.tickPointSize,
                             .bold = true,
                             .family = QStringLiteral("宋体"),
                             .fore = TickColour,
-                            .align = Qt::AlignRight | Qt::AlignVCenter};
+                            .align = Qt::AlignRight | Qt::AlignTop};
     for (int i = 0; i < 5; ++i) {
         c.options[i] = addTextBox(window, QStringLiteral("RichTextBox%1").arg(i + 2), looks.optionTip);
         c.letters[i] = addOptionLabel(window, optionName("Lab", i, ""), OptionLetter(i) + QStringLiteral(":"),
