@@ -126,6 +126,7 @@ private:
     // FrmKuanPingNav.cpp
     bool move(const std::function<void()>& steps);
     void stopCountdown(const QString& caption);
+    void movePanel(bool right);
 
     // FrmKuanPingAnswer.cpp
     void AutoSubmitOnTicks();

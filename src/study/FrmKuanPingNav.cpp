@@ -149,17 +149,18 @@ void FrmKuanPing::LabelMiaoShu_Click()
 
 void FrmKuanPing::dcButLeft_Click()
 {
-    stopCountdown(StoppedCountdownText());
-    const int left = RoundHalfEven(PanelLeft(formWidth(), StudyLayout.FrameDaAn.Width, false));
-    ui::moveTwips(FrameDaAn, left, ui::twipsGeometry(FrameDaAn).y());
-    FrameDaAn->raise();
-    FocusNextButton();
+    movePanel(false);
 }
 
 void FrmKuanPing::dcButRight_Click()
 {
+    movePanel(true);
+}
+
+void FrmKuanPing::movePanel(bool right)
+{
     stopCountdown(StoppedCountdownText());
-    const int left = RoundHalfEven(PanelLeft(formWidth(), StudyLayout.FrameDaAn.Width, true));
+    const int left = RoundHalfEven(PanelLeft(formWidth(), StudyLayout.FrameDaAn.Width, right));
     ui::moveTwips(FrameDaAn, left, ui::twipsGeometry(FrameDaAn).y());
     FrameDaAn->raise();
     FocusNextButton();
