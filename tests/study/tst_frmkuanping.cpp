@@ -84,6 +84,7 @@ private Q_SLOTS:
 
     // countdown
     void plainCountdownWithoutPanel();
+    void missingAnimationIsSkipped();
     void panelCountsDownDisplayTime();
     void typedAnswerCountsTen();
     void reopenedPanelCountsEight();
@@ -720,6 +721,19 @@ void TestFrmKuanPing::plainCountdownWithoutPanel()
     QCOMPARE(position(), 2);
     QVERIFY(!shown(QStringLiteral("GifOkErr")));
     QVERIFY(!timerRunning());
+}
+
+void TestFrmKuanPing::missingAnimationIsSkipped()
+{
+    QVERIFY(QFile::remove(QuestionPicFolder + QStringLiteral("BrxOk.gif")));
+    addQuestions(2);
+    makeWindow();
+    click(QStringLiteral("LabC"));
+    QCOMPARE(control<media::AnimatedPicture>(QStringLiteral("GifOkErr"))->fileName(), QString());
+    QCOMPARE(control<QPushButton>(QStringLiteral("dcButNext"))->text(), RightVerdict);
+    QCOMPARE(countOf(QStringLiteral("q01"), QStringLiteral("答对数")), 1);
+    ticks(20);
+    QCOMPARE(position(), 2);
 }
 
 void TestFrmKuanPing::panelCountsDownDisplayTime()
