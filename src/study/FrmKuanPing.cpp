@@ -99,13 +99,6 @@ FrmKuanPing::~FrmKuanPing()
     Unload();
 }
 
-int FrmKuanPing::exec()
-{
-    if (!m_loaded)
-        return Rejected;
-    return FormBase::exec();
-}
-
 // ---- controls ---------------------------------------------------------------------
 
 QLabel* FrmKuanPing::addLabel(QWidget* parent, const ui::ControlRow& row)
@@ -360,6 +353,7 @@ void FrmKuanPing::Load()
         if (m_rows.RecordCount() < 1) {
             m_rows.close();
             ui::MsgBox(NoRowsText);
+            closeFromLoad();
             return;
         }
         m_rows.MoveLast();
@@ -369,6 +363,7 @@ void FrmKuanPing::Load()
         db::logFault(lcLocalDb(), "FrmKuanPing", e);
         m_rows.close();
         ui::MsgBox(LoadFailedText + QStringLiteral("\r\n") + e.description());
+        closeFromLoad();
         return;
     }
     ShowCurrentQuestion();
@@ -376,7 +371,6 @@ void FrmKuanPing::Load()
                              m_question.options[3], m_question.options[4], RichTextBox7})
         MakeWindowTransparent(box);
     setBusy(false);
-    m_loaded = true;
 }
 
 void FrmKuanPing::Unload()

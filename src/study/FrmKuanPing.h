@@ -51,9 +51,8 @@ public:
     ~FrmKuanPing() override;
 
     // False when the study query could not be read or gave no row: the
-    // window has said so, and exec() returns at once without showing it.
-    bool loaded() const { return m_loaded; }
-    int exec() override;
+    // window has said so and closed from its load (exec() returns at once).
+    bool loaded() const { return !closedFromLoad(); }
 
     // ---- handlers, by control and event ----
     void cmdFirst_Click();
@@ -190,7 +189,6 @@ private:
 
     // ---- window state ----
     StudyRows m_rows;
-    bool m_loaded = false;
     bool m_unloaded = false;
     bool m_questionAnswered = false;
     double m_countdownSeconds = 0;
