@@ -1,6 +1,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HelpViewer.h"
 #include "mainwindow/MainWindows.h"
+#include "editing/EditingWindows.h"
 #include "exams/ExamsWindows.h"
 #include "study/StudyWindows.h"
 #include "core/VokMain.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     ui::installChineseTranslations(app);
     ui::installHelpKey();
     RegisterMainWindows();
+    RegisterEditingWindows();
     RegisterExamsWindows();
     RegisterStudyWindows();
 

@@ -1,5 +1,7 @@
 #include "core/VokNumber.h"
 
+#include "core/VokJiaMiStr.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -48,6 +50,18 @@ int RoundHalfEven(double value)
     if (r <= double(INT_MIN))
         return INT_MIN;
     return int(r);
+}
+
+double LeadingNumber(const QString& text)
+{
+    // LeadingNumberText gives "" for a text without a leading number and only
+    // decimal texts of finite numbers otherwise.
+    return LeadingNumberText(text).toDouble();
+}
+
+int KindOfXingZhi(const QString& text)
+{
+    return RoundHalfEven(LeadingNumber(text));
 }
 
 QString FixedText(double value, int decimals)

@@ -12,6 +12,15 @@ QString NumberText(double value);
 // clamped to the int range.
 int RoundHalfEven(double value);
 
+// The number at the start of a typed or stored text, as the forms read one:
+// the leading numeric part that LeadingNumberText finds, 0 when the text
+// begins with no number ("12abc" gives 12, "2.5" 2.5, "x" and "" give 0).
+double LeadingNumber(const QString& text);
+
+// The QuestionKind of a 性质 text: its leading number taken to the nearest
+// whole number, halves to even ("3" gives 3, "" and "x" give 0).
+int KindOfXingZhi(const QString& text);
+
 // Fixed decimals ("0.0" with decimals 1, "0.00" with 2): the value taken to
 // 15 significant digits first, then rounded half away from zero, so 3.125
 // gives "3.13" and -0.005 gives "-0.01". A result of zero never shows a sign.

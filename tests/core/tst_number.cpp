@@ -73,6 +73,31 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(NumberText(value), text);
     }
+
+    void leadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("whole") << "12" << 12.0 << 12;
+        QTest::newRow("trailing text") << "12abc" << 12.0 << 12;
+        QTest::newRow("blanks around") << "  7 " << 7.0 << 7;
+        QTest::newRow("two and a half") << "2.5" << 2.5 << 2;
+        QTest::newRow("three and a half") << "3.5" << 3.5 << 4;
+        QTest::newRow("negative") << "-3" << -3.0 << -3;
+        QTest::newRow("no number") << "x" << 0.0 << 0;
+        QTest::newRow("empty") << "" << 0.0 << 0;
+        QTest::newRow("exponent") << "1e3" << 1000.0 << 1000;
+        QTest::newRow("too large") << "1e400" << 0.0 << 0;
+    }
+    void leadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(int, kind);
+        QCOMPARE(LeadingNumber(text), value);
+        QCOMPARE(KindOfXingZhi(text), kind);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNumber)

@@ -173,6 +173,9 @@ public:
     // such field.
     Value value(const QString& field) const;
     Value value(int index) const;
+    // The value of any row (0-based) without moving to it, for a grid that
+    // shows every row; throws for a row or field out of range.
+    Value valueAt(int row, int index) const;
     bool isNull(const QString& field) const { return !value(field).isValid(); }
     QString text(const QString& field) const;           // Null -> ""
     int toInt(const QString& field, int ifNull = 0) const;

@@ -75,6 +75,15 @@ Value Recordset::value(int index) const
     return m_rows[m_pos][index];
 }
 
+Value Recordset::valueAt(int row, int index) const
+{
+    if (row < 0 || row >= m_rows.size())
+        throw Error(QStringLiteral("记录位置超出范围"));
+    if (index < 0 || index >= m_columns.size())
+        throw Error(QStringLiteral("字段序号超出范围：") + QString::number(index));
+    return m_rows[row][index];
+}
+
 Value Recordset::value(const QString& field) const
 {
     const int i = fieldIndex(field);

@@ -1,0 +1,237 @@
+#include "editing/BoundRecord.h"
+
+#include "core/VokGeShi.h"
+#include "core/VokNumber.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/ui/Beep.h"
+
+#include <QLineEdit>
+
+namespace editing {
+
+QString FieldText(const db::Value& value)
+{
+    if (!value.isValid())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime:
+        return db::dateTimeText(value.toDateTime());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return NumberText(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
+BoundRecord::BoundRecord(PendingOnLeave onLeave)
+    : m_onLeave(onLeave)
+{
+}
+
+void BoundRecord::open(const QString& connStr, const QString& sql, const db::Params& params, const QString& table,
+                       const QString& key)
+{
+    db::Connection c = db::Connection::open(connStr);
+    m_rs = c.query(sql, params);
+    m_rs.bindTable(table, key);
+    m_rs.onMoveComplete = [this] { showPosition(); };
+}
+
+void BoundRecord::close()
+{
+    m_rs = db::Recordset();
+}
+
+// ---- the bound boxes --------------------------------------------------------------
+
+void BoundRecord::bind(int index, QLineEdit* box, const QString& column)
+{
+    m_bindings.insert(index, Binding{box, column, box->text()});
+}
+
+void BoundRecord::bind(int index, RichTextBox* box, const QString& column)
+{
+    m_bindings.insert(index, Binding{box, column, box->Text()});
+}
+
+void BoundRecord::setPositionBox(QLineEdit* box)
+{
+    m_positionBox = box;
+}
+
+QWidget* BoundRecord::box(int index) const
+{
+    return m_bindings.value(index).box;
+}
+
+QString BoundRecord::column(int index) const
+{
+    return m_bindings.value(index).column;
+}
+
+QString BoundRecord::boxText(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (const auto* rich = qobject_cast<const RichTextBox*>(box))
+        return rich->Text();
+    return {};
+}
+
+void BoundRecord::setBoxText(QWidget* box, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setText(text);
+    else if (auto* rich = qobject_cast<RichTextBox*>(box))
+        rich->setText(text);
+}
+
+QString BoundRecord::text(int index) const
+{
+    return boxText(m_bindings.value(index).box);
+}
+
+void BoundRecord::setText(int index, const QString& text)
+{
+    setBoxText(m_bindings.value(index).box, text);
+}
+
+void BoundRecord::showRow()
+{
+    const bool row = hasRow();
+    for (Binding& b : m_bindings) {
+        if (!b.box)
+            continue;
+        QString text = row ? FieldText(m_rs.value(b.column)) : QString();
+        // A stored line break may be CR LF; the box keeps one character per break.
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        setBoxText(b.box, text);
+        b.shown = boxText(b.box);
+    }
+}
+
+bool BoundRecord::isPending(int index) const
+{
+    const auto it = m_bindings.constFind(index);
+    return it != m_bindings.constEnd() && it->box && boxText(it->box) != it->shown;
+}
+
+bool BoundRecord::hasPending() const
+{
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it) {
+        if (isPending(it.key()))
+            return true;
+    }
+    return false;
+}
+
+// ---- writing ----------------------------------------------------------------------
+
+void BoundRecord::writePending()
+{
+    if (!hasRow())
+        return;
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it) {
+        if (isPending(it.key()))
+            m_rs.setValue(it->column, boxText(it->box));
+    }
+    if (m_rs.editing())
+        m_rs.Update();
+    for (Binding& b : m_bindings)
+        b.shown = boxText(b.box);
+}
+
+void BoundRecord::dropPending()
+{
+    if (m_rs.editing())
+        m_rs.CancelUpdate();
+    showRow();
+    showPosition();
+}
+
+void BoundRecord::leaveRow()
+{
+    if (m_onLeave == PendingOnLeave::Write)
+        writePending();
+    else if (m_rs.editing())
+        m_rs.CancelUpdate();
+}
+
+// ---- moves ------------------------------------------------------------------------
+
+void BoundRecord::move(RecordMove move)
+{
+    leaveRow();
+    switch (move) {
+    case RecordMove::First:
+        m_rs.MoveFirst();
+        break;
+    case RecordMove::Last:
+        m_rs.MoveLast();
+        break;
+    case RecordMove::Next:
+        if (!m_rs.isEOF())
+            m_rs.MoveNext();
+        if (m_rs.isEOF() && count() > 0) {
+            ui::beep();
+            m_rs.MoveLast();
+        }
+        break;
+    case RecordMove::Previous:
+        if (!m_rs.isBOF())
+            m_rs.MovePrevious();
+        if (m_rs.isBOF() && count() > 0) {
+            ui::beep();
+            m_rs.MoveFirst();
+        }
+        break;
+    }
+    showRow();
+}
+
+void BoundRecord::moveToBookmark(int bookmark)
+{
+    leaveRow();
+    m_rs.setBookmark(bookmark);
+    showRow();
+}
+
+bool BoundRecord::goTo(const QString& typed, int total)
+{
+    const QString t = TrimBlanks(typed);
+    if (!SortsAfterBlank(t)) {
+        if (m_positionBox)
+            m_positionBox->setText(QStringLiteral("1"));
+        return false;
+    }
+    int target = RoundHalfEven(LeadingNumber(t));
+    if (target < 1)
+        target = 1;
+    if (target > total)
+        target = total;
+    if (m_positionBox)
+        m_positionBox->setText(QString::number(target));
+    leaveRow();
+    m_rs.MoveFirst();
+    for (int i = 1; i < target; ++i)
+        m_rs.MoveNext();
+    showRow();
+    return true;
+}
+
+void BoundRecord::addNew()
+{
+    leaveRow();
+    m_rs.AddNew();
+    showRow();
+    showPosition();
+}
+
+void BoundRecord::showPosition()
+{
+    if (m_positionBox)
+        m_positionBox->setText(QString::number(m_rs.AbsolutePosition()));
+}
+
+} // namespace editing

@@ -1,0 +1,131 @@
+// The record window's bound text boxes: the control array txtFields bound to
+// the columns of the current row of the window's own recordset, the position
+// box that follows every move, and the moves themselves (first, previous,
+// next, last with a beep at the ends, Go to a typed position, append).
+//
+// Showing a row fills every bound box with its column's text. What the user
+// or the window then puts into a box is the row's pending value of that
+// column: Save writes it (writePending), Cancel drops it (dropPending), and
+// leaving the row does what the window chose at construction:
+//   PendingOnLeave::Write  the changed boxes are written, uncleaned, before
+//                          the move; a refused write stops the move (the
+//                          paper window);
+//   PendingOnLeave::Drop   they are dropped (the question editor).
+//
+// The recordset is the data layer's static snapshot with edits written by
+// key. Failures of the data layer leave this class as db::Error; the window
+// turns them into its messages.
+//
+//   editing::BoundRecord record(editing::PendingOnLeave::Write);
+//   record.open(LocalConnStr, sql, params, "试卷库", "编号");
+//   record.bind(0, txtFields[0], "排序");
+//   record.setPositionBox(TextJiLu);
+//   record.move(editing::RecordMove::First);
+#pragma once
+
+#include "platform/db/Db.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+class RichTextBox;
+
+namespace editing {
+
+enum class PendingOnLeave { Write, Drop };
+enum class RecordMove { First, Previous, Next, Last };
+
+class BoundRecord {
+public:
+    explicit BoundRecord(PendingOnLeave onLeave);
+    BoundRecord(const BoundRecord&) = delete;
+    BoundRecord& operator=(const BoundRecord&) = delete;
+
+    // Opens the window's recordset on a connection of its own and makes its
+    // rows editable in `table` by `key`. The position box then follows every
+    // move. Throws db::Error.
+    void open(const QString& connStr, const QString& sql, const db::Params& params, const QString& table,
+              const QString& key);
+    // Lets the recordset go (the window closes); nothing pending is written.
+    void close();
+    db::Recordset& recordset() { return m_rs; }
+    const db::Recordset& recordset() const { return m_rs; }
+
+    int count() const { return m_rs.RecordCount(); }
+    // True while the recordset has a current row.
+    bool hasRow() const { return !m_rs.isBOF() && !m_rs.isEOF(); }
+
+    // ---- the bound boxes ----------------------------------------------------
+    // Binds txtFields(index) to a column. A RichTextBox is bound by its plain
+    // text (a box of several lines).
+    void bind(int index, QLineEdit* box, const QString& column);
+    void bind(int index, RichTextBox* box, const QString& column);
+    // TextJiLu: shows the current row's position (1 for the first row) after
+    // every move and after a row is appended.
+    void setPositionBox(QLineEdit* box);
+
+    QWidget* box(int index) const;
+    QString column(int index) const;
+    QString text(int index) const;
+    void setText(int index, const QString& text);
+
+    // Fills every bound box from the current row (empty boxes without one);
+    // afterwards nothing is pending.
+    void showRow();
+    // The box's text differs from what showRow put into it.
+    bool isPending(int index) const;
+    bool hasPending() const;
+
+    // ---- writing --------------------------------------------------------------
+    // Puts every pending box into the current row and writes the row (a new
+    // row is inserted). On a refusal the boxes keep their texts and stay
+    // pending, and a new row stays unwritten. Throws db::Error.
+    void writePending();
+    // Drops the pending values: the row keeps what it had (a new row is
+    // discarded) and the boxes show the current row again.
+    void dropPending();
+    // What leaving the row does with pending values (see PendingOnLeave).
+    void leaveRow();
+
+    // ---- moves --------------------------------------------------------------
+    // Leaves the row and moves. Next past the last row and Previous before
+    // the first beep and stay on the last or first row. Shows the row.
+    void move(RecordMove move);
+    // Leaves the row and goes to a row remembered by its bookmark; shows it.
+    void moveToBookmark(int bookmark);
+    // Go: `typed` is the position box's text and `total` the row count the
+    // window showed. A text at or below a single blank puts "1" into the
+    // position box and moves nothing (false). Otherwise the leading number,
+    // to the nearest whole number (halves to even) and held to 1..total, is
+    // written into the position box and the window goes to the first row and
+    // that many rows less one forward (true).
+    bool goTo(const QString& typed, int total);
+    // Leaves the row and appends an empty row, which becomes current and is
+    // shown; its values are written by writePending.
+    void addNew();
+
+private:
+    struct Binding {
+        QPointer<QWidget> box;
+        QString column;
+        QString shown;   // the text showRow put into the box
+    };
+
+    void showPosition();
+    static QString boxText(const QWidget* box);
+    static void setBoxText(QWidget* box, const QString& text);
+
+    PendingOnLeave m_onLeave;
+    db::Recordset m_rs;
+    QMap<int, Binding> m_bindings;
+    QPointer<QLineEdit> m_positionBox;
+};
+
+// The text a bound box shows for a column value: Null empty, date-times in
+// the bank's form, numbers as plain decimals without trailing zeros.
+QString FieldText(const db::Value& value);
+
+} // namespace editing
