@@ -1,0 +1,154 @@
+// The record-window pieces as the question editor uses them: pending values
+// dropped on leaving a row (the paper window's writing policy is tested
+// with the window), the texts bound boxes show, and the move keys.
+#include "PaperFixture.h"
+#include "editing/BoundRecord.h"
+#include "editing/RecordState.h"
+#include "editing/VokShiJuan.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace fixture;
+using editing::BoundRecord;
+using editing::PendingOnLeave;
+using editing::RecordMove;
+
+class TestRecordWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void dropPolicyDropsPendingValuesOnLeaving();
+    void addedRowIsWrittenOrDiscarded();
+    void fieldText_data();
+    void fieldText();
+    void moveKeys_data();
+    void moveKeys();
+
+private:
+    std::unique_ptr<Bank> m_bank;
+};
+
+void TestRecordWindow::init()
+{
+    m_bank = std::make_unique<Bank>();
+    QVERIFY2(m_bank->start(), qPrintable(m_bank->error()));
+    addStandardPapers();
+}
+
+void TestRecordWindow::cleanup()
+{
+    m_bank.reset();
+}
+
+void TestRecordWindow::dropPolicyDropsPendingValuesOnLeaving()
+{
+    QLineEdit name;
+    QLineEdit order;
+    QLineEdit position;
+    BoundRecord record(PendingOnLeave::Drop);
+    record.open(LocalConnStr, PaperWindowSql(false), {}, QStringLiteral("试卷库"), QStringLiteral("编号"));
+    record.bind(2, &name, QStringLiteral("名称"));
+    record.bind(0, &order, QStringLiteral("排序"));
+    record.setPositionBox(&position);
+    record.move(RecordMove::First);
+    QCOMPARE(name.text(), QStringLiteral("第一套"));
+    QCOMPARE(position.text(), QStringLiteral("1"));
+
+    // Not a number either: dropped, so nothing refuses the move.
+    name.setText(QStringLiteral("丢弃"));
+    order.setText(QStringLiteral("abc"));
+    QVERIFY(record.hasPending());
+    record.move(RecordMove::Next);
+    QCOMPARE(position.text(), QStringLiteral("2"));
+    QCOMPARE(name.text(), QStringLiteral("第二套"));
+    QVERIFY(!record.hasPending());
+    QCOMPARE(paperColumn(QStringLiteral("P1"), QStringLiteral("名称")).toString(), QStringLiteral("第一套"));
+
+    // Save writes them under either policy.
+    name.setText(QStringLiteral("保存"));
+    record.writePending();
+    QVERIFY(!record.hasPending());
+    QCOMPARE(paperColumn(QStringLiteral("P2"), QStringLiteral("名称")).toString(), QStringLiteral("保存"));
+}
+
+void TestRecordWindow::addedRowIsWrittenOrDiscarded()
+{
+    QLineEdit id;
+    QLineEdit name;
+    QLineEdit position;
+    BoundRecord record(PendingOnLeave::Drop);
+    record.open(LocalConnStr, PaperWindowSql(false), {}, QStringLiteral("试卷库"), QStringLiteral("编号"));
+    record.bind(1, &id, QStringLiteral("编号"));
+    record.bind(2, &name, QStringLiteral("名称"));
+    record.setPositionBox(&position);
+    record.move(RecordMove::Last);
+    const int last = record.recordset().Bookmark();
+
+    record.addNew();
+    QCOMPARE(position.text(), QStringLiteral("4"));
+    QCOMPARE(id.text(), QString());
+    id.setText(QStringLiteral("P9"));
+    record.dropPending();
+    QCOMPARE(record.count(), 3);
+    record.moveToBookmark(last);
+    QCOMPARE(id.text(), QStringLiteral("P3"));
+
+    record.addNew();
+    id.setText(QStringLiteral("P1"));   // taken: the insert is refused and the row stays new
+    QVERIFY_THROWS_EXCEPTION(db::Error, record.writePending());
+    QVERIFY(record.isPending(1));
+    id.setText(QStringLiteral("P9"));
+    name.setText(QStringLiteral("第九套"));
+    record.writePending();
+    QCOMPARE(papers(QStringLiteral("P9")), 1);
+    QCOMPARE(record.count(), 4);
+}
+
+void TestRecordWindow::fieldText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("null") << QVariant() << "";
+    QTest::newRow("whole") << QVariant(qlonglong(12)) << "12";
+    QTest::newRow("points") << QVariant(0.5) << "0.5";
+    QTest::newRow("whole points") << QVariant(2.0) << "2";
+    QTest::newRow("date-time") << QVariant(QDateTime(QDate(2010, 1, 1), QTime(0, 0))) << "2010-01-01 00:00:00";
+    QTest::newRow("text") << QVariant(QStringLiteral(" 文字 ")) << " 文字 ";
+}
+
+void TestRecordWindow::fieldText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QCOMPARE(editing::FieldText(value), text);
+}
+
+void TestRecordWindow::moveKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("move");   // -1: none
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0 << int(RecordMove::First);
+    QTest::newRow("Ctrl Alt PageUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier | Qt::AltModifier)
+                                     << int(RecordMove::Previous);
+    QTest::newRow("Ctrl PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << int(RecordMove::Last);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << -1;
+}
+
+void TestRecordWindow::moveKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, move);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+    const auto got = editing::MoveForKey(&event);
+    QCOMPARE(got ? int(*got) : -1, move);
+}
+
+QTEST_MAIN(TestRecordWindow)
+#include "tst_recordwindow.moc"
