@@ -12,6 +12,19 @@
 
 namespace bench {
 
+void registerPair(const char* name, void (*routine)(benchmark::State&), void (*baseline)(benchmark::State&),
+                  int iterations)
+{
+    for (const auto& [kind, fn] : {std::pair{"routine", routine}, std::pair{"baseline", baseline}}) {
+        benchmark::RegisterBenchmark((std::string(name) + ":" + kind).c_str(), fn)
+            ->Iterations(iterations)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
+
 QString questionId(int n)
 {
     return QStringLiteral("bench%1").arg(n, 7, 10, QLatin1Char('0'));

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 namespace bench {
 
 inline constexpr int Papers = 500;
@@ -15,6 +17,11 @@ inline constexpr int PictureBytes = 50 * 1024;
 // The path of the bank, made first when it is missing. Empty text and a
 // message on stderr when it cannot be made.
 QString largeBank();
+
+// Registers "<name>:routine" and "<name>:baseline" with the same settings;
+// bench/run.sh prints the ratio of their median times.
+void registerPair(const char* name, void (*routine)(benchmark::State&), void (*baseline)(benchmark::State&),
+                  int iterations);
 
 // The identifier of question `n` (0-based) and the paper number of paper `p`.
 QString questionId(int n);

@@ -167,24 +167,11 @@ void extractBaseline(benchmark::State& state)
     }
 }
 
-void registerPair(const char* name, void (*routine)(benchmark::State&), void (*baseline)(benchmark::State&),
-                  int iterations)
-{
-    for (const auto& [kind, fn] : {std::pair{"routine", routine}, std::pair{"baseline", baseline}}) {
-        benchmark::RegisterBenchmark((std::string(name) + ":" + kind).c_str(), fn)
-            ->Iterations(iterations)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The study window's benchmark builds a window: widgets on the
+    // The study and editing benchmarks build windows: widgets on the
     // offscreen platform unless another one is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -215,11 +202,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    registerPair("ShuffleQuestions", shuffleRoutine, shuffleBaseline, 1);
-    registerPair("BuildMockTest", mockTestRoutine, mockTestBaseline, 1);
-    registerPair("StudyQueryFirstPage", studyPageRoutine, studyPageBaseline, 5);
-    registerPair("RecountAllPapers", recountRoutine, recountBaseline, 3);
-    registerPair("ExtractQuestionPicture", extractRoutine, extractBaseline, 5);
+    bench::registerPair("ShuffleQuestions", shuffleRoutine, shuffleBaseline, 1);
+    bench::registerPair("BuildMockTest", mockTestRoutine, mockTestBaseline, 1);
+    bench::registerPair("StudyQueryFirstPage", studyPageRoutine, studyPageBaseline, 5);
+    bench::registerPair("RecountAllPapers", recountRoutine, recountBaseline, 3);
+    bench::registerPair("ExtractQuestionPicture", extractRoutine, extractBaseline, 5);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

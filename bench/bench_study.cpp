@@ -135,20 +135,8 @@ void studyWindowBaseline(benchmark::State& state)
     }
 }
 
-struct Pair {
-    const char* kind;
-    void (*fn)(benchmark::State&);
-};
-
 const bool registered = [] {
-    for (const Pair& p : {Pair{"routine", studyWindowRoutine}, Pair{"baseline", studyWindowBaseline}}) {
-        benchmark::RegisterBenchmark((std::string("StudyWindow:") + p.kind).c_str(), p.fn)
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    }
+    bench::registerPair("StudyWindow", studyWindowRoutine, studyWindowBaseline, 1);
     return true;
 }();
 

@@ -206,10 +206,10 @@ void FrmShiJuan::buildPickers()
 void FrmShiJuan::buildButtons()
 {
     const ui::ControlRow besidePickers[] = {
-        {QStringLiteral("Com默认ID"), QStringLiteral("设置该试卷为 {默认试卷}"), {120, 4560, 2760, 450}},
-        {QStringLiteral("CommYouHua"), QStringLiteral("优化试卷内试题的顺序号"), {3000, 4560, 2760, 450}},
+        {QStringLiteral("Com默认ID"), QStringLiteral("设置该试卷为 {默认试卷}"), {120, 4560, 2520, 450}},
+        {QStringLiteral("CommYouHua"), QStringLiteral("优化试卷内试题的顺序号"), {2760, 4560, 2520, 450}},
         {QStringLiteral("Com试题归一"), QStringLiteral("将该试卷内所有试题的【位置、阶段、类别、性质、难度】等参数归一化"),
-         {5880, 4560, 5910, 450}},
+         {5400, 4560, 6390, 450}},
     };
     for (const ui::ControlRow& row : besidePickers)
         m_buttons.insert(row.name, ui::addControl<ui::DcButton>(this, row));

@@ -53,7 +53,8 @@ int RecordsetModel::columnCount(const QModelIndex& parent) const
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !m_rs || !index.isValid() || index.row() >= m_rs->RecordCount()
+    // The tip shows a cell whole where its column is too narrow.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !m_rs || !index.isValid() || index.row() >= m_rs->RecordCount()
         || index.column() >= m_rs->fieldCount())
         return {};
     return cellText(m_rs->valueAt(index.row(), index.column()));

@@ -37,6 +37,7 @@ private Q_SLOTS:
         QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("题数"));   // no caption: the field
         QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QString());
         QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("甲"));
+        QCOMPARE(model.index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("甲"));
         QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("0.5"));
         QCOMPARE(model.index(1, 2).data().toString(), QStringLiteral("2"));
         QCOMPARE(model.index(1, 1).data().toString(), QString());   // Null
