@@ -161,4 +161,26 @@ private:
     std::unique_ptr<TempProgramFolder> m_folder;
 };
 
+// A started bank with the standard papers; nullptr when it cannot be made.
+inline std::unique_ptr<Bank> standardBank()
+{
+    auto bank = std::make_unique<Bank>();
+    if (!bank->start()) {
+        qWarning("no bank: %s", qPrintable(bank->error()));
+        return nullptr;
+    }
+    addStandardPapers();
+    return bank;
+}
+
+// A control of a window by its name; the test stops when there is none.
+template <class T = QWidget>
+T* controlOf(const QWidget* window, const QString& name)
+{
+    T* w = window->findChild<T*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
 } // namespace fixture

@@ -83,10 +83,7 @@ private:
     template <class T = QWidget>
     T* control(const QString& name) const
     {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return controlOf<T>(m_window.get(), name);
     }
     QLineEdit* field(int i) const { return control<QLineEdit>(QStringLiteral("txtFields(%1)").arg(i)); }
     QString text(int i) const { return field(i)->text(); }
@@ -112,9 +109,8 @@ private:
 
 void TestFrmShiJuan::init()
 {
-    m_bank = std::make_unique<Bank>();
-    QVERIFY2(m_bank->start(), qPrintable(m_bank->error()));
-    addStandardPapers();
+    m_bank = standardBank();
+    QVERIFY(m_bank);
     m_clock = std::make_unique<ui::ManualClock>(Eight);
     m_messages = std::make_unique<ui::MessageRecorder>();
 }

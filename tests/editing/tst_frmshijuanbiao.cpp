@@ -51,10 +51,7 @@ private:
     template <class T = QWidget>
     T* control(const QString& name) const
     {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return controlOf<T>(m_window.get(), name);
     }
     ui::DataGrid* grid() const { return control<ui::DataGrid>(QStringLiteral("grdDataGrid")); }
     QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
@@ -78,9 +75,8 @@ private:
 
 void TestFrmShiJuanBiao::init()
 {
-    m_bank = std::make_unique<Bank>();
-    QVERIFY2(m_bank->start(), qPrintable(m_bank->error()));
-    addStandardPapers();
+    m_bank = standardBank();
+    QVERIFY(m_bank);
     m_messages = std::make_unique<ui::MessageRecorder>();
     m_launcher = std::make_unique<ui::LauncherRecorder>();
     m_screen = std::make_unique<ui::ScreenSizeOverride>(QSize(1920 * 15, 1080 * 15));

@@ -33,15 +33,6 @@ struct Seen {
     bool adding = false;
 };
 
-template <class T = QWidget>
-T* controlOf(QWidget* window, const QString& name)
-{
-    T* w = window->findChild<T*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
 Seen look(QWidget* window)
 {
     Seen s{window->objectName()};
@@ -91,9 +82,8 @@ void TestPaperHandOvers::initTestCase()
 
 void TestPaperHandOvers::init()
 {
-    m_bank = std::make_unique<Bank>();
-    QVERIFY2(m_bank->start(), qPrintable(m_bank->error()));
-    addStandardPapers();
+    m_bank = standardBank();
+    QVERIFY(m_bank);
     m_messages = std::make_unique<ui::MessageRecorder>();
     m_screen = std::make_unique<ui::ScreenSizeOverride>(QSize(1920 * 15, 1080 * 15));
     m_main = std::make_unique<FrmLogin>();

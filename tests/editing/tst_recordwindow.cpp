@@ -30,14 +30,34 @@ private Q_SLOTS:
     void moveKeys();
 
 private:
+    // The papers bound as the question editor binds its rows: pending values dropped on leaving.
+    struct Bound {
+        QLineEdit id;
+        QLineEdit name;
+        QLineEdit order;
+        QLineEdit position;
+        BoundRecord record{PendingOnLeave::Drop};
+    };
+    std::unique_ptr<Bound> bindPapers();
+
     std::unique_ptr<Bank> m_bank;
 };
 
+std::unique_ptr<TestRecordWindow::Bound> TestRecordWindow::bindPapers()
+{
+    auto b = std::make_unique<Bound>();
+    b->record.open(LocalConnStr, PaperWindowSql(false), {}, QStringLiteral("试卷库"), QStringLiteral("编号"));
+    b->record.bind(1, &b->id, QStringLiteral("编号"));
+    b->record.bind(2, &b->name, QStringLiteral("名称"));
+    b->record.bind(0, &b->order, QStringLiteral("排序"));
+    b->record.setPositionBox(&b->position);
+    return b;
+}
+
 void TestRecordWindow::init()
 {
-    m_bank = std::make_unique<Bank>();
-    QVERIFY2(m_bank->start(), qPrintable(m_bank->error()));
-    addStandardPapers();
+    m_bank = standardBank();
+    QVERIFY(m_bank);
 }
 
 void TestRecordWindow::cleanup()
@@ -47,14 +67,8 @@ void TestRecordWindow::cleanup()
 
 void TestRecordWindow::dropPolicyDropsPendingValuesOnLeaving()
 {
-    QLineEdit name;
-    QLineEdit order;
-    QLineEdit position;
-    BoundRecord record(PendingOnLeave::Drop);
-    record.open(LocalConnStr, PaperWindowSql(false), {}, QStringLiteral("试卷库"), QStringLiteral("编号"));
-    record.bind(2, &name, QStringLiteral("名称"));
-    record.bind(0, &order, QStringLiteral("排序"));
-    record.setPositionBox(&position);
+    const auto bound = bindPapers();
+    auto& [id, name, order, position, record] = *bound;
     record.move(RecordMove::First);
     QCOMPARE(name.text(), QStringLiteral("第一套"));
     QCOMPARE(position.text(), QStringLiteral("1"));
@@ -78,14 +92,8 @@ void TestRecordWindow::dropPolicyDropsPendingValuesOnLeaving()
 
 void TestRecordWindow::addedRowIsWrittenOrDiscarded()
 {
-    QLineEdit id;
-    QLineEdit name;
-    QLineEdit position;
-    BoundRecord record(PendingOnLeave::Drop);
-    record.open(LocalConnStr, PaperWindowSql(false), {}, QStringLiteral("试卷库"), QStringLiteral("编号"));
-    record.bind(1, &id, QStringLiteral("编号"));
-    record.bind(2, &name, QStringLiteral("名称"));
-    record.setPositionBox(&position);
+    const auto bound = bindPapers();
+    auto& [id, name, order, position, record] = *bound;
     record.move(RecordMove::Last);
     const int last = record.recordset().Bookmark();
 

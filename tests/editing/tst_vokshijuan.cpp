@@ -34,9 +34,8 @@ private:
 
 void TestVokShiJuan::init()
 {
-    m_bank = std::make_unique<Bank>();
-    QVERIFY2(m_bank->start(), qPrintable(m_bank->error()));
-    addStandardPapers();
+    m_bank = standardBank();
+    QVERIFY(m_bank);
 }
 
 void TestVokShiJuan::cleanup()
