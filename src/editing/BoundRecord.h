@@ -13,7 +13,8 @@
 //   PendingOnLeave::Drop   they are dropped (the question editor).
 //
 // The recordset is the data layer's static snapshot with edits written by
-// key. Failures of the data layer leave this class as db::Error; the window
+// key; work on it that is no move (Requery, Delete of the current row) is
+// followed by showRow() and showPosition(). Failures of the data layer leave this class as db::Error; the window
 // turns them into its messages.
 //
 //   editing::BoundRecord record(editing::PendingOnLeave::Write);
@@ -66,6 +67,8 @@ public:
     // TextJiLu: shows the current row's position (1 for the first row) after
     // every move and after a row is appended.
     void setPositionBox(QLineEdit* box);
+    // Writes the position now, for changes that are no move (a row deleted).
+    void showPosition();
 
     QWidget* box(int index) const;
     QString column(int index) const;
@@ -114,7 +117,6 @@ private:
         QString shown;   // the text showRow put into the box
     };
 
-    void showPosition();
     static QString boxText(const QWidget* box);
     static void setBoxText(QWidget* box, const QString& text);
 
