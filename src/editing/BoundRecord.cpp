@@ -2,8 +2,8 @@
 
 #include "core/VokGeShi.h"
 #include "core/VokNumber.h"
-#include "platform/richtext/RichTextBox.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/MultiLineTextBox.h"
 
 #include <QLineEdit>
 
@@ -50,7 +50,7 @@ void BoundRecord::bind(int index, QLineEdit* box, const QString& column)
     m_bindings.insert(index, Binding{box, column, box->text()});
 }
 
-void BoundRecord::bind(int index, RichTextBox* box, const QString& column)
+void BoundRecord::bind(int index, ui::MultiLineTextBox* box, const QString& column)
 {
     m_bindings.insert(index, Binding{box, column, box->Text()});
 }
@@ -74,8 +74,8 @@ QString BoundRecord::boxText(const QWidget* box)
 {
     if (const auto* line = qobject_cast<const QLineEdit*>(box))
         return line->text();
-    if (const auto* rich = qobject_cast<const RichTextBox*>(box))
-        return rich->Text();
+    if (const auto* lines = qobject_cast<const ui::MultiLineTextBox*>(box))
+        return lines->Text();
     return {};
 }
 
@@ -83,8 +83,8 @@ void BoundRecord::setBoxText(QWidget* box, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(box))
         line->setText(text);
-    else if (auto* rich = qobject_cast<RichTextBox*>(box))
-        rich->setText(text);
+    else if (auto* lines = qobject_cast<ui::MultiLineTextBox*>(box))
+        lines->setText(text);
 }
 
 QString BoundRecord::text(int index) const
@@ -103,10 +103,7 @@ void BoundRecord::showRow()
     for (Binding& b : m_bindings) {
         if (!b.box)
             continue;
-        QString text = row ? FieldText(m_rs.value(b.column)) : QString();
-        // A stored line break may be CR LF; the box keeps one character per break.
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        setBoxText(b.box, text);
+        setBoxText(b.box, row ? FieldText(m_rs.value(b.column)) : QString());
         b.shown = boxText(b.box);
     }
 }

@@ -32,7 +32,9 @@
 
 class QLineEdit;
 class QWidget;
-class RichTextBox;
+namespace ui {
+class MultiLineTextBox;
+}
 
 namespace editing {
 
@@ -60,10 +62,9 @@ public:
     bool hasRow() const { return !m_rs.isBOF() && !m_rs.isEOF(); }
 
     // ---- the bound boxes ----------------------------------------------------
-    // Binds txtFields(index) to a column. A RichTextBox is bound by its plain
-    // text (a box of several lines).
+    // Binds txtFields(index) to a column (a box of one line or of several).
     void bind(int index, QLineEdit* box, const QString& column);
-    void bind(int index, RichTextBox* box, const QString& column);
+    void bind(int index, ui::MultiLineTextBox* box, const QString& column);
     // TextJiLu: shows the current row's position (1 for the first row) after
     // every move and after a row is appended.
     void setPositionBox(QLineEdit* box);

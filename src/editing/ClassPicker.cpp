@@ -1,16 +1,12 @@
 #include "editing/ClassPicker.h"
 
 #include "core/VokLocal.h"
+#include "platform/ui/ComboCover.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace editing {
-
-namespace {
-// The width of the list's arrow left visible beside the name box.
-constexpr int ArrowTwips = 240;
-}
 
 ClassPicker::ClassPicker(QWidget* parent, int index, const ClassList& list, QLineEdit* codeBox,
                          bool emptyFirstEntry, const ui::Place& place)
@@ -20,11 +16,10 @@ ClassPicker::ClassPicker(QWidget* parent, int index, const ClassList& list, QLin
     , m_emptyFirstEntry(emptyFirstEntry)
 {
     m_combo = ui::addControl<QComboBox>(parent, {ui::arrayName(QStringLiteral("ComboDrop"), index), {}, place});
-    m_nameBox = ui::addControl<QLineEdit>(
-        parent, {QStringLiteral("TextDrop") + QString::number(index), {},
-                 {place.left, place.top, place.width - ArrowTwips, place.height}});
+    m_nameBox = new QLineEdit(m_combo);
+    m_nameBox->setObjectName(QStringLiteral("TextDrop") + QString::number(index));
     m_nameBox->setReadOnly(true);
-    m_nameBox->raise();
+    ui::coverComboText(m_combo, m_nameBox);
     connect(m_combo, &QComboBox::activated, this, [this](int entry) {
         const QString name = m_combo->itemText(entry);
         pick(name);

@@ -1,8 +1,8 @@
 // A classification picker of the record windows: the drop-down list
 // ComboDrop(i) of the names of one ClassList, lying under the read-only box
-// TextDrop<i> that shows the chosen name. The box is narrower than the list
-// by the list's arrow, so the arrow shows at the box's right. The code lives
-// in a hidden bound box (txtFields) of the window.
+// TextDrop<i> that shows the chosen name. The box covers the list's text
+// part, so the list's arrow shows at the box's right. The code lives in a
+// hidden bound box (txtFields) of the window.
 //
 // A stored code is shown by the name of the first entry whose code equals it
 // exactly (an empty name when none does); a pick stores the code of the first
@@ -30,7 +30,7 @@ namespace editing {
 class ClassPicker : public QObject {
     Q_OBJECT
 public:
-    // The list's width is the place's; the name box is 240 twips narrower.
+    // The list takes the place; the name box lies over its text part.
     ClassPicker(QWidget* parent, int index, const ClassList& list, QLineEdit* codeBox, bool emptyFirstEntry,
                 const ui::Place& place);
 

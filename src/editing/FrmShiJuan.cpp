@@ -6,17 +6,16 @@
 #include "editing/ClassPicker.h"
 #include "editing/VokShiJuan.h"
 #include "platform/db/DbLog.h"
-#include "platform/richtext/RichTextBox.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/MultiLineTextBox.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 using editing::RecordMove;
 
@@ -160,8 +159,7 @@ void FrmShiJuan::buildFields()
         const QString column = QString::fromUtf8(row.column);
         QWidget* box = nullptr;
         if (row.index == 17) {
-            auto* notes = ui::addControl<RichTextBox>(this, boxRow);
-            notes->setAcceptRichText(false);
+            auto* notes = ui::addControl<ui::MultiLineTextBox>(this, boxRow);
             notes->setMaxLength(row.maxLength);
             m_record.bind(row.index, notes, column);
             box = notes;
@@ -278,8 +276,8 @@ void FrmShiJuan::Load()
     } catch (const db::Error& e) {
         // Without its rows the window has nothing to show: it says why and closes.
         db::logFault(lcLocalDb(), "FrmShiJuan::Load", e);
-        m_loadFailed = true;
         ui::MsgBox(e.description());
+        closeFromLoad();
         return;
     }
     if (onePaper) {
@@ -302,13 +300,6 @@ void FrmShiJuan::Load()
     ApplyPaperEditRights();
     if (EditPaperMode == QStringLiteral("添加"))
         cmdAdd_Click();
-}
-
-void FrmShiJuan::showEvent(QShowEvent* event)
-{
-    ui::FormBase::showEvent(event);
-    if (m_loadFailed)
-        QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 void FrmShiJuan::done(int result)

@@ -34,7 +34,6 @@ public:
 
 protected:
     bool previewKey(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
@@ -68,7 +67,6 @@ private:
     editing::RecordState m_state;
     editing::BrowseButtons m_browseButtons;
     std::optional<int> m_remembered;   // bookmark stored by Add
-    bool m_loadFailed = false;
     bool m_unloaded = false;
 
     QLabel* Lab标题 = nullptr;

@@ -18,7 +18,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QTimer>
 
 namespace {
 
@@ -130,19 +129,12 @@ void FrmShiJuanBiao::Load()
     } catch (const db::Error& e) {
         // Without its rows the window has nothing to show: it says why and closes.
         db::logFault(lcLocalDb(), "FrmShiJuanBiao::Load", e);
-        m_loadFailed = true;
         ui::MsgBox(e.description());
+        closeFromLoad();
         return;
     }
     m_model->setRecordset(&m_rs);
     grdDataGrid->setModel(m_model);
-}
-
-void FrmShiJuanBiao::showEvent(QShowEvent* event)
-{
-    ui::FormBase::showEvent(event);
-    if (m_loadFailed)
-        QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 void FrmShiJuanBiao::changeEvent(QEvent* event)

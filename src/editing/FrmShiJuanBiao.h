@@ -34,7 +34,6 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
@@ -56,7 +55,6 @@ private:
 
     db::Recordset m_rs;
     db::RecordsetModel* m_model = nullptr;
-    bool m_loadFailed = false;
     bool m_unloaded = false;
 
     QLabel* LabBiaoTi = nullptr;

@@ -6,11 +6,11 @@
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
 #include "editing/FrmShiJuan.h"
-#include "platform/richtext/RichTextBox.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/MessageRecorder.h"
+#include "platform/ui/MultiLineTextBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -198,11 +198,13 @@ void TestFrmShiJuan::unreadableBankClosesWithoutWriting()
     const QString password = QStringLiteral("NotTheBankPassword");
     LocalConnStr = db::localConnectionString(m_bank->folder().bankPath(), password);
     EditPaperId = QStringLiteral("P1");
-    open();
+    m_window = std::make_unique<FrmShiJuan>();
     QCOMPARE(m_messages->count(), 1);
     QVERIFY(!m_messages->last().text.isEmpty());
     QVERIFY(!m_messages->last().text.contains(password));
-    QTRY_VERIFY(!m_window->isVisible());
+    QVERIFY(m_window->closedFromLoad());
+    QCOMPARE(m_window->exec(), int(QDialog::Rejected));
+    m_window.reset();
     QVERIFY(EditPaperId.isEmpty());
     QVERIFY(!ui::busyPointerOn());
 }
@@ -507,7 +509,7 @@ void TestFrmShiJuan::lengthLimitsHoldForTypingAndPaste()
     QTest::keyClicks(field(0), QStringLiteral("123456789012345"));
     QCOMPARE(text(0), QStringLiteral("1234567890"));
 
-    auto* notes = control<RichTextBox>(QStringLiteral("txtFields(17)"));
+    auto* notes = control<ui::MultiLineTextBox>(QStringLiteral("txtFields(17)"));
     notes->clear();
     QApplication::clipboard()->setText(QString(2100, QLatin1Char('x')));
     notes->paste();
@@ -578,7 +580,10 @@ void TestFrmShiJuan::pickers()
     QCOMPARE(control<QLineEdit>(QStringLiteral("TextDrop1"))->text(), QStringLiteral("华北"));
     QCOMPARE(control<QLineEdit>(QStringLiteral("TextDrop5"))->text(), QStringLiteral("中等"));
     QVERIFY(control<QLineEdit>(QStringLiteral("TextDrop1"))->isReadOnly());
-    QCOMPARE(control(QStringLiteral("TextDrop1"))->width() + 16, control(QStringLiteral("ComboDrop(1)"))->width());
+    // The name box lies over the list's text part; the arrow shows beside it.
+    auto* list = control(QStringLiteral("ComboDrop(1)"));
+    QCOMPARE(control(QStringLiteral("TextDrop1"))->parentWidget(), list);
+    QVERIFY(control(QStringLiteral("TextDrop1"))->geometry().right() < list->width() - 10);
 
     choose(3, QStringLiteral("综合"));
     QCOMPARE(text(6), QStringLiteral("10"));

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void cleanup();
 
     void opening();
+    void unreadableBankClosesWithoutWriting();
     void choosingARowEnablesTheRowButtons_data();
     void choosingARowEnablesTheRowButtons();
     void deletePaper_data();
@@ -137,6 +138,18 @@ void TestFrmShiJuanBiao::opening()
     auto* strip = control<QFrame>(QStringLiteral("picButtons"));
     QCOMPARE(grid()->height(), m_window->height() - ui::twipsToPixels(1030) - strip->height());
     QCOMPARE(strip->geometry().bottom(), m_window->height() - 1);
+}
+
+void TestFrmShiJuanBiao::unreadableBankClosesWithoutWriting()
+{
+    const QString password = QStringLiteral("NotTheBankPassword");
+    LocalConnStr = db::localConnectionString(m_bank->folder().bankPath(), password);
+    m_window = std::make_unique<FrmShiJuanBiao>();
+    QCOMPARE(m_messages->count(), 1);
+    QVERIFY(!m_messages->last().text.contains(password));
+    QVERIFY(m_window->closedFromLoad());
+    QCOMPARE(m_window->exec(), int(QDialog::Rejected));
+    QVERIFY(!ui::busyPointerOn());
 }
 
 void TestFrmShiJuanBiao::choosingARowEnablesTheRowButtons_data()
