@@ -8,7 +8,9 @@
 //   考题库: two rows each for 单机用户 and zhang, one row without 考试人
 #pragma once
 
+#include "LocalRows.h"
 #include "TempProgramFolder.h"
+#include "WindowControls.h"
 #include "core/VokMain.h"
 #include "platform/db/Db.h"
 #include "platform/ui/BusyPointer.h"
@@ -21,25 +23,10 @@
 
 namespace fixture {
 
-using Row = QMap<QString, QVariant>;
-
-inline db::Connection local()
-{
-    return db::Connection::open(LocalConnStr);
-}
-
-inline void insertRow(const QString& table, const Row& row)
-{
-    QStringList marks;
-    db::Params values;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        marks << QStringLiteral("?");
-        values << it.value();
-    }
-    local().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(table, QStringList(row.keys()).join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                    values);
-}
+using testsupport::controlOf;
+using testsupport::insertRow;
+using testsupport::local;
+using testsupport::Row;
 
 inline QVariant scalar(const QString& sql, const db::Params& params = {})
 {
@@ -173,14 +160,5 @@ inline std::unique_ptr<Bank> standardBank()
     return bank;
 }
 
-// A control of a window by its name; the test stops when there is none.
-template <class T = QWidget>
-T* controlOf(const QWidget* window, const QString& name)
-{
-    T* w = window->findChild<T*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
 
 } // namespace fixture

@@ -6,6 +6,7 @@
 
 #include "CentralServer.h"
 #include "TempProgramFolder.h"
+#include "WindowControls.h"
 #include "core/VokMain.h"
 #include "platform/db/Db.h"
 #include "platform/ui/BusyPointer.h"
@@ -114,12 +115,4 @@ inline void saveScreenshot(QWidget* window, const QString& name)
         window->grab().save(dir + u'/' + name);
 }
 
-// The control of a window by objectName; fails the test when it is missing.
-template <class T = QWidget>
-T* controlOf(const QWidget* window, const QString& name)
-{
-    T* w = window->findChild<T*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
+using testsupport::controlOf;

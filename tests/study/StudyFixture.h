@@ -3,6 +3,7 @@
 // study query the main window's 顺序学习 hands over.
 #pragma once
 
+#include "LocalRows.h"
 #include "TempProgramFolder.h"
 #include "core/VokMain.h"
 #include "display/ScreenLayout.h"
@@ -20,30 +21,14 @@
 
 namespace study_test {
 
-using Row = QMap<QString, QVariant>;
+using testsupport::insertRow;
+using testsupport::local;
+using testsupport::Row;
 
 inline const QString StudyColumns = QStringLiteral(
     "Select 用户号,表情号,信誉度,位置,阶段,类别,性质,难度,排序,发表号,试卷号,问题,选A,选B,选C,选D,选E,"
     "图片,答案,解答,图片2,虚拟金,答对数,答题数,得分数 from 总题库");
 inline const QString InOrder = QStringLiteral(" Order by 排序, 发表号 Asc ");
-
-inline db::Connection local()
-{
-    return db::Connection::open(LocalConnStr);
-}
-
-inline void insertRow(const QString& table, const Row& row)
-{
-    QStringList marks;
-    QVector<QVariant> values;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        marks << QStringLiteral("?");
-        values << it.value();
-    }
-    local().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(table, QStringList(row.keys()).join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                    values);
-}
 
 // A question with five option texts, owned by the single-machine user; the
 // extra values replace or add columns.
