@@ -277,6 +277,11 @@ bool SaveDisplayTitle(const QString& title);
 bool PullVersionRow();
 bool PushVersionRow();
 
+// The default connection strings of the configuration: RemoteConnStrMain and
+// RemoteConnStrBackup deciphered anew from VersionRow, and the main one in
+// use. Start-up, the update and the private-server window's fallback.
+void UseDefaultRemoteConnStrings();
+
 // ---- Web -------------------------------------------------------------------
 // Opens an http or https address in the user's browser; any other address is
 // ignored. Reports nothing.

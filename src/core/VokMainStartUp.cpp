@@ -182,9 +182,7 @@ bool RunStartUp(const QString& programFolder)
     ProgramVersion = ProgramVersionNumber(QString::fromUtf8(brx::settings::ProgramVersionText));
     BuiltInConnStrMain = QString::fromUtf8(brx::settings::BuiltInConnStrMain);
     BuiltInConnStrBackup = QString::fromUtf8(brx::settings::BuiltInConnStrBackup);
-    RemoteConnStrMain = SeededXorCipher(VersionRow.SQL数据库, brx::settings::CipherKey);
-    RemoteConnStrBackup = SeededXorCipher(VersionRow.SQL串地址, brx::settings::CipherKey);
-    RemoteConnStr = RemoteConnStrMain;
+    UseDefaultRemoteConnStrings();
 
     // 16. to 18. The classification lists, the help file, the main window.
     loadClassLists();

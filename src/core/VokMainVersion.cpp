@@ -2,6 +2,8 @@
 #include "core/VokMain.h"
 
 #include "LocalAccess.h"
+#include "core/VokJiaMiStr.h"
+#include "brx_settings.h"
 #include "platform/db/DbLog.h"
 
 #include <limits>
@@ -259,4 +261,11 @@ bool PushVersionRow()
         db::logFault(lcRemoteDb(), "PushVersionRow", e);
         return false;
     }
+}
+
+void UseDefaultRemoteConnStrings()
+{
+    RemoteConnStrMain = SeededXorCipher(VersionRow.SQL数据库, brx::settings::CipherKey);
+    RemoteConnStrBackup = SeededXorCipher(VersionRow.SQL串地址, brx::settings::CipherKey);
+    RemoteConnStr = RemoteConnStrMain;
 }

@@ -98,9 +98,11 @@ public:
     Statement(sqlite3* db, const QString& sql) : m_db(db)
     {
         const QByteArray utf8 = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr);
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, &tail);
         if (rc != SQLITE_OK)
             throw engineError(db, sqlite3_extended_errcode(db));
+        refuseSecondStatement(tail, utf8.constData() + utf8.size());
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
@@ -130,6 +132,27 @@ public:
     sqlite3_stmt* get() const { return m_stmt; }
 
 private:
+    // SQLite compiles the first statement of a text and leaves the rest
+    // unread; a text holding a second statement is refused whole, so nothing
+    // of it runs and nothing is silently dropped.
+    void refuseSecondStatement(const char* tail, const char* end)
+    {
+        while (tail && tail < end) {
+            sqlite3_stmt* next = nullptr;
+            const char* rest = nullptr;
+            const int rc = sqlite3_prepare_v2(m_db, tail, static_cast<int>(end - tail), &next, &rest);
+            sqlite3_finalize(next);
+            if (rc != SQLITE_OK || next) {
+                sqlite3_finalize(m_stmt);
+                m_stmt = nullptr;
+                throw Error(QStringLiteral("一次只能执行一条SQL语句：第一条语句之后还有其他语句，全部未执行。"));
+            }
+            if (rest == tail)
+                break;
+            tail = rest;
+        }
+    }
+
     void bindOne(int i, const Value& v)
     {
         int rc = SQLITE_OK;

@@ -320,6 +320,44 @@ private Q_SLOTS:
         QCOMPARE(Connection::open(cs).scalar(QStringLiteral("SELECT count(*) FROM 试题")).toInt(), 4);
     }
 
+    // A command is one statement on both engines: text after it is refused
+    // whole before anything runs, never run and never dropped in silence.
+    void oneStatementPerCommand_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("accepted");
+        for (const char* engine : {"local", "central"}) {
+            const auto row = [&](const char* name, const char* sql, bool accepted) {
+                QTest::addRow("%s: %s", engine, name) << QString::fromLatin1(engine) << QString::fromUtf8(sql) << accepted;
+            };
+            row("second statement", "UPDATE 试题 SET 次数 = 0; DELETE FROM 试题", false);
+            row("second after a comment", "UPDATE 试题 SET 次数 = 0; -- x\nDELETE FROM 试题", false);
+            row("bad second statement", "UPDATE 试题 SET 次数 = 0; nonsense", false);
+            row("trailing semicolons", "UPDATE 试题 SET 次数 = 0;;", true);
+            row("trailing comment", "UPDATE 试题 SET 次数 = 0; -- done\n", true);
+            row("semicolon in a literal", "UPDATE 试题 SET 问题 = 'a; DELETE FROM 试题'", true);
+        }
+    }
+    void oneStatementPerCommand()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, sql);
+        QFETCH(bool, accepted);
+        const QString cs = connFor(engine);
+        if (cs.isEmpty())
+            QSKIP("no central server (BRX_TEST_PG_CONNINFO unset)");
+        resetRows(cs);
+        Connection c = Connection::open(cs);
+        if (accepted) {
+            QCOMPARE(c.execute(sql), 5);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Error, c.execute(sql));
+            QCOMPARE(c.scalar(QStringLiteral("SELECT sum(次数) FROM 试题")).toInt(), 15);
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM 试题")).toInt(), 5);
+    }
+
     void localBankIsEncrypted()
     {
         QFile f(m_dir.filePath(QStringLiteral("测试库.mdb")));
