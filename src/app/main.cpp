@@ -4,6 +4,7 @@
 #include "editing/EditingWindows.h"
 #include "exams/ExamsWindows.h"
 #include "study/StudyWindows.h"
+#include "remote/RemoteWindows.h"
 #include "core/VokMain.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     RegisterEditingWindows();
     RegisterExamsWindows();
     RegisterStudyWindows();
+    RegisterRemoteWindows();
 
     // Start-up ends without a window when another copy runs or the local
     // bank cannot be used; the program then ends here.

@@ -12,6 +12,7 @@
 #include "core/VokMain.h"
 #include "core/VokMyNet.h"
 #include "display/VokSetWeiZhi.h"
+#include "remote/FrmFar.h"
 #include "remote/VokSqlKu.h"
 #include "core/VokStudyScope.h"
 #include "platform/ui/WindowLauncher.h"
@@ -166,6 +167,7 @@ void FrmLogin::createControls()
 
     Lab版本 = addLabel(this, QStringLiteral("Lab版本"), QString(), 10350, 510, 1350, 300);
     Lab版本->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Lab版本->installEventFilter(this);   // opens the update window
 
     LabTop02 = addLabel(this, QStringLiteral("LabTop02"), QStringLiteral("设置当前试卷："), 360, 990, 2400, 360);
     LabTop02->setToolTip(paperTip);
@@ -433,6 +435,10 @@ void FrmLogin::paintEvent(QPaintEvent*)
 bool FrmLogin::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == Lab版本) {
+            OpenUpdateWindow();
+            return true;
+        }
         if (watched == LabTop01 || watched == LabTop02 || watched == Lab标题) {
             TogglePaperList();
             return true;

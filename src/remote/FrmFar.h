@@ -1,0 +1,53 @@
+// The remote update window: the program's and the base parameters' versions
+// against those the server publishes, the way to a newer program, and the
+// update of the base parameters (the classification lists and the
+// configuration row) from the server. The first administrator account at
+// level 9 also sees the maintainer's buttons.
+#pragma once
+
+#include "platform/ui/FormBase.h"
+
+class QLabel;
+
+namespace ui {
+class DcButton;
+}
+
+// The only way into the window: refreshes the versions the server publishes
+// (when the network is up) and shows a fresh FrmFar modally.
+void OpenUpdateWindow();
+
+class FrmFar : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit FrmFar(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void showProgramVerdict();
+    void showBaseVerdict();
+    void dcButUpdate_Click();
+    void dcButTest_Click(const QString& connStr);
+    void dcButTest4_Click();
+    void dcButTest5_Click();
+    void dcButTest6_Click();
+    void dcBut初始化版本表_Click();
+    // The maintainer's buttons and the checks of their clicks.
+    static bool isMaintainer();
+
+    QLabel* LabPrgVer = nullptr;
+    QLabel* LabFarPrgVer = nullptr;
+    QLabel* LabSqlVer = nullptr;
+    QLabel* LabFarSqlVer = nullptr;
+    QLabel* LabelRead1 = nullptr;
+    QLabel* LabelRead2 = nullptr;
+    QLabel* LabelRead3 = nullptr;
+    ui::DcButton* dcButWwwBaiDu = nullptr;
+    ui::DcButton* dcButWwwTarn = nullptr;
+    ui::DcButton* dcButUpdate = nullptr;
+    QList<ui::DcButton*> m_maintainerButtons;
+};

@@ -1,0 +1,14 @@
+#include "remote/RemoteWindows.h"
+
+#include "platform/ui/WindowLauncher.h"
+#include "remote/FrmCnnLocal.h"
+#include "remote/FrmFar.h"
+#include "remote/FrmVokSQL.h"
+
+void RegisterRemoteWindows()
+{
+    // Remote maintenance: the update window, the private server, the SQL console.
+    ui::registerWindow(QStringLiteral("FrmFar"), [](QWidget* parent) { return new FrmFar(parent); });
+    ui::registerWindow(QStringLiteral("FrmCnnLocal"), [](QWidget* parent) { return new FrmCnnLocal(parent); });
+    ui::registerWindow(QStringLiteral("FrmVokSQL"), [](QWidget* parent) { return new FrmVokSQL(parent); });
+}
