@@ -82,8 +82,9 @@ void FrmVokSQL::buildControls()
     TextShowCnn->setReadOnly(true);
 
     for (int i = 0; i < int(std::size(Examples)); ++i) {
-        ui::addControl<QLineEdit>(this, {ui::arrayName(QStringLiteral("TextShiLi"), i), QString::fromUtf8(Examples[i]),
-                                         {240, 720 + i * 330, 5640, 300}, {}, {.size = 9}});
+        auto* example = ui::addControl<QLineEdit>(this, {ui::arrayName(QStringLiteral("TextShiLi"), i), QString::fromUtf8(Examples[i]),
+                                                         {240, 720 + i * 330, 5640, 300}, {}, {.size = 9}});
+        example->setCursorPosition(0);   // the beginning shows
     }
 
     TextVok = ui::addControl<ui::MultiLineTextBox>(this, {"TextVok", "", {240, 4800, 5640, 1740}, {}, {.size = 10.5}});

@@ -147,6 +147,7 @@ private Q_SLOTS:
     void remoteCommandsWithoutNetwork_data();
     void remoteCommandsWithoutNetwork();
     void homePageNeedsNoTest();
+    void versionLabelOpensUpdateWindow();
     void remoteCommandsServerUnreachable_data();
     void remoteCommandsServerUnreachable();
     void remoteCommandsOnBackupServer_data();
@@ -939,6 +940,20 @@ void TestFrmLogin::homePageNeedsNoTest()
     click(QStringLiteral("dcBut联机服务"));
     QCOMPARE(web.opened(), QStringList{QStringLiteral("https://www.example.com/")});
     QCOMPARE(m_messages->count(), 0);
+}
+
+// Without network the update window opens all the same, with the server's
+// versions at 0.
+void TestFrmLogin::versionLabelOpensUpdateWindow()
+{
+    makeWindow();
+    m_network->setConnected(false);
+    RemoteProgramVersion = 7;
+    clickLabel(QStringLiteral("Lab版本"));
+    QCOMPARE(m_launcher->opened(), QStringList{QStringLiteral("FrmFar")});
+    QCOMPARE(RemoteProgramVersion, 0.0f);
+    QCOMPARE(m_messages->count(), 0);
+    QVERIFY(!ui::busyPointerOn());
 }
 
 void TestFrmLogin::remoteCommandsServerUnreachable_data()

@@ -1,0 +1,418 @@
+// The administrator's SQL console on a fresh local bank and a central bank of
+// the test's own: rights, read, write and run, and the confinement of typed
+// SQL on both sides.
+#include "RemoteUserFixture.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MultiLineTextBox.h"
+#include "remote/FrmVokSQL.h"
+#include "brx_settings.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+const QString Code = QString::fromUtf8(brx::settings::SqlConsoleAccessCode);
+const QString ReadError = QStringLiteral("BrxRtfA  Error!  Error！");
+const QString WriteDone = QStringLiteral("顺利完成写入替换命令。影响了 %1 行数据！");
+const QString RunDone = QStringLiteral("顺利完成该操作命令。影响了 %1 行数据！");
+
+const QStringList Accounts = {QStringLiteral("Zhang01"), QStringLiteral("Li02"), QStringLiteral("Wang03")};
+
+} // namespace
+
+class TestFrmVokSQL : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void load();
+    void enabledAtLoad_data();
+    void enabledAtLoad();
+    void rights_data();
+    void rights();
+    void connectionPick_data();
+    void connectionPick();
+    void read_data();
+    void read();
+    void readTypedText();
+    void write_data();
+    void write();
+    void run_data();
+    void run();
+    void answerNoChangesNothing();
+
+private:
+    FrmVokSQL* open();
+    QLineEdit* line(const QString& name) const { return controlOf<QLineEdit>(m_window.get(), name); }
+    QComboBox* combo(const QString& name) const { return controlOf<QComboBox>(m_window.get(), name); }
+    ui::MultiLineTextBox* box(const QString& name) const { return controlOf<ui::MultiLineTextBox>(m_window.get(), name); }
+    void click(const char* name) const
+    {
+        QTest::mouseClick(controlOf<QPushButton>(m_window.get(), QString::fromUtf8(name)), Qt::LeftButton);
+    }
+    QString conclusion() const { return box(QStringLiteral("TextJieLun"))->Text(); }
+    void pickConnection(bool remote) const;
+    // Reads a value into the console's hand: typed, then "Read手输文本".
+    void takeValue(const QString& value) const;
+    QVariant localScalar(const QString& sql) const { return db::Connection::open(LocalConnStr).scalar(sql); }
+
+    RemoteUserFixture m_fx;
+    std::unique_ptr<FrmVokSQL> m_window;
+};
+
+void TestFrmVokSQL::init()
+{
+    m_fx.setUp();
+    if (QTest::currentTestFailed())
+        return;
+    for (const QString& account : Accounts)
+        m_fx.createAccount(account, QStringLiteral("pw-") + account, 1);
+    RemoteUserFixture::logInAs(AdminAccount1(), QStringLiteral("pw"), 8);
+}
+
+void TestFrmVokSQL::cleanup()
+{
+    m_window.reset();
+    m_fx.tearDown();
+}
+
+FrmVokSQL* TestFrmVokSQL::open()
+{
+    m_window = std::make_unique<FrmVokSQL>();
+    m_window->show();
+    return m_window.get();
+}
+
+void TestFrmVokSQL::pickConnection(bool remote) const
+{
+    QComboBox* cnn = combo(QStringLiteral("ComboCnn"));
+    cnn->setCurrentIndex(remote ? 1 : 0);
+    emit cnn->activated(cnn->currentIndex());
+}
+
+void TestFrmVokSQL::takeValue(const QString& value) const
+{
+    box(QStringLiteral("TextStrA"))->setText(value);
+    click("CommandRead2");
+}
+
+void TestFrmVokSQL::load()
+{
+    open();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Vok 专用数据库管理界面"));
+    QCOMPARE(combo(QStringLiteral("ComboCnn"))->currentText(), QStringLiteral("本地链接串"));
+    QVERIFY(!combo(QStringLiteral("ComboCnn"))->isEditable());
+    QCOMPARE(line(QStringLiteral("TextShowCnn"))->text(), db::maskSecrets(LocalConnStr).left(40));
+    QVERIFY(line(QStringLiteral("TextShowCnn"))->isReadOnly());
+    const QStringList tables = {"试卷库", "总题库", "考题库", "考生表", "考类表", "用户表", "版本表",
+                                "历史表", "列位置", "列阶段", "列类别", "列性质", "列难度"};
+    for (const char* name : {"ComboBiao", "ComboBiao2"}) {
+        QComboBox* c = combo(QString::fromUtf8(name));
+        QStringList items;
+        for (int i = 0; i < c->count(); ++i)
+            items << c->itemText(i);
+        QCOMPARE(items, tables);
+        QCOMPARE(c->currentText(), QStringLiteral("总题库"));
+        QVERIFY(c->isEditable());
+    }
+    QStringList examples;
+    for (int i = 0; i < 12; ++i)
+        examples << line(ui::arrayName(QStringLiteral("TextShiLi"), i))->text();
+    QCOMPARE(examples.first(), QStringLiteral("更新：update table1 set field1=value1,field2=value2 where (范围)"));
+    QCOMPARE(examples.at(7), QStringLiteral("查找：select * from table1 where field1 like ’%value1%’ ---like语法很精妙"));
+    QCOMPARE(examples.last(), QStringLiteral("update Biao set RQ='2011-12-20' where (RQ2>'2012-1-16')"));
+    QCOMPARE(box(QStringLiteral("TextVok"))->Text(),
+             QStringLiteral("Update 总题库 Set 得分数=1 Where ( 性质 = '1' and 试卷号 = '999999')\r\n"));
+    QCOMPARE(line(QStringLiteral("TextMm"))->text(), QStringLiteral("Text"));
+    QCOMPARE(line(QStringLiteral("TextMm"))->displayText(), QStringLiteral("****"));
+    QCOMPARE(conclusion(), QStringLiteral("结论：此处显示运行结论"));
+    QCOMPARE(line(QStringLiteral("TextZiDuan"))->text(), QStringLiteral("问题"));
+    QCOMPARE(line(QStringLiteral("TextTiaoJian"))->text(), QStringLiteral("Where ( 发表号 = '12345' )"));
+    QCOMPARE(line(QStringLiteral("TextTiaoJian2"))->text(), QStringLiteral("Where ( 性质 = '5' and 试卷号 = '999999')"));
+    QCOMPARE(box(QStringLiteral("TextStrA"))->Text(), QStringLiteral("BrxRtfA串的内容"));
+    QCOMPARE(box(QStringLiteral("TextStrA"))->toolTip(), QStringLiteral("BrxRtfA串的内容，可手工修改此内容"));
+    QCOMPARE(controlOf<QPushButton>(m_window.get(), QStringLiteral("CommandVok"))->text(), QStringLiteral("执 行 SQL 命 令"));
+    saveScreenshot(m_window.get(), QStringLiteral("FrmVokSQL.png"));
+
+    // Typing a command is shown as waiting.
+    QTest::keyClicks(box(QStringLiteral("TextVok")), QStringLiteral("x"));
+    QCOMPARE(conclusion(), QStringLiteral("正输入命令，等待执行......"));
+}
+
+void TestFrmVokSQL::enabledAtLoad_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("first administrator, level 9") << AdminAccount1() << 9 << true;
+    QTest::newRow("first administrator, level 8") << AdminAccount1() << 8 << true;
+    QTest::newRow("first administrator, level 7") << AdminAccount1() << 7 << false;
+    QTest::newRow("second administrator, level 9") << AdminAccount2() << 9 << false;
+}
+
+void TestFrmVokSQL::enabledAtLoad()
+{
+    QFETCH(QString, user);
+    QFETCH(int, level);
+    QFETCH(bool, enabled);
+    RemoteUserFixture::logInAs(user, QStringLiteral("pw"), level);
+    open();
+    for (const char* name : {"CommandVok", "CommandWrite"})
+        QCOMPARE(controlOf<QPushButton>(m_window.get(), QString::fromUtf8(name))->isEnabled(), enabled);
+    QVERIFY(controlOf<QPushButton>(m_window.get(), QStringLiteral("CommandRead"))->isEnabled());
+}
+
+void TestFrmVokSQL::rights_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("conclusion");
+
+    QTest::newRow("first administrator, level 8, right code") << AdminAccount1() << 8 << Code << "done";
+    QTest::newRow("first administrator, level 8, wrong code") << AdminAccount1() << 8 << Code.left(5) << "权力不足！";
+    QTest::newRow("first administrator, level 7") << AdminAccount1() << 7 << Code << "身份Err！";
+    QTest::newRow("second administrator, level 9") << AdminAccount2() << 9 << Code << "身份Err！";
+}
+
+// The rights are checked at the click, not at load.
+void TestFrmVokSQL::rights()
+{
+    QFETCH(QString, user);
+    QFETCH(int, level);
+    QFETCH(QString, code);
+    QFETCH(QString, conclusion);
+    open();
+    RemoteUserFixture::logInAs(user, QStringLiteral("pw"), level);
+    line(QStringLiteral("TextMm"))->setText(code);
+    line(QStringLiteral("TextTiaoJian2"))->setText(QStringLiteral("WHERE 编号 = '1'"));
+    line(QStringLiteral("TextZiDuan2"))->setText(QStringLiteral("释义"));
+    combo(QStringLiteral("ComboBiao2"))->setCurrentText(QStringLiteral("列难度"));
+    box(QStringLiteral("TextVok"))->setText(QStringLiteral("UPDATE 列难度 SET 名称 = '改' WHERE 编号 = '1'"));
+
+    click("CommandWrite");
+    QCOMPARE(this->conclusion(), conclusion == QLatin1String("done") ? WriteDone.arg(1) : conclusion);
+    click("CommandVok");
+    QCOMPARE(this->conclusion(), conclusion == QLatin1String("done") ? RunDone.arg(1) : conclusion);
+    // Refusals show in the box only; the question comes only after the checks.
+    QCOMPARE(m_fx.messages->count(), conclusion == QLatin1String("done") ? 2 : 0);
+    QCOMPARE(localScalar(QStringLiteral("SELECT 名称 FROM 列难度 WHERE 编号 = '1'")).toString(),
+             conclusion == QLatin1String("done") ? QStringLiteral("改") : QStringLiteral("容易"));
+}
+
+void TestFrmVokSQL::connectionPick_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("without the code") << AdminAccount1() << "Text" << 40;
+    QTest::newRow("first administrator with the code") << AdminAccount1() << Code << 200;
+    QTest::newRow("other user with the code") << AdminAccount2() << Code << 40;
+}
+
+void TestFrmVokSQL::connectionPick()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, code);
+    QFETCH(int, shown);
+    const QString password =
+        QRegularExpression(QStringLiteral("password='([^']*)'")).match(m_fx.server->conninfo()).captured(1);
+    // The password within the first 40 characters.
+    RemoteUserFixture::useServer(QStringLiteral("password='") + password + QStringLiteral("' ") + m_fx.server->conninfo());
+    RemoteUserFixture::logInAs(user, QStringLiteral("pw"), 9);
+    open();
+    line(QStringLiteral("TextMm"))->setText(code);
+    pickConnection(true);
+    const QString text = line(QStringLiteral("TextShowCnn"))->text();
+    QCOMPARE(text, db::maskSecrets(RemoteConnStr).left(shown));
+    QVERIFY(text.startsWith(QStringLiteral("password=*** ")));
+    QVERIFY(!text.contains(password.left(4)));
+
+    // The code typed after the pick widens nothing until the next pick.
+    line(QStringLiteral("TextMm"))->setText(QStringLiteral("Text"));
+    QCOMPARE(line(QStringLiteral("TextShowCnn"))->text(), text);
+    pickConnection(false);
+    QCOMPARE(line(QStringLiteral("TextShowCnn"))->text(), db::maskSecrets(LocalConnStr).left(40));
+}
+
+void TestFrmVokSQL::read_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("local value") << false << "列难度" << "名称" << "Where ( 编号 = '1' )" << "容易";
+    QTest::newRow("first of several") << false << "列难度" << "编号" << "ORDER BY 排序 DESC" << "5";
+    QTest::newRow("no row") << false << "列难度" << "名称" << "Where ( 编号 = 'none' )" << "";
+    QTest::newRow("empty value") << false << "列难度" << "释义" << "Where ( 编号 = '1' )" << "";
+    QTest::newRow("no value") << false << "列难度" << "NULL" << "" << ReadError;
+    QTest::newRow("missing column") << false << "列难度" << "没有此列" << "" << ReadError;
+    QTest::newRow("missing table") << false << "没有此表" << "名称" << "" << ReadError;
+    QTest::newRow("local second statement") << false << "列难度" << "名称" << "; DELETE FROM 列难度 --" << ReadError;
+    QTest::newRow("remote value") << true << "用户表" << "信誉度" << "WHERE 用户号 = 'Li02'" << "1";
+    QTest::newRow("remote second statement") << true << "列难度" << "名称" << "; DELETE FROM 列难度 --" << ReadError;
+    QTest::newRow("remote password") << true << "用户表" << "密码" << "" << ReadError;
+    QTest::newRow("read time-out") << true << "版本表" << "current_setting('statement_timeout')" << "" << "20s";
+}
+
+void TestFrmVokSQL::read()
+{
+    QFETCH(bool, remote);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, condition);
+    QFETCH(QString, shown);
+    open();
+    pickConnection(remote);
+    combo(QStringLiteral("ComboBiao"))->setCurrentText(table);
+    line(QStringLiteral("TextZiDuan"))->setText(column);
+    line(QStringLiteral("TextTiaoJian"))->setText(condition);
+    click("CommandRead");
+
+    QCOMPARE(box(QStringLiteral("TextStrA"))->Text(), shown);
+    QVERIFY(!ui::busyPointerOn());
+    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(localScalar(QStringLiteral("SELECT count(*) FROM 列难度")).toInt(), 5);
+    QCOMPARE(m_fx.adminScalar(QStringLiteral("SELECT count(*) FROM 列难度")).toInt(), 5);
+}
+
+void TestFrmVokSQL::readTypedText()
+{
+    open();
+    takeValue(QStringLiteral("手工修改"));
+    QCOMPARE(m_fx.messages->texts(), QStringList{QStringLiteral("仅在手工修改左侧文本后，使用此修改BrxRtfA的数据。")});
+}
+
+void TestFrmVokSQL::write_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("value");       // "-": no value taken since opening
+    QTest::addColumn<QString>("conclusion");  // a number: rows changed
+    QTest::addColumn<QString>("check");       // the changed rows' values, as one text
+    QTest::addColumn<QString>("after");
+
+    const QString three = QStringLiteral("WHERE 编号 IN ('1', '2', '3')");
+    QTest::newRow("three rows") << false << "列难度" << "释义" << three << "新释义" << "3"
+                                << "SELECT group_concat(释义, '|') FROM 列难度 WHERE 编号 IN ('1', '2', '3')"
+                                << "新释义|新释义|新释义";
+    QTest::newRow("no row") << false << "列难度" << "释义" << "WHERE 编号 = 'none'" << "新释义" << "0"
+                            << "SELECT count(*) FROM 列难度 WHERE 释义 = '新释义'" << "0";
+    QTest::newRow("nothing read: the empty text") << false << "列难度" << "名称" << "WHERE 编号 = '2'" << "-" << "1"
+                                                  << "SELECT quote(名称) FROM 列难度 WHERE 编号 = '2'" << "''";
+    QTest::newRow("remote, converted to a number")
+        << true << "用户表" << "考试分钟" << "WHERE 用户号 IN ('Zhang01', 'Li02', 'Wang03')" << "45" << "3"
+        << "SELECT string_agg(考试分钟::text, '|') FROM 用户表 WHERE 用户号 IN ('Zhang01', 'Li02', 'Wang03')"
+        << "45|45|45";
+    QTest::newRow("remote, not a number") << true << "用户表" << "考试分钟" << "WHERE 用户号 = 'Li02'" << "x" << "*"
+                                          << "SELECT 考试分钟::text FROM 用户表 WHERE 用户号 = 'Li02'" << "60";
+}
+
+void TestFrmVokSQL::write()
+{
+    QFETCH(bool, remote);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, condition);
+    QFETCH(QString, value);
+    QFETCH(QString, conclusion);
+    QFETCH(QString, check);
+    QFETCH(QString, after);
+    m_fx.admin(QStringLiteral("UPDATE 用户表 SET 考试分钟 = 60"));
+    open();
+    line(QStringLiteral("TextMm"))->setText(Code);
+    pickConnection(remote);
+    if (value != QLatin1String("-"))
+        takeValue(value);
+    combo(QStringLiteral("ComboBiao2"))->setCurrentText(table);
+    line(QStringLiteral("TextZiDuan2"))->setText(column);
+    line(QStringLiteral("TextTiaoJian2"))->setText(condition);
+    m_fx.messages->clear();
+    click("CommandWrite");
+
+    QCOMPARE(m_fx.messages->texts(), QStringList{QStringLiteral("确定要执行此语句吗？")});
+    QCOMPARE(m_fx.messages->last().title, QStringLiteral("确认操作"));
+    QCOMPARE(m_fx.messages->last().buttons, ui::Buttons::YesNo);
+    if (conclusion == QLatin1String("*"))
+        QVERIFY(!this->conclusion().isEmpty() && !this->conclusion().startsWith(QStringLiteral("顺利完成")));
+    else
+        QCOMPARE(this->conclusion(), WriteDone.arg(conclusion));
+    QCOMPARE((remote ? m_fx.adminScalar(check) : localScalar(check)).toString(), after);
+    QVERIFY(!ui::busyPointerOn());
+}
+
+void TestFrmVokSQL::run_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("rows");   // -1: refused
+
+    const QString names = QStringLiteral("('Zhang01', 'Li02', 'Wang03')");
+    QTest::newRow("local update of three rows") << false << "  UPDATE 列难度 SET 释义 = 'x' WHERE 编号 IN ('1', '2', '3')\r\n" << 3;
+    QTest::newRow("remote update of three rows") << true << "update 用户表 set 说明 = 'x' where 用户号 in " + names << 3;
+    QTest::newRow("local second statement") << false << "update 列难度 set 释义 = 'x'; drop table 总题库" << -1;
+    QTest::newRow("remote second statement") << true << "update 用户表 set 说明 = 'x'; drop table 总题库" << -1;
+    QTest::newRow("remote drop") << true << "drop table 总题库" << -1;
+    QTest::newRow("remote create") << true << "create table 新表 (a integer)" << -1;
+    QTest::newRow("remote password read") << true << "select 密码 from 用户表" << -1;
+    QTest::newRow("remote password write") << true << "update 用户表 set 密码 = 'x'" << -1;
+}
+
+void TestFrmVokSQL::run()
+{
+    QFETCH(bool, remote);
+    QFETCH(QString, command);
+    QFETCH(int, rows);
+    open();
+    line(QStringLiteral("TextMm"))->setText(Code);
+    pickConnection(remote);
+    box(QStringLiteral("TextVok"))->setText(command);
+    click("CommandVok");
+
+    if (rows >= 0) {
+        QCOMPARE(conclusion(), RunDone.arg(rows));
+    } else {
+        QVERIFY(!conclusion().isEmpty());
+        QVERIFY(!conclusion().startsWith(QStringLiteral("顺利完成")));
+    }
+    // Nothing of a refused command ran, on either side.
+    const QString changed = rows < 0 ? QStringLiteral("0") : QString::number(rows);
+    if (remote)
+        QCOMPARE(m_fx.adminScalar(QStringLiteral("SELECT count(*) FROM 用户表 WHERE 说明 = 'x'")).toString(), changed);
+    else
+        QCOMPARE(localScalar(QStringLiteral("SELECT count(*) FROM 列难度 WHERE 释义 = 'x'")).toString(), changed);
+    QCOMPARE(localScalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '总题库'")).toInt(), 1);
+    QCOMPARE(m_fx.adminScalar(QStringLiteral("SELECT to_regclass('总题库') IS NOT NULL")).toBool(), true);
+    QCOMPARE(m_fx.adminScalar(QStringLiteral("SELECT to_regclass('新表') IS NULL")).toBool(), true);
+    QCOMPARE(m_fx.adminScalar(QStringLiteral("SELECT count(*) FROM 用户表 WHERE 密码 = 'x'")).toInt(), 0);
+    QVERIFY(!ui::busyPointerOn());
+}
+
+void TestFrmVokSQL::answerNoChangesNothing()
+{
+    open();
+    line(QStringLiteral("TextMm"))->setText(Code);
+    QTest::keyClicks(box(QStringLiteral("TextVok")), QStringLiteral(" "));
+    box(QStringLiteral("TextVok"))->setText(QStringLiteral("UPDATE 列难度 SET 释义 = 'x'"));
+    m_fx.messages->queueAnswer(ui::Result::No);
+    m_fx.messages->queueAnswer(ui::Result::No);
+    click("CommandVok");
+    click("CommandWrite");
+    QCOMPARE(m_fx.messages->count(), 2);
+    QCOMPARE(conclusion(), QStringLiteral("正输入命令，等待执行......"));
+    QCOMPARE(localScalar(QStringLiteral("SELECT count(*) FROM 列难度 WHERE 释义 = 'x'")).toInt(), 0);
+}
+
+QTEST_MAIN(TestFrmVokSQL)
+#include "tst_frmvoksql.moc"
