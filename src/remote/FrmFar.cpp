@@ -266,15 +266,19 @@ void FrmFar::dcButTest4_Click()
     LabelRead3->setText(QStringLiteral("前导字串为：") + shownConnStr(RemoteConnStr));
 }
 
-void FrmFar::dcButTest5_Click()
+bool FrmFar::maintainerConfirms(const QString& question, const QString& title)
 {
     if (!isMaintainer()) {
         ui::MsgBox(QStringLiteral("需要特殊权限！"));
-        return;
+        return false;
     }
-    if (ui::MsgBox(QStringLiteral("是否将几个参数（程序代码中单独定制）写入本地版本表中？"), ui::Buttons::YesNo,
-                   QStringLiteral("程序员：写入本地版本表?"))
-        != ui::Result::Yes)
+    return ui::MsgBox(question, ui::Buttons::YesNo, title) == ui::Result::Yes;
+}
+
+void FrmFar::dcButTest5_Click()
+{
+    if (!maintainerConfirms(QStringLiteral("是否将几个参数（程序代码中单独定制）写入本地版本表中？"),
+                            QStringLiteral("程序员：写入本地版本表?")))
         return;
     // No parameters are kept in the program for this: nothing is written.
     ui::MsgBox(QStringLiteral("已写入本地版本表几个参数： ") + boolText(false));
@@ -282,13 +286,8 @@ void FrmFar::dcButTest5_Click()
 
 void FrmFar::dcButTest6_Click()
 {
-    if (!isMaintainer()) {
-        ui::MsgBox(QStringLiteral("需要特殊权限！"));
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("是否将本地版本表的几个主要参数，上传同步到服务器？"), ui::Buttons::YesNo,
-                   QStringLiteral("程序员：上传版本表的主要信息？"))
-        != ui::Result::Yes)
+    if (!maintainerConfirms(QStringLiteral("是否将本地版本表的几个主要参数，上传同步到服务器？"),
+                            QStringLiteral("程序员：上传版本表的主要信息？")))
         return;
     bool pushed = false;
     {

@@ -38,6 +38,8 @@ private:
     void dcBut初始化版本表_Click();
     // The maintainer's buttons and the checks of their clicks.
     static bool isMaintainer();
+    // The check again at the click, then the question; true on Yes.
+    static bool maintainerConfirms(const QString& question, const QString& title);
 
     QLabel* LabPrgVer = nullptr;
     QLabel* LabFarPrgVer = nullptr;
