@@ -60,6 +60,9 @@ private:
     // Reads a value into the console's hand: typed, then "Read手输文本".
     void takeValue(const QString& value) const;
     QVariant localScalar(const QString& sql) const { return db::Connection::open(LocalConnStr).scalar(sql); }
+    // Papers and questions are written, and question content read, only
+    // through the paper functions where the server has them.
+    bool hasPaperRights() const;
 
     RemoteUserFixture m_fx;
     std::unique_ptr<FrmVokSQL> m_window;
@@ -99,6 +102,11 @@ void TestFrmVokSQL::takeValue(const QString& value) const
 {
     box(QStringLiteral("TextStrA"))->setText(value);
     click("CommandRead2");
+}
+
+bool TestFrmVokSQL::hasPaperRights() const
+{
+    return m_fx.adminScalar(QStringLiteral("SELECT to_regclass('brx_download_grants') IS NOT NULL")).toBool();
 }
 
 void TestFrmVokSQL::load()
@@ -249,19 +257,21 @@ void TestFrmVokSQL::read_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("paperRights");
 
-    QTest::newRow("local value") << false << "列难度" << "名称" << "Where ( 编号 = '1' )" << "容易";
-    QTest::newRow("first of several") << false << "列难度" << "编号" << "ORDER BY 排序 DESC" << "5";
-    QTest::newRow("no row") << false << "列难度" << "名称" << "Where ( 编号 = 'none' )" << "";
-    QTest::newRow("empty value") << false << "列难度" << "释义" << "Where ( 编号 = '1' )" << "";
-    QTest::newRow("no value") << false << "列难度" << "NULL" << "" << ReadError;
-    QTest::newRow("missing column") << false << "列难度" << "没有此列" << "" << ReadError;
-    QTest::newRow("missing table") << false << "没有此表" << "名称" << "" << ReadError;
-    QTest::newRow("local second statement") << false << "列难度" << "名称" << "; DELETE FROM 列难度 --" << ReadError;
-    QTest::newRow("remote value") << true << "用户表" << "信誉度" << "WHERE 用户号 = 'Li02'" << "1";
-    QTest::newRow("remote second statement") << true << "列难度" << "名称" << "; DELETE FROM 列难度 --" << ReadError;
-    QTest::newRow("remote password") << true << "用户表" << "密码" << "" << ReadError;
-    QTest::newRow("read time-out") << true << "版本表" << "current_setting('statement_timeout')" << "" << "20s";
+    QTest::newRow("local value") << false << "列难度" << "名称" << "Where ( 编号 = '1' )" << "容易" << false;
+    QTest::newRow("first of several") << false << "列难度" << "编号" << "ORDER BY 排序 DESC" << "5" << false;
+    QTest::newRow("no row") << false << "列难度" << "名称" << "Where ( 编号 = 'none' )" << "" << false;
+    QTest::newRow("empty value") << false << "列难度" << "释义" << "Where ( 编号 = '1' )" << "" << false;
+    QTest::newRow("no value") << false << "列难度" << "NULL" << "" << ReadError << false;
+    QTest::newRow("missing column") << false << "列难度" << "没有此列" << "" << ReadError << false;
+    QTest::newRow("missing table") << false << "没有此表" << "名称" << "" << ReadError << false;
+    QTest::newRow("local second statement") << false << "列难度" << "名称" << "; DELETE FROM 列难度 --" << ReadError << false;
+    QTest::newRow("remote value") << true << "用户表" << "信誉度" << "WHERE 用户号 = 'Li02'" << "1" << false;
+    QTest::newRow("remote second statement") << true << "列难度" << "名称" << "; DELETE FROM 列难度 --" << ReadError << false;
+    QTest::newRow("remote password") << true << "用户表" << "密码" << "" << ReadError << false;
+    QTest::newRow("read time-out") << true << "版本表" << "current_setting('statement_timeout')" << "" << "20s" << false;
+    QTest::newRow("remote question content") << true << "总题库" << "问题" << "" << ReadError << true;
 }
 
 void TestFrmVokSQL::read()
@@ -271,6 +281,9 @@ void TestFrmVokSQL::read()
     QFETCH(QString, column);
     QFETCH(QString, condition);
     QFETCH(QString, shown);
+    QFETCH(bool, paperRights);
+    if (paperRights && !hasPaperRights())
+        QSKIP("the paper functions and their rights are not on this server");
     open();
     pickConnection(remote);
     combo(QStringLiteral("ComboBiao"))->setCurrentText(table);
@@ -357,16 +370,20 @@ void TestFrmVokSQL::run_data()
     QTest::addColumn<bool>("remote");
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("rows");   // -1: refused
+    QTest::addColumn<bool>("paperRights");
 
     const QString names = QStringLiteral("('Zhang01', 'Li02', 'Wang03')");
-    QTest::newRow("local update of three rows") << false << "  UPDATE 列难度 SET 释义 = 'x' WHERE 编号 IN ('1', '2', '3')\r\n" << 3;
-    QTest::newRow("remote update of three rows") << true << "update 用户表 set 说明 = 'x' where 用户号 in " + names << 3;
-    QTest::newRow("local second statement") << false << "update 列难度 set 释义 = 'x'; drop table 总题库" << -1;
-    QTest::newRow("remote second statement") << true << "update 用户表 set 说明 = 'x'; drop table 总题库" << -1;
-    QTest::newRow("remote drop") << true << "drop table 总题库" << -1;
-    QTest::newRow("remote create") << true << "create table 新表 (a integer)" << -1;
-    QTest::newRow("remote password read") << true << "select 密码 from 用户表" << -1;
-    QTest::newRow("remote password write") << true << "update 用户表 set 密码 = 'x'" << -1;
+    QTest::newRow("local update of three rows") << false << "  UPDATE 列难度 SET 释义 = 'x' WHERE 编号 IN ('1', '2', '3')\r\n" << 3 << false;
+    QTest::newRow("remote update of three rows") << true << "update 用户表 set 说明 = 'x' where 用户号 in " + names << 3 << false;
+    QTest::newRow("local second statement") << false << "update 列难度 set 释义 = 'x'; drop table 总题库" << -1 << false;
+    QTest::newRow("remote second statement") << true << "update 用户表 set 说明 = 'x'; drop table 总题库" << -1 << false;
+    QTest::newRow("remote drop") << true << "drop table 总题库" << -1 << false;
+    QTest::newRow("remote create") << true << "create table 新表 (a integer)" << -1 << false;
+    QTest::newRow("remote password read") << true << "select 密码 from 用户表" << -1 << false;
+    QTest::newRow("remote password write") << true << "update 用户表 set 密码 = 'x'" << -1 << false;
+    QTest::newRow("remote question content") << true << "select 问题 from 总题库" << -1 << true;
+    QTest::newRow("remote question write") << true << "update 总题库 set 信誉度 = 9" << -1 << true;
+    QTest::newRow("remote paper delete") << true << "delete from 试卷库" << -1 << true;
 }
 
 void TestFrmVokSQL::run()
@@ -374,6 +391,9 @@ void TestFrmVokSQL::run()
     QFETCH(bool, remote);
     QFETCH(QString, command);
     QFETCH(int, rows);
+    QFETCH(bool, paperRights);
+    if (paperRights && !hasPaperRights())
+        QSKIP("the paper functions and their rights are not on this server");
     open();
     line(QStringLiteral("TextMm"))->setText(Code);
     pickConnection(remote);
