@@ -46,6 +46,18 @@ function(brx_folder_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated
                                PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    # Moc would not notice a new Q_OBJECT header in an existing build folder:
+    # when the folder's headers change, drop its stamp so moc runs again.
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set(known ${CMAKE_CURRENT_BINARY_DIR}/${name}_headers.txt)
+    set(previous "")
+    if(EXISTS ${known})
+      file(READ ${known} previous)
+    endif()
+    if(NOT previous STREQUAL "${headers}")
+      file(WRITE ${known} "${headers}")
+      file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
