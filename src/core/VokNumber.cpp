@@ -8,13 +8,17 @@
 #include <cmath>
 #include <cstdlib>
 
-QString NumberText(double v)
+namespace {
+
+// Plain decimal text with at most `digits` significant digits; the exponent
+// form below 1E-4 and from 10^digits on.
+QString decimalText(double v, int digits)
 {
     if (v == 0)
         return QStringLiteral("0");
     // to_chars writes the C syntax whatever the process locale.
     char buf[400];
-    auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
+    auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1).ptr;
     const QString sci = QString::fromLatin1(buf, static_cast<int>(end - buf));
     const qsizetype ePos = sci.indexOf(QLatin1Char('e'));
     const int exponent = sci.mid(ePos + 1).toInt();
@@ -29,15 +33,28 @@ QString NumberText(double v)
         return t;
     };
 
-    if (exponent < -4 || exponent >= 15) {
-        const QString digits = QString::number(std::abs(exponent)).rightJustified(2, QLatin1Char('0'));
-        return stripZeros(sci.left(ePos)) + QLatin1Char('E') + (exponent < 0 ? QLatin1Char('-') : QLatin1Char('+')) + digits;
+    if (exponent < -4 || exponent >= digits) {
+        const QString expDigits = QString::number(std::abs(exponent)).rightJustified(2, QLatin1Char('0'));
+        return stripZeros(sci.left(ePos)) + QLatin1Char('E') + (exponent < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+            + expDigits;
     }
-    end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 14 - exponent).ptr;
+    end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits - 1 - exponent).ptr;
     QString fixed = stripZeros(QString::fromLatin1(buf, static_cast<int>(end - buf)));
     if (fixed == QLatin1String("-0"))
         fixed = QStringLiteral("0");
     return fixed;
+}
+
+} // namespace
+
+QString NumberText(double v)
+{
+    return decimalText(v, 15);
+}
+
+QString SingleText(float v)
+{
+    return decimalText(double(v), 7);
 }
 
 int RoundHalfEven(double value)

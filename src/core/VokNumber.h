@@ -8,6 +8,11 @@
 // "3.5", "0.1"), the exponent form below 1E-4 and from 1E15 on ("1E+15").
 QString NumberText(double value);
 
+// A single-precision number as the runtime wrote one: at most 7 significant
+// digits, no trailing zeros ("85.5", "100", "56.67" for 56.67f, "0.3" for the
+// single sum 0.1f + 0.2f); the exponent form below 1E-4 and from 1E7 on.
+QString SingleText(float value);
+
 // A whole number, halves to the even neighbour (2.5 → 2, 3.5 → 4, -2.5 → -2),
 // clamped to the int range.
 int RoundHalfEven(double value);

@@ -98,6 +98,25 @@ private slots:
         QCOMPARE(LeadingNumber(text), value);
         QCOMPARE(KindOfXingZhi(text), kind);
     }
+
+    void singleText_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two decimals") << 56.67f << "56.67";
+        QTest::newRow("one decimal") << 85.5f << "85.5";
+        QTest::newRow("whole") << 100.0f << "100";
+        QTest::newRow("single sum") << 0.1f + 0.2f << "0.3";
+        QTest::newRow("third") << 1.0f / 3 << "0.3333333";
+        QTest::newRow("zero") << 0.0f << "0";
+        QTest::newRow("exponent") << 1e7f << "1E+07";
+    }
+    void singleText()
+    {
+        QFETCH(float, value);
+        QFETCH(QString, text);
+        QCOMPARE(SingleText(value), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNumber)

@@ -14,6 +14,8 @@ class TestCentralBank : public QObject {
 private:
     CentralServer* m_server = nullptr;
     db::Connection login() { return db::Connection::open(m_server->conninfo()); }
+    // The database owner, for rows the login role may not write itself.
+    db::Connection owner() { return db::Connection::open(m_server->adminConninfo()); }
 
 private Q_SLOTS:
     void init()
@@ -55,7 +57,7 @@ private Q_SLOTS:
         QCOMPARE(c.execute(QStringLiteral("INSERT INTO 总题库 (发表号, 试卷号) VALUES ('q1', 'abc201001011200')")), 1);
         QCOMPARE(c.execute(QStringLiteral("DELETE FROM 总题库 WHERE 试卷号 = ?"), {QStringLiteral("abc201001011200")}), 1);
         QCOMPARE(c.execute(QStringLiteral("DELETE FROM 试卷库")), 1);
-        QCOMPARE(c.execute(QStringLiteral("INSERT INTO 考类表 (考类) VALUES ('A')")), 1);
+        QCOMPARE(c.query(QStringLiteral("SELECT * FROM 考类表")).RecordCount(), 0);
     }
 
     void roleCannotChangeTheStructure_data()
@@ -216,13 +218,14 @@ private Q_SLOTS:
         QCOMPARE(c.execute(QStringLiteral("UPDATE 用户表 SET 姓名 = ? WHERE 用户号 = 'Alice'"), {QStringLiteral("张三")}), 1);
     }
 
-    void examineePasswordsStayReadable()
+    void examineePasswordsStayOnTheServer()
     {
         BRX_REQUIRE_CENTRAL(*m_server);
+        owner().execute(QStringLiteral("INSERT INTO 考生表 (考类, 考试人, 密码) VALUES ('A', '001', '123456')"));
         db::Connection c = login();
-        c.execute(QStringLiteral("INSERT INTO 考生表 (考类, 考试人, 密码) VALUES ('A', '001', '123456')"));
-        QCOMPARE(c.scalar(QStringLiteral("SELECT 密码 FROM 考生表 WHERE 考类 = 'A' AND 考试人 = '001'")).toString(),
-                 QStringLiteral("123456"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 考试人 FROM 考生表 WHERE 考类 = 'A'")).toString(), QStringLiteral("001"));
+        QVERIFY(fails(c, QStringLiteral("SELECT 密码 FROM 考生表")));
+        QVERIFY(fails(c, QStringLiteral("INSERT INTO 考生表 (考类, 考试人) VALUES ('A', '002')")));
     }
 
     void duplicateKeyFails_data()
@@ -256,7 +259,7 @@ private Q_SLOTS:
     void examRowsGetTheirDefaults()
     {
         BRX_REQUIRE_CENTRAL(*m_server);
-        db::Connection c = login();
+        db::Connection c = owner();
         const int first = c.scalar(QStringLiteral("INSERT INTO 考生表 (考类, 考试人) VALUES ('A', '001') RETURNING 主键")).toInt();
         const int second = c.scalar(QStringLiteral("INSERT INTO 考生表 (考类, 考试人) VALUES ('A', '002') RETURNING 主键")).toInt();
         QVERIFY(second > first);

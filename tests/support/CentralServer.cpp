@@ -154,7 +154,8 @@ bool ensureTemplate(const QString& superConninfo, QString* error)
     const QStringList scripts = {readServerScript("schema.sql", &readError),
                                  readServerScript("functions.sql", &readError),
                                  readServerScript("roles.sql", &readError),
-                                 readServerScript("login.sql", &readError)};
+                                 readServerScript("login.sql", &readError),
+                                 readServerScript("exams.sql", &readError)};
     if (!readError.isEmpty()) {
         s.error = *error = readError;
         return false;

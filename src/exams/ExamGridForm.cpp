@@ -1,0 +1,174 @@
+#include "exams/ExamGridForm.h"
+
+#include "exams/ExamGridModel.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MessageService.h"
+
+#include <QAbstractItemDelegate>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+constexpr int StripHeight = 600;
+constexpr int ButtonTop = 120;
+constexpr int ButtonWidth = 1095;
+constexpr int ButtonHeight = 375;
+constexpr int ButtonGap = 60;
+constexpr int PositionWidth = 2100;
+
+} // namespace
+
+ExamGridForm::ExamGridForm(QWidget* parent, int gridTop, int reserved, const QString& lostPositionText)
+    : ui::FormBase(parent)
+    , m_gridTop(gridTop)
+    , m_reserved(reserved)
+    , m_lostPositionText(lostPositionText)
+{
+    setCentred(false);
+    setWindowState(Qt::WindowMaximized);
+    resize(1024, 700);
+}
+
+int ExamGridForm::buildGrid(ExamGridModel* model, int firstLeft)
+{
+    m_model = model;
+    model->setParent(this);
+    grdDataGrid = new QTableView(this);
+    grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
+    grdDataGrid->setModel(model);
+    grdDataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdDataGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::AnyKeyPressed);
+    grdDataGrid->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(285));
+    grdDataGrid->horizontalHeader()->setDefaultSectionSize(ui::twipsToPixels(1300));
+
+    picButtons = new QWidget(this);
+    picButtons->setObjectName(QStringLiteral("picButtons"));
+    int left = firstLeft;
+    auto next = [&left](int width) {
+        const int at = left;
+        left += width + ButtonGap;
+        return at;
+    };
+    cmdUpdate = addStripButton(QStringLiteral("cmdUpdate"), QStringLiteral("更新(&U)"), next(ButtonWidth), ButtonWidth);
+    cmdDelete = addStripButton(QStringLiteral("cmdDelete"), QStringLiteral("删除(&D)"), next(ButtonWidth), ButtonWidth);
+    cmdRefresh = addStripButton(QStringLiteral("cmdRefresh"), QStringLiteral("刷新(&R)"), next(ButtonWidth), ButtonWidth);
+    cmdClose = addStripButton(QStringLiteral("cmdClose"), QStringLiteral("关闭(&C)"), next(ButtonWidth), ButtonWidth);
+    TextJiLu = ui::addControl<QLineEdit>(
+        picButtons, {QStringLiteral("TextJiLu"), QStringLiteral(" 记录 N"), {next(PositionWidth), ButtonTop, PositionWidth, ButtonHeight}});
+    TextJiLu->setReadOnly(true);
+
+    connect(cmdUpdate, &QPushButton::clicked, this, &ExamGridForm::writeAllPending);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                currentRowChanged(current.isValid() ? current.row() : -1, previous.isValid() ? previous.row() : -1);
+            });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_model->dataRows() > 0)
+            moveToRow(0);
+        showPosition();
+    });
+    return left;
+}
+
+QPushButton* ExamGridForm::addStripButton(const QString& name, const QString& caption, int left, int width)
+{
+    return ui::addControl<QPushButton>(picButtons, {name, caption, {left, ButtonTop, width, ButtonHeight}});
+}
+
+int ExamGridForm::currentRow() const
+{
+    const QModelIndex i = grdDataGrid->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+QString ExamGridForm::currentText(int column) const
+{
+    return m_model->cellText(currentRow(), column);
+}
+
+void ExamGridForm::moveToRow(int row)
+{
+    const int column = std::max(0, grdDataGrid->currentIndex().column());
+    grdDataGrid->setCurrentIndex(m_model->index(row, column));
+}
+
+bool ExamGridForm::requireCurrentRow()
+{
+    const int row = currentRow();
+    if (row >= 0 && !m_model->isNewRowLine(row))
+        return true;
+    ui::MsgBox(ExamGridModel::noCurrentRowText());
+    return false;
+}
+
+void ExamGridForm::finishEditing()
+{
+    QWidget* editor = grdDataGrid->indexWidget(grdDataGrid->currentIndex());
+    if (!editor)
+        return;
+    QAbstractItemDelegate* delegate = grdDataGrid->itemDelegateForIndex(grdDataGrid->currentIndex());
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void ExamGridForm::currentRowChanged(int current, int previous)
+{
+    Q_UNUSED(current);
+    // Leaving a changed row writes it, as the bound grid did; a refused row
+    // stays pending for 更新.
+    if (previous >= 0 && m_model->isPending(previous)) {
+        QString error;
+        if (!m_model->submitRow(previous, &error))
+            ui::MsgBox(error);
+    }
+    showPosition();
+}
+
+void ExamGridForm::showPosition()
+{
+    const int row = currentRow();
+    if (row < 0 || m_model->isNewRowLine(row))
+        TextJiLu->setText(m_lostPositionText);
+    else
+        TextJiLu->setText(QStringLiteral("第 ") + QString::number(row + 1) + QStringLiteral(" 条记录"));
+}
+
+void ExamGridForm::lockForUser(const QList<QPushButton*>& buttons)
+{
+    ui::MsgBox(QStringLiteral("用户身份不允许执行此远程操作，已锁定各项按钮！"));
+    for (QPushButton* b : buttons)
+        b->setEnabled(false);
+    grdDataGrid->setEnabled(false);
+    grdDataGrid->hide();
+    setWindowTitle(QStringLiteral("没有操作数据的权限，显示空白页！"));
+}
+
+void ExamGridForm::writeAllPending()
+{
+    finishEditing();
+    QString error;
+    if (!m_model->submitAll(&error))
+        ui::MsgBox(error);
+}
+
+void ExamGridForm::resizeEvent(QResizeEvent* event)
+{
+    ui::FormBase::resizeEvent(event);
+    const int strip = ui::twipsToPixels(StripHeight);
+    picButtons->setGeometry(0, height() - strip, width(), strip);
+    grdDataGrid->setGeometry(0, ui::twipsToPixels(m_gridTop), std::max(0, width() - ui::twipsToPixels(100)),
+                             std::max(0, height() - ui::twipsToPixels(m_reserved) - strip));
+}
+
+void ExamGridForm::closeEvent(QCloseEvent* event)
+{
+    ui::setBusyPointer(false);
+    ui::FormBase::closeEvent(event);
+}

@@ -1,0 +1,68 @@
+// What the two administrators' grid windows (exam categories, examinees)
+// share: the grid grdDataGrid over an ExamGridModel above the bottom strip
+// picButtons, the strip's common buttons, the record-position box TextJiLu,
+// the write of a changed row when the cursor leaves it, and the rights lock.
+#pragma once
+
+#include "platform/ui/FormBase.h"
+
+class ExamGridModel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+class ExamGridForm : public ui::FormBase {
+    Q_OBJECT
+public:
+    ExamGridModel* model() const { return m_model; }
+
+protected:
+    // gridTop: the twips above the grid that the window keeps for itself;
+    // reserved: the twips of the window's height the grid leaves besides the
+    // strip; lostPositionText: TextJiLu when the position cannot be told.
+    ExamGridForm(QWidget* parent, int gridTop, int reserved, const QString& lostPositionText);
+
+    // Makes the grid over the model and the strip with cmdUpdate, cmdDelete,
+    // cmdRefresh, cmdClose and TextJiLu, from firstLeft twips of the strip on.
+    // Returns the left edge after TextJiLu.
+    int buildGrid(ExamGridModel* model, int firstLeft);
+    QPushButton* addStripButton(const QString& name, const QString& caption, int left, int width);
+
+    // The grid's current row, -1 when there is none.
+    int currentRow() const;
+    // The text of a grid column of the current row ("" without one).
+    QString currentText(int column) const;
+    void moveToRow(int row);
+    // True when a row of data is current; otherwise the layer's message.
+    bool requireCurrentRow();
+    // Hands a cell being typed to the model, as leaving the cell would.
+    void finishEditing();
+
+    // Rights refused: the message, the buttons disabled, the grid hidden and
+    // the blank-page caption.
+    void lockForUser(const QList<QPushButton*>& buttons);
+
+    // cmdUpdate: every pending row; cmdDelete and cmdRefresh are the window's.
+    void writeAllPending();
+
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    QTableView* grdDataGrid = nullptr;
+    QWidget* picButtons = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QLineEdit* TextJiLu = nullptr;
+
+private:
+    void currentRowChanged(int current, int previous);
+    void showPosition();
+
+    ExamGridModel* m_model = nullptr;
+    int m_gridTop = 0;
+    int m_reserved = 0;
+    QString m_lostPositionText;
+};

@@ -1,0 +1,709 @@
+#include "remote/VokSqlKuExam.h"
+
+#include "core/VokGeShi.h"
+#include "core/VokMain.h"
+#include "core/VokNumber.h"
+#include "platform/db/DbLog.h"
+#include "platform/ui/MessageService.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int CommandTimeout = 15;
+constexpr int DefaultCommandTimeout = 30;   // the data-access layer's default
+constexpr int MaxSetSize = 120;
+constexpr int ValidDays = 20;
+const QString ExamineeColumns = QStringLiteral(
+    "考类, 考试人, 密码, 姓名, 部门, 电话, 设置日, 考试日, 有效日, 考毕否, 百分分, 总题分, 登录次数, 考试分钟,"
+    " 已用分钟, 考类排名, 知识题数, 知识对数, 判断题数, 判断对数, 单选题数, 单选对数, 多选题数, 多选对数,"
+    " 填空题数, 填空对数, 解答题数, 解答对数, 总题数, 总对数");
+
+db::Connection openRemote(int timeoutSeconds = CommandTimeout)
+{
+    return db::Connection::open(RemoteConnStr, timeoutSeconds);
+}
+
+void showRemoteError()
+{
+    ui::MsgBox(RemoteDbErrorText);
+}
+
+// The administrator's proof that the server checks.
+db::Params withAdmin(const db::Params& params = {})
+{
+    return db::Params{CurrentUser.用户号, CurrentUser.密码} + params;
+}
+
+// The examinee's proof: CurrentExaminee's category, number and password.
+db::Params withExaminee(const db::Params& params = {})
+{
+    return db::Params{CurrentExaminee.考类, CurrentExaminee.考试人, CurrentExaminee.密码} + params;
+}
+
+// The first line of a server error without its severity, as a user reads it.
+QString primaryMessage(const db::Error& e)
+{
+    QString text = e.description().section(QLatin1Char('\n'), 0, 0).trimmed();
+    for (const QLatin1String prefix : {QLatin1String("ERROR:"), QLatin1String("错误:")}) {
+        if (text.startsWith(prefix))
+            return text.mid(prefix.size()).trimmed();
+    }
+    return text;
+}
+
+// A PostgreSQL text[] literal, passed as a parameter value.
+QString textArray(const QStringList& items)
+{
+    QStringList quoted;
+    quoted.reserve(items.size());
+    for (QString item : items) {
+        item.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+        quoted << QLatin1Char('"') + item + QLatin1Char('"');
+    }
+    return QLatin1Char('{') + quoted.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// The statement text of a condition: the condition as typed, on lines of its
+// own so that a trailing line comment cannot swallow what follows.
+QString onCondition(const QString& head, const QString& condition, const QString& tail)
+{
+    return head + QLatin1Char('\n') + condition + QLatin1Char('\n') + tail;
+}
+
+// The identifiers of the first `count` questions the condition selects, read
+// as the login role. Throws db::Error.
+QStringList selectQuestions(const QString& condition, int count)
+{
+    db::Connection c = openRemote();
+    const db::Recordset rs = c.query(onCondition(QStringLiteral("SELECT 发表号 FROM 总题库"), condition,
+                                                 QStringLiteral("LIMIT ?")),
+                                     {std::clamp(count, 0, MaxSetSize)});
+    QStringList ids;
+    ids.reserve(rs.RecordCount());
+    const int column = rs.fieldIndex(QStringLiteral("发表号"));
+    if (column < 0)
+        throw db::Error(QStringLiteral("条件串没有返回发表号"));
+    db::Recordset walk = rs;
+    for (walk.MoveFirst(); !walk.isEOF(); walk.MoveNext())
+        ids << walk.value(column).toString();
+    return ids;
+}
+
+// A new examinee password: a whole number 0 to 1,000,000 without leading
+// zeros, from the system's secure generator.
+QString newExamineePassword()
+{
+    return QString::number(QRandomGenerator::system()->bounded(1000001));
+}
+
+QString jsonOf(const QVariantMap& values)
+{
+    QJsonObject object;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QVariant& v = it.value();
+        if (!v.isValid() || v.isNull())
+            object.insert(it.key(), QJsonValue::Null);
+        else if (v.metaType().id() == QMetaType::QDateTime)
+            object.insert(it.key(), db::dateTimeText(v.toDateTime()));
+        else
+            object.insert(it.key(), v.toString());
+    }
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+GridWrite gridCall(const char* routine, const QString& sql, const db::Params& params)
+{
+    GridWrite out;
+    try {
+        db::Connection c = openRemote();
+        out.version = c.scalar(sql, withAdmin(params)).toString();
+        out.ok = true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), routine, e);
+        out.error = primaryMessage(e);
+    }
+    return out;
+}
+
+bool gridRead(const char* routine, const QString& sql, const db::Params& params, db::Recordset& rows,
+              QString* error)
+{
+    try {
+        db::Connection c = openRemote();
+        rows = c.query(sql, params);
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), routine, e);
+        if (error)
+            *error = primaryMessage(e);
+        return false;
+    }
+}
+
+// Strict readers for the examinee's row: a value without value fails.
+const QVariant& required(const db::Recordset& rs, const QString& field, QVariant& holder)
+{
+    holder = rs.value(field);
+    if (!holder.isValid())
+        throw db::Error(QStringLiteral("没有值：") + field);
+    return holder;
+}
+
+QString requiredText(const db::Recordset& rs, const QString& field)
+{
+    QVariant v;
+    return required(rs, field, v).toString();
+}
+
+int requiredInt(const db::Recordset& rs, const QString& field)
+{
+    QVariant v;
+    required(rs, field, v);
+    return rs.toInt(field);
+}
+
+float requiredSingle(const db::Recordset& rs, const QString& field)
+{
+    QVariant v;
+    required(rs, field, v);
+    return float(rs.toDouble(field));
+}
+
+QDateTime requiredDate(const db::Recordset& rs, const QString& field)
+{
+    QVariant v;
+    required(rs, field, v);
+    const QDateTime dt = rs.toDateTime(field);
+    if (!dt.isValid())
+        throw db::Error(QStringLiteral("日期格式不对：") + field);
+    return dt;
+}
+
+MarkFigures readFigures(const db::Recordset& rs)
+{
+    static const char* const kinds[6] = {"知识", "判断", "单选", "多选", "填空", "解答"};
+    MarkFigures f;
+    f.total = rs.toInt(QStringLiteral("总题数"));
+    f.right = rs.toInt(QStringLiteral("总对数"));
+    for (int i = 0; i < 6; ++i) {
+        f.kindTotal[i] = rs.toInt(QString::fromUtf8(kinds[i]) + QStringLiteral("题数"));
+        f.kindRight[i] = rs.toInt(QString::fromUtf8(kinds[i]) + QStringLiteral("对数"));
+    }
+    f.points = float(rs.toDouble(QStringLiteral("总题分")));
+    f.earned = float(rs.toDouble(QStringLiteral("得分")));
+    f.percentage = float(rs.toDouble(QStringLiteral("百分分")));
+    return f;
+}
+
+} // namespace
+
+// ---- Question sets ---------------------------------------------------------------
+
+int CountRemoteQuestions(const QString& condition)
+{
+    try {
+        db::Connection c = openRemote();
+        return c.scalar(onCondition(QStringLiteral("SELECT count(*) FROM (SELECT 发表号 FROM 总题库"), condition,
+                                    QStringLiteral(") c")))
+            .toInt();
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "CountRemoteQuestions", e);
+        showRemoteError();
+        return -1;
+    }
+}
+
+int GetCategoryQuestionCount(const QString& category)
+{
+    int count = 100;
+    try {
+        db::Connection c = openRemote(DefaultCommandTimeout);
+        const db::Recordset rs =
+            c.query(QStringLiteral("SELECT 考类, 总题数 FROM 考类表 WHERE 考类 = ? LIMIT 1"), {category});
+        if (rs.RecordCount() == 0 || rs.isNull(QStringLiteral("总题数")))
+            return 100;
+        count = rs.toInt(QStringLiteral("总题数"));
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "GetCategoryQuestionCount", e);
+        return 100;
+    }
+    if (count > MaxSetSize)
+        count = MaxSetSize;
+    if (count < 30)
+        count = 100;
+    return count;
+}
+
+QString GetCategoryCondition(const QString& category)
+{
+    try {
+        db::Connection c = openRemote();
+        const db::Recordset rs = c.query(QStringLiteral("SELECT 条件串 FROM 考类表 WHERE 考类 = ?"), {category});
+        if (rs.RecordCount() == 0)
+            return {};
+        if (rs.isNull(QStringLiteral("条件串")))
+            throw db::Error(QStringLiteral("条件串没有值：") + category);
+        return rs.text(QStringLiteral("条件串"));
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "GetCategoryCondition", e);
+        showRemoteError();
+        return {};
+    }
+}
+
+bool DeleteExamineeQuestions(const QString& examinee, const QString& category)
+{
+    try {
+        db::Connection c = openRemote();
+        c.scalar(QStringLiteral("SELECT brx_exam_delete_set(?::text, ?::text, ?::text, ?::text)"),
+                 withAdmin({examinee, category}));
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "DeleteExamineeQuestions", e);
+        showRemoteError();
+        return false;
+    }
+}
+
+bool InsertExamineeQuestions(const QString& examinee, const QString& category, const QString& condition,
+                             int count)
+{
+    try {
+        const QStringList ids = selectQuestions(condition, count);
+        db::Connection c = openRemote();
+        c.scalar(QStringLiteral("SELECT brx_exam_insert_set(?::text, ?::text, ?::text, ?::text, ?::text[])"),
+                 withAdmin({examinee, category, textArray(ids)}));
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "InsertExamineeQuestions", e);
+        showRemoteError();
+        return false;
+    }
+}
+
+int BuildExamineeQuestions(const QString& examinee, const QString& category, int count)
+{
+    const QString condition = GetCategoryCondition(category);
+    if (SortsBeforeBlank(condition)) {
+        db::logFault(lcRemoteDb(), "BuildExamineeQuestions", QStringLiteral("no condition for ") + category);
+        showRemoteError();
+        return -1;
+    }
+    QStringList ids;
+    try {
+        ids = selectQuestions(condition, count);
+    } catch (const db::Error& e) {
+        // The selection is the insertion's part: its message, then the build's.
+        db::logFault(lcRemoteDb(), "BuildExamineeQuestions", e);
+        showRemoteError();
+        showRemoteError();
+        return -1;
+    }
+    try {
+        db::Connection c = openRemote();
+        return c
+            .scalar(QStringLiteral("SELECT brx_exam_build(?::text, ?::text, ?::text, ?::text, ?::text[], ?::text,"
+                                   " ?::timestamp, ?::timestamp)"),
+                    withAdmin({examinee, category, textArray(ids), newExamineePassword(), ServerToday,
+                               ServerToday.addDays(ValidDays)}))
+            .toInt();
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "BuildExamineeQuestions", e);
+        showRemoteError();
+        return -1;
+    }
+}
+
+CategoryBuild BuildCategorySets(const QString& category, int count)
+{
+    CategoryBuild out;
+    QStringList examinees;
+    try {
+        db::Connection c = openRemote();
+        db::Recordset rs = c.query(
+            QStringLiteral("SELECT 考试人, 总题数 FROM 考生表 WHERE 考类 = ? ORDER BY 考试人"), {category});
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+            examinees << rs.text(QStringLiteral("考试人"));
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "BuildCategorySets", e);
+        return out;
+    }
+    if (examinees.isEmpty()) {
+        out.examinees = 0;
+        return out;
+    }
+
+    const QString condition = GetCategoryCondition(category);
+    QJsonArray sets;
+    for (const QString& examinee : examinees) {
+        if (SortsBeforeBlank(condition)) {
+            showRemoteError();
+            continue;
+        }
+        try {
+            sets.append(QJsonObject{{QStringLiteral("考试人"), examinee},
+                                    {QStringLiteral("密码"), newExamineePassword()},
+                                    {QStringLiteral("题"), QJsonArray::fromStringList(selectQuestions(condition, count))}});
+        } catch (const db::Error& e) {
+            db::logFault(lcRemoteDb(), "BuildCategorySets", e);
+            showRemoteError();
+        }
+    }
+    out.examinees = int(examinees.size());
+    if (sets.isEmpty())
+        return out;
+    try {
+        db::Connection c = openRemote();
+        db::Recordset rs = c.query(
+            QStringLiteral("SELECT * FROM brx_exam_build_category(?::text, ?::text, ?::text, ?::jsonb,"
+                           " ?::timestamp, ?::timestamp)"),
+            withAdmin({category, QString::fromUtf8(QJsonDocument(sets).toJson(QJsonDocument::Compact)),
+                       ServerToday, ServerToday.addDays(ValidDays)}));
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+            const int n = rs.toInt(QStringLiteral("题数"), -1);
+            if (n >= 0) {
+                out.questions += n;
+            } else {
+                db::logFault(lcRemoteDb(), "BuildCategorySets",
+                             QStringLiteral("the build of ") + rs.text(QStringLiteral("考试人")) + QStringLiteral(" failed"));
+                showRemoteError();
+            }
+        }
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "BuildCategorySets", e);
+        out.examinees = -1;
+    }
+    return out;
+}
+
+bool ResetCategorySets(const QString& category)
+{
+    try {
+        db::Connection c = openRemote();
+        c.scalar(QStringLiteral("SELECT brx_exam_reset_category(?::text, ?::text, ?::text)"), withAdmin({category}));
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "ResetCategorySets", e);
+        return false;
+    }
+}
+
+// ---- The examinee ----------------------------------------------------------------
+
+int ProveExamineePassword(const QString& category, const QString& examinee, const QString& password)
+{
+    try {
+        db::Connection c = openRemote();
+        const QDateTime today = ServerToday.date().startOfDay();
+        return c.scalar(QStringLiteral("SELECT brx_exam_check(?::text, ?::text, ?::text, ?::timestamp)"),
+                        {category, examinee, password, today})
+                   .toBool()
+            ? 1
+            : 0;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "ProveExamineePassword", e);
+        return -1;
+    }
+}
+
+bool LoginExaminee(const QString& category, const QString& examinee, const QString& password)
+{
+    ExamineeRecord& x = CurrentExaminee;
+    try {
+        db::Connection c = openRemote();
+        const db::Recordset rs =
+            c.query(QStringLiteral("SELECT %1 FROM brx_exam_login(?::text, ?::text, ?::text)").arg(ExamineeColumns),
+                    {category, examinee, password});
+        if (rs.RecordCount() == 0) {
+            x.LoggedIn = false;
+            return false;
+        }
+        x.考类 = requiredText(rs, QStringLiteral("考类"));
+        x.考试人 = requiredText(rs, QStringLiteral("考试人"));
+        x.密码 = requiredText(rs, QStringLiteral("密码"));
+        x.姓名 = requiredText(rs, QStringLiteral("姓名"));
+        x.部门 = requiredText(rs, QStringLiteral("部门"));
+        x.电话 = requiredText(rs, QStringLiteral("电话"));
+        x.设置日 = requiredDate(rs, QStringLiteral("设置日"));
+        x.考试日 = requiredDate(rs, QStringLiteral("考试日"));
+        x.有效日 = requiredDate(rs, QStringLiteral("有效日"));
+        x.考毕否 = requiredInt(rs, QStringLiteral("考毕否")) != 0;
+        x.百分分 = requiredSingle(rs, QStringLiteral("百分分"));
+        x.总题分 = requiredSingle(rs, QStringLiteral("总题分"));
+        x.登录次数 = requiredInt(rs, QStringLiteral("登录次数"));
+        x.考试分钟 = requiredInt(rs, QStringLiteral("考试分钟"));
+        x.已用分钟 = requiredInt(rs, QStringLiteral("已用分钟"));
+        x.考类排名 = requiredInt(rs, QStringLiteral("考类排名"));
+        x.知识题数 = requiredInt(rs, QStringLiteral("知识题数"));
+        x.知识对数 = requiredInt(rs, QStringLiteral("知识对数"));
+        x.判断题数 = requiredInt(rs, QStringLiteral("判断题数"));
+        x.判断对数 = requiredInt(rs, QStringLiteral("判断对数"));
+        x.单选题数 = requiredInt(rs, QStringLiteral("单选题数"));
+        x.单选对数 = requiredInt(rs, QStringLiteral("单选对数"));
+        x.多选题数 = requiredInt(rs, QStringLiteral("多选题数"));
+        x.多选对数 = requiredInt(rs, QStringLiteral("多选对数"));
+        x.填空题数 = requiredInt(rs, QStringLiteral("填空题数"));
+        x.填空对数 = requiredInt(rs, QStringLiteral("填空对数"));
+        x.解答题数 = requiredInt(rs, QStringLiteral("解答题数"));
+        x.解答对数 = requiredInt(rs, QStringLiteral("解答对数"));
+        x.总题数 = requiredInt(rs, QStringLiteral("总题数"));
+        x.总对数 = requiredInt(rs, QStringLiteral("总对数"));
+        x.LoggedIn = true;
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "LoginExaminee", e);
+        x.LoggedIn = false;
+        showRemoteError();
+        return false;
+    }
+}
+
+bool RecordExamineeLogin(const QString& name, const QString& department, const QString& telephone)
+{
+    try {
+        db::Connection c = openRemote();
+        c.scalar(QStringLiteral("SELECT brx_exam_enter(?::text, ?::text, ?::text, ?::text, ?::text, ?::text,"
+                                " ?::timestamp)"),
+                 withExaminee({name, department, telephone, ServerToday}));
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "RecordExamineeLogin", e);
+        return false;
+    }
+}
+
+bool SaveExamineeMinutes(const QString& examinee, const QString& category, int minutes)
+{
+    try {
+        db::Connection c = openRemote();
+        c.scalar(QStringLiteral("SELECT brx_exam_minutes(?::text, ?::text, ?::text, ?::integer)"),
+                 {category, examinee, CurrentExaminee.密码, minutes});
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "SaveExamineeMinutes", e);
+        showRemoteError();
+        return false;
+    }
+}
+
+bool FinishExaminee(const QString& examinee, const QString& category, float percentage)
+{
+    try {
+        db::Connection c = openRemote();
+        c.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, ?::text, ?::text, ?::real, ?::integer)"),
+                 {category, examinee, CurrentExaminee.密码, double(percentage), CurrentExaminee.已用分钟});
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "FinishExaminee", e);
+        showRemoteError();
+        return false;
+    }
+}
+
+bool ExtractRemoteQuestionPicture(const QString& questionId, const QString& path, int which)
+{
+    try {
+        db::Connection c = openRemote();
+        const db::Recordset rs =
+            c.query(QStringLiteral("SELECT * FROM brx_exam_picture(?::text, ?::text, ?::text, ?::text, ?::integer)"),
+                    withExaminee({questionId, which}));
+        if (rs.RecordCount() == 0) {
+            if (QFile::exists(path))
+                QFile::remove(path);
+            return false;
+        }
+        if (rs.isNull(QStringLiteral("位图")))
+            throw db::Error(QStringLiteral("图片没有值：") + questionId);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(rs.bytes(QStringLiteral("位图"))) < 0 || !file.commit()) {
+            db::logFault(lcFiles(), "ExtractRemoteQuestionPicture", path + QStringLiteral(": ") + file.errorString());
+            return false;
+        }
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "ExtractRemoteQuestionPicture", e);
+        return false;
+    }
+}
+
+bool OpenExamQuestions(db::Recordset& rows)
+{
+    try {
+        db::Connection c = openRemote(0);
+        rows = c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, ?::text, ?::text, ?::integer)"),
+                       withExaminee({CurrentExaminee.总题数}));
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "OpenExamQuestions", e);
+        return false;
+    }
+}
+
+ExamAnswerResult SaveExamAnswer(int key, const QString& version, const QString& answer, const QDateTime& at)
+{
+    ExamAnswerResult out;
+    try {
+        db::Connection c = openRemote();
+        const db::Recordset rs = c.query(
+            QStringLiteral("SELECT * FROM brx_exam_answer(?::text, ?::text, ?::text, ?::integer, ?::text, ?::text,"
+                           " ?::timestamp)"),
+            withExaminee({key, version, answer, at}));
+        if (rs.RecordCount() == 0) {
+            out.status = 0;
+            return out;
+        }
+        out.status = 1;
+        out.version = rs.text(QStringLiteral("版本"));
+        out.score = float(rs.toDouble(QStringLiteral("考试得分")));
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "SaveExamAnswer", e);
+        out.status = -1;
+    }
+    return out;
+}
+
+// ---- Marking and ranking -------------------------------------------------------
+
+QString MarkReportText(const QString& examinee, const QString& category, const MarkFigures& f)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString wide3 = QStringLiteral("　　　");
+    auto pair = [&f](int kind) {
+        return QString::number(f.kindRight[kind]) + QLatin1Char('/') + QString::number(f.kindTotal[kind]);
+    };
+    return QStringLiteral("[考生]：") + examinee + QStringLiteral("　　　　　[考类]：") + category + crlf + crlf
+        + QStringLiteral("总题数：") + QString::number(f.total) + QStringLiteral("　　总对数：")
+        + QString::number(f.right) + QStringLiteral("　　总题分：") + SingleText(f.points)
+        + QStringLiteral("　　考生综合得分：") + SingleText(f.earned) + crlf + crlf
+        + QStringLiteral("知识题：") + pair(0) + wide3 + QStringLiteral("判断题：") + pair(1) + wide3
+        + QStringLiteral("单选题：") + pair(2) + crlf + crlf
+        + QStringLiteral("多选题：") + pair(3) + wide3 + QStringLiteral("填空题：") + pair(4) + wide3
+        + QStringLiteral("解答题：") + pair(5) + crlf + crlf
+        + QStringLiteral("折算为百分制后，[实际得分] = ") + SingleText(f.percentage) + QStringLiteral(" 分。");
+}
+
+QString MarkExaminee(const QString& examinee, const QString& category)
+{
+    // The examinee proves himself with his password; anybody else needs the
+    // administrator's proof.
+    const bool himself = CurrentExaminee.考试人 == examinee && CurrentExaminee.考类 == category;
+    try {
+        db::Connection c = openRemote();
+        const db::Recordset rs =
+            c.query(QStringLiteral("SELECT * FROM brx_exam_mark(?::text, ?::text, ?::text, ?::text, ?::text)"),
+                    {examinee, category, himself ? QVariant(CurrentExaminee.密码) : QVariant(), CurrentUser.用户号,
+                     CurrentUser.密码});
+        if (rs.RecordCount() == 0)
+            throw db::Error(QStringLiteral("brx_exam_mark gave no row"));
+        return MarkReportText(examinee, category, readFigures(rs));
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "MarkExaminee", e);
+        return {};
+    }
+}
+
+bool RankExamCategory(const QString& category)
+{
+    try {
+        db::Connection c = openRemote();
+        if (c.scalar(QStringLiteral("SELECT brx_exam_rank(?::text, ?::text, ?::text)"), withAdmin({category})).toInt()
+            < 1)
+            throw db::Error(QStringLiteral("no examinee in ") + category);
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "RankExamCategory", e);
+        showRemoteError();
+        return false;
+    }
+}
+
+int MarkAndRankCategory(const QString& category)
+{
+    int ranked = -1;
+    try {
+        db::Connection c = openRemote();
+        const db::Recordset rs = c.query(
+            QStringLiteral("SELECT * FROM brx_exam_mark_category(?::text, ?::text, ?::text)"), withAdmin({category}));
+        if (rs.RecordCount() == 0)
+            throw db::Error(QStringLiteral("brx_exam_mark_category gave no row"));
+        ranked = rs.toInt(QStringLiteral("排名数"));
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "MarkAndRankCategory", e);
+        return -1;
+    }
+    if (ranked < 1) {
+        db::logFault(lcRemoteDb(), "MarkAndRankCategory", QStringLiteral("no examinee in ") + category);
+        showRemoteError();
+    }
+    return ranked;
+}
+
+// ---- The administrators' grids ----------------------------------------------------
+
+bool ReadCategoryRows(db::Recordset& rows, QString* error)
+{
+    return gridRead("ReadCategoryRows",
+                    QStringLiteral("SELECT xmin::text AS 版本, 单位, 考类, 有效日, 总题数, 选择串, 条件串, 排序串, 设置日,"
+                                   " 现用否, 说明, 知识题分, 判断题分, 单选题分, 多选题分, 多选半分, 填空题分, 解答题分,"
+                                   " 知识题数, 判断题数, 单选题数, 多选题数, 填空题数, 解答题数, 说明"
+                                   " FROM 考类表 ORDER BY 考类"),
+                    {}, rows, error);
+}
+
+GridWrite SaveCategoryRow(const QString& key, const QString& version, const QVariantMap& values)
+{
+    return gridCall("SaveCategoryRow",
+                    QStringLiteral("SELECT brx_exam_category_write(?::text, ?::text, ?::text, ?::text, ?::jsonb)"),
+                    {key.isEmpty() ? QVariant() : QVariant(key), version, jsonOf(values)});
+}
+
+GridWrite DeleteCategoryRow(const QString& key, const QString& version)
+{
+    return gridCall("DeleteCategoryRow",
+                    QStringLiteral("SELECT brx_exam_category_delete(?::text, ?::text, ?::text, ?::text)"),
+                    {key, version});
+}
+
+bool ReadExamineeRows(const QString& category, db::Recordset& rows, QString* error)
+{
+    return gridRead("ReadExamineeRows",
+                    QStringLiteral("SELECT * FROM brx_exam_examinees(?::text, ?::text, ?::text)"),
+                    withAdmin({category.isEmpty() ? QVariant() : QVariant(category)}), rows, error);
+}
+
+GridWrite SaveExamineeRow(int key, const QString& version, const QVariantMap& values)
+{
+    return gridCall("SaveExamineeRow",
+                    QStringLiteral("SELECT brx_exam_examinee_write(?::text, ?::text, ?::integer, ?::text, ?::jsonb)"),
+                    {key, version, jsonOf(values)});
+}
+
+GridWrite DeleteExamineeRow(int key, const QString& version)
+{
+    return gridCall("DeleteExamineeRow",
+                    QStringLiteral("SELECT brx_exam_examinee_delete(?::text, ?::text, ?::integer, ?::text)"),
+                    {key, version});
+}
+
+int AddExaminee(const QString& category, const QString& examinee)
+{
+    try {
+        db::Connection c = openRemote();
+        return c
+            .scalar(QStringLiteral("SELECT brx_exam_examinee_add(?::text, ?::text, ?::text, ?::text, ?::timestamp,"
+                                   " ?::timestamp)"),
+                    withAdmin({category, examinee, ServerToday, ServerToday.addDays(ValidDays)}))
+            .toInt();
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "AddExaminee", e);
+        return -1;
+    }
+}

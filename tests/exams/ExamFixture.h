@@ -1,0 +1,123 @@
+// A central bank of the test's own for the exam tests: rows made as the
+// database owner, the program's shared state pointed at the bank, and the
+// administrator or another user as the current user.
+#pragma once
+
+#include "CentralServer.h"
+#include "core/VokMain.h"
+#include "platform/db/Db.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace exams_test {
+
+inline const QString AdminPassword = QStringLiteral("Adm-pw-1");
+inline const QDateTime Now(QDate(2024, 3, 1), QTime(10, 30, 15));
+
+class ExamServer {
+public:
+    ExamServer() : m_server(std::make_unique<CentralServer>())
+    {
+        if (!m_server->isReady())
+            return;
+        RemoteConnStr = m_server->conninfo();
+        ServerToday = Now;
+        RemoteDbErrorText = QStringLiteral("无法打开远程数据库！");
+        ClearCurrentExaminee();
+        ResetCurrentUser();
+    }
+
+    CentralServer& server() { return *m_server; }
+    bool ready() const { return m_server->isReady(); }
+
+    db::Connection owner() const { return db::Connection::open(m_server->adminConninfo(), 0); }
+    db::Connection login() const { return db::Connection::open(m_server->conninfo()); }
+    void exec(const QString& sql, const db::Params& params = {}) const { owner().execute(sql, params); }
+    QVariant scalar(const QString& sql, const db::Params& params = {}) const { return owner().scalar(sql, params); }
+    int count(const QString& sql, const db::Params& params = {}) const { return scalar(sql, params).toInt(); }
+    db::Recordset query(const QString& sql, const db::Params& params = {}) const { return owner().query(sql, params); }
+
+    void createAccount(const QString& user, const QString& password, int level) const
+    {
+        owner().query(QStringLiteral("SELECT brx_create_account(?::text, ?::text, ?::smallint, ''::text)"),
+                      {user, password, level});
+    }
+
+    // Makes the account on the server and makes it the current user.
+    void beUser(const QString& user, int level, const QString& password = AdminPassword) const
+    {
+        createAccount(user, password, level);
+        CurrentUser.用户号 = user;
+        CurrentUser.密码 = password;
+        CurrentUser.信誉度 = std::uint8_t(level);
+    }
+    void beAdministrator(int level = 9) const { beUser(AdminAccount1(), level); }
+
+    void addQuestion(const QString& id, const QString& kind, const QString& answer, double points = 1,
+                     int seconds = 30) const
+    {
+        exec(QStringLiteral("INSERT INTO 总题库 (发表号, 性质, 答案, 得分数, 答题秒数, 问题) VALUES (?, ?, ?, ?, ?, ?)"),
+             {id, kind, answer, points, seconds, QStringLiteral("问题 ") + id});
+    }
+
+    // n questions "<prefix>001"… of kind 2, answer A, 1 point, 30 seconds.
+    void addQuestions(const QString& prefix, int n, const QString& kind = QStringLiteral("2")) const
+    {
+        exec(QStringLiteral("INSERT INTO 总题库 (发表号, 性质, 答案, 得分数, 答题秒数, 问题)"
+                            " SELECT ? || lpad(i::text, 3, '0'), ?, 'A', 1, 30, 'q' FROM generate_series(1, ?) i"),
+             {prefix, kind, n});
+    }
+
+    void addCategory(const QString& category, const QVariant& condition, const QVariant& total = 100,
+                     const QDateTime& valid = Now.addDays(30)) const
+    {
+        exec(QStringLiteral("INSERT INTO 考类表 (考类, 条件串, 总题数, 有效日) VALUES (?, ?, ?, ?)"),
+             {category, condition, total, valid});
+    }
+
+    void addExaminee(const QString& category, const QString& examinee, const QString& password = {},
+                     const QDateTime& valid = Now.addDays(20)) const
+    {
+        exec(QStringLiteral("INSERT INTO 考生表 (考类, 考试人, 密码, 有效日) VALUES (?, ?, ?, ?)"),
+             {category, examinee, password, valid});
+    }
+
+    QVariant examineeValue(const QString& category, const QString& examinee, const QString& column) const
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM 考生表 WHERE 考类 = ? AND 考试人 = ?").arg(column),
+                      {category, examinee});
+    }
+
+    int setSize(const QString& category, const QString& examinee) const
+    {
+        return count(QStringLiteral("SELECT count(*) FROM 考题库 WHERE 考类 = ? AND 考试人 = ?"), {category, examinee});
+    }
+
+    // The question content is out of the login role's reach once the paper
+    // exchange's rights are loaded; the same here when they are not yet.
+    void closeQuestionContent() const
+    {
+        const bool readable = scalar(QStringLiteral("SELECT has_column_privilege('brx', '总题库', '问题', 'SELECT')")).toBool();
+        if (!readable)
+            return;
+        exec(QStringLiteral(
+            "DO $$ DECLARE cols text; BEGIN"
+            " SELECT string_agg(quote_ident(attname), ', ') INTO cols FROM pg_attribute"
+            " WHERE attrelid = '总题库'::regclass AND attnum > 0 AND NOT attisdropped"
+            " AND attname NOT IN ('问题', '问txt', '选a', '选b', '选c', '选d', '选e', '解答', '位图', '位图2');"
+            " EXECUTE 'REVOKE SELECT ON 总题库 FROM brx';"
+            " EXECUTE format('GRANT SELECT (%s) ON 总题库 TO brx', cols); END $$"));
+    }
+
+private:
+    std::unique_ptr<CentralServer> m_server;
+};
+
+} // namespace exams_test
+
+#define BRX_REQUIRE_EXAMS(fixture)                 \
+    do {                                           \
+        BRX_REQUIRE_CENTRAL((fixture).server());   \
+    } while (false)

@@ -1,0 +1,331 @@
+// The examinee's side on the central bank: the password check of the exam
+// login, loading the examinee, the login's write, the minutes and the
+// hand-in, the question set and its pictures, and storing an answer.
+#include "ExamFixture.h"
+#include "platform/ui/MessageRecorder.h"
+#include "remote/VokSqlKuExam.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace exams_test;
+
+class TestExaminee : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void passwordProof_data();
+    void passwordProof();
+    void loginLoadsTheRow();
+    void loginRefusals();
+    void loginFailsOnAValueWithoutValue();
+    void loginIsRecorded();
+    void minutesAndHandIn();
+    void questionSet();
+    void pictures();
+    void answers();
+    void lostServer();
+
+private:
+    void beExaminee(const QString& examinee, const QString& password);
+
+    std::unique_ptr<ExamServer> m_db;
+    std::unique_ptr<ui::MessageRecorder> m_messages;
+};
+
+void TestExaminee::init()
+{
+    m_db = std::make_unique<ExamServer>();
+    BRX_REQUIRE_EXAMS(*m_db);
+    m_messages = std::make_unique<ui::MessageRecorder>();
+    m_db->addCategory(QStringLiteral("K"), QStringLiteral(" "));
+}
+
+void TestExaminee::cleanup()
+{
+    m_messages.reset();
+    m_db.reset();
+}
+
+void TestExaminee::beExaminee(const QString& examinee, const QString& password)
+{
+    CurrentExaminee.考类 = QStringLiteral("K");
+    CurrentExaminee.考试人 = examinee;
+    CurrentExaminee.密码 = password;
+}
+
+void TestExaminee::passwordProof_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDateTime>("valid");
+    QTest::addColumn<int>("result");
+    const QDateTime midnight = Now.date().startOfDay();
+    QTest::newRow("right") << "123456" << Now.addDays(3) << 1;
+    QTest::newRow("wrong") << "123457" << Now.addDays(3) << 0;
+    QTest::newRow("empty") << "" << Now.addDays(3) << 0;
+    QTest::newRow("valid from midnight today") << "123456" << midnight << 1;
+    QTest::newRow("expired a second before") << "123456" << midnight.addSecs(-1) << 0;
+}
+
+void TestExaminee::passwordProof()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDateTime, valid);
+    QFETCH(int, result);
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("123456"), valid);
+    QCOMPARE(ProveExamineePassword(QStringLiteral("K"), QStringLiteral("e1"), typed), result);
+    QCOMPARE(m_messages->count(), 0);
+}
+
+void TestExaminee::loginLoadsTheRow()
+{
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
+    m_db->exec(QStringLiteral(
+        "UPDATE 考生表 SET 姓名 = '李四', 部门 = '二部', 电话 = '1234567', 考毕否 = 1, 百分分 = 85.5, 总题分 = 120,"
+        " 登录次数 = 2, 考试分钟 = 90, 已用分钟 = 30, 考类排名 = 3, 知识题数 = 1, 知识对数 = 1, 判断题数 = 2,"
+        " 判断对数 = 2, 单选题数 = 3, 单选对数 = 3, 多选题数 = 4, 多选对数 = 4, 填空题数 = 5, 填空对数 = 5,"
+        " 解答题数 = 6, 解答对数 = 6, 总题数 = 21, 总对数 = 21, 考试日 = '2024-02-03 04:05:06'"));
+    QVERIFY(LoginExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")));
+    const ExamineeRecord& x = CurrentExaminee;
+    QVERIFY(x.LoggedIn);
+    QCOMPARE(x.密码, QStringLiteral("55"));
+    QCOMPARE(x.姓名, QStringLiteral("李四"));
+    QCOMPARE(x.电话, QStringLiteral("1234567"));
+    QVERIFY(x.考毕否);
+    QCOMPARE(x.百分分, 85.5f);
+    QCOMPARE(x.登录次数, 2);
+    QCOMPARE(x.已用分钟, 30);
+    QCOMPARE(x.考类排名, 3);
+    QCOMPARE(x.单选题数, 3);
+    QCOMPARE(x.解答对数, 6);
+    QCOMPARE(x.总题数, 21);
+    QCOMPARE(x.考试日, QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)));
+    QCOMPARE(x.有效日, Now.addDays(20));
+    QCOMPARE(m_messages->count(), 0);
+}
+
+void TestExaminee::loginRefusals()
+{
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
+    CurrentExaminee.LoggedIn = true;
+    CurrentExaminee.姓名 = QStringLiteral("kept");
+    for (const auto& [category, examinee, password] :
+         {std::tuple{"K", "e1", "56"}, std::tuple{"K", "e2", "55"}, std::tuple{"L", "e1", "55"}}) {
+        QVERIFY(!LoginExaminee(QString::fromUtf8(category), QString::fromUtf8(examinee), QString::fromUtf8(password)));
+        QVERIFY(!CurrentExaminee.LoggedIn);
+    }
+    QCOMPARE(CurrentExaminee.姓名, QStringLiteral("kept"));
+    QCOMPARE(m_messages->count(), 0);
+}
+
+void TestExaminee::loginFailsOnAValueWithoutValue()
+{
+    m_db->exec(QStringLiteral("ALTER TABLE 考生表 ALTER 填空对数 DROP NOT NULL"));
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
+    m_db->exec(QStringLiteral("UPDATE 考生表 SET 填空对数 = NULL"));
+    QVERIFY(!LoginExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")));
+    QVERIFY(!CurrentExaminee.LoggedIn);
+    QCOMPARE(m_messages->texts(), QStringList{RemoteDbErrorText});
+}
+
+void TestExaminee::loginIsRecorded()
+{
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
+    beExaminee(QStringLiteral("e1"), QStringLiteral("55"));
+    QVERIFY(RecordExamineeLogin(QStringLiteral("王五"), QStringLiteral("三部"), QStringLiteral("7654321")));
+    db::Recordset row = m_db->query(QStringLiteral("SELECT 姓名, 电话, 登录次数, 考试日 FROM 考生表"));
+    row.MoveFirst();
+    QCOMPARE(row.text(QStringLiteral("姓名")), QStringLiteral("王五"));
+    QCOMPARE(row.toInt(QStringLiteral("登录次数")), 1);
+    QCOMPARE(row.toDateTime(QStringLiteral("考试日")), Now);
+
+    ServerToday = Now.addSecs(3600);
+    QVERIFY(RecordExamineeLogin(QStringLiteral("王五"), QStringLiteral("三部"), QStringLiteral("7654321")));
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("登录次数")).toInt(), 2);
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("考试日")).toDateTime(), Now);
+
+    // A wrong password changes nothing.
+    beExaminee(QStringLiteral("e1"), QStringLiteral("54"));
+    QVERIFY(RecordExamineeLogin(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")));
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("姓名")).toString(),
+             QStringLiteral("王五"));
+}
+
+void TestExaminee::minutesAndHandIn()
+{
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
+    beExaminee(QStringLiteral("e1"), QStringLiteral("55"));
+    QVERIFY(SaveExamineeMinutes(QStringLiteral("e1"), QStringLiteral("K"), 12));
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("已用分钟")).toInt(), 12);
+
+    CurrentExaminee.已用分钟 = 17;
+    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 66.5f));
+    db::Recordset row = m_db->query(QStringLiteral("SELECT 考毕否, 百分分, 已用分钟 FROM 考生表"));
+    row.MoveFirst();
+    QCOMPARE(row.toInt(QStringLiteral("考毕否")), 1);
+    QCOMPARE(row.toDouble(QStringLiteral("百分分")), 66.5);
+    QCOMPARE(row.toInt(QStringLiteral("已用分钟")), 17);
+
+    // A row deleted meanwhile: still true, nothing written.
+    m_db->exec(QStringLiteral("DELETE FROM 考生表"));
+    QVERIFY(SaveExamineeMinutes(QStringLiteral("e1"), QStringLiteral("K"), 13));
+    QCOMPARE(m_messages->count(), 0);
+}
+
+void TestExaminee::questionSet()
+{
+    m_db->addQuestions(QStringLiteral("Q"), 60);
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
+    m_db->exec(QStringLiteral("INSERT INTO 考题库 (考类, 考试人, 发表号, 顺序号)"
+                              " SELECT 'K', 'e1', 发表号, 61 - row_number() OVER (ORDER BY 发表号) FROM 总题库"));
+    m_db->exec(QStringLiteral("UPDATE 考题库 SET 发表号 = 'gone' WHERE 顺序号 = 2"));
+    beExaminee(QStringLiteral("e1"), QStringLiteral("55"));
+
+    CurrentExaminee.总题数 = 50;
+    db::Recordset rows;
+    QVERIFY(OpenExamQuestions(rows));
+    QCOMPARE(rows.RecordCount(), 50);
+    rows.MoveFirst();
+    QCOMPARE(rows.toInt(QStringLiteral("顺序号")), 1);
+    QCOMPARE(rows.text(QStringLiteral("发表号")), QStringLiteral("Q060"));
+    QCOMPARE(rows.text(QStringLiteral("问题")), QStringLiteral("q"));
+    QCOMPARE(rows.text(QStringLiteral("答案")), QStringLiteral("A"));
+    QVERIFY(!rows.text(QStringLiteral("版本")).isEmpty());
+    QCOMPARE(rows.fieldCount(), 35);   // the exam window's 34 and the version
+    rows.MoveNext();
+    QVERIFY(rows.isNull(QStringLiteral("发表号")));   // missing from the bank
+
+    CurrentExaminee.总题数 = 500;
+    QVERIFY(OpenExamQuestions(rows));
+    QCOMPARE(rows.RecordCount(), 60);
+    m_db->exec(QStringLiteral("INSERT INTO 考题库 (考类, 考试人, 发表号, 顺序号)"
+                              " SELECT 'K', 'e1', 发表号, 100 FROM 总题库"));
+    QVERIFY(OpenExamQuestions(rows));
+    QCOMPARE(rows.RecordCount(), 120);
+
+    CurrentExaminee.密码 = QStringLiteral("56");
+    QVERIFY(OpenExamQuestions(rows));
+    QCOMPARE(rows.RecordCount(), 0);
+    QCOMPARE(m_messages->count(), 0);
+}
+
+void TestExaminee::pictures()
+{
+    const QByteArray first("\xff\xd8 first picture", 16);
+    const QByteArray second("GIF89a second", 13);
+    m_db->addQuestion(QStringLiteral("P1"), QStringLiteral("2"), QStringLiteral("A"));
+    m_db->addQuestion(QStringLiteral("P2"), QStringLiteral("2"), QStringLiteral("A"));
+    m_db->addQuestion(QStringLiteral("P3"), QStringLiteral("2"), QStringLiteral("A"));
+    m_db->exec(QStringLiteral("UPDATE 总题库 SET 图片 = 'jpg', 位图 = ?, 图片2 = 'gif', 位图2 = ? WHERE 发表号 = 'P1'"),
+               {first, second});
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
+    m_db->exec(QStringLiteral("INSERT INTO 考题库 (考类, 考试人, 发表号) VALUES ('K', 'e1', 'P1'), ('K', 'e1', 'P2')"));
+    beExaminee(QStringLiteral("e1"), QStringLiteral("55"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MyTempTu.jpg"));
+    auto fileBytes = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+    };
+    auto writeOld = [&path] {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'x'));
+    };
+
+    writeOld();
+    QVERIFY(ExtractRemoteQuestionPicture(QStringLiteral("P1"), path, 1));
+    QCOMPARE(fileBytes(), first);   // replaced whole, no tail of the longer file
+    for (int which : {0, 3})
+        QVERIFY(ExtractRemoteQuestionPicture(QStringLiteral("P1"), path, which));
+    QVERIFY(ExtractRemoteQuestionPicture(QStringLiteral("P1"), path, 2));
+    QCOMPARE(fileBytes(), second);
+
+    // Bytes without value: false, the file stays.
+    QVERIFY(!ExtractRemoteQuestionPicture(QStringLiteral("P2"), path, 1));
+    QCOMPARE(fileBytes(), second);
+    // Not in his set, or not his password: the file goes.
+    QVERIFY(!ExtractRemoteQuestionPicture(QStringLiteral("P3"), path, 1));
+    QVERIFY(!QFile::exists(path));
+    writeOld();
+    beExaminee(QStringLiteral("e1"), QStringLiteral("56"));
+    QVERIFY(!ExtractRemoteQuestionPicture(QStringLiteral("P1"), path, 1));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(m_messages->count(), 0);
+}
+
+void TestExaminee::answers()
+{
+    m_db->addQuestion(QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("B"), 2);
+    m_db->addQuestion(QStringLiteral("A2"), QStringLiteral("14"), QStringLiteral("ab"), 3);
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e2"), QStringLiteral("66"));
+    m_db->exec(QStringLiteral("INSERT INTO 考题库 (考类, 考试人, 发表号, 顺序号, 标记人) VALUES"
+                              " ('K', 'e1', 'A1', 1, 'x'), ('K', 'e1', 'A2', 2, ''), ('K', 'e2', 'A1', 1, '')"));
+    beExaminee(QStringLiteral("e1"), QStringLiteral("55"));
+    CurrentExaminee.总题数 = 2;
+    db::Recordset rows;
+    QVERIFY(OpenExamQuestions(rows));
+    rows.MoveFirst();
+    const int key1 = rows.toInt(QStringLiteral("主键"));
+    const QString version1 = rows.text(QStringLiteral("版本"));
+    rows.MoveNext();
+    const int key2 = rows.toInt(QStringLiteral("主键"));
+
+    const QDateTime at = Now.addSecs(60);
+    ExamAnswerResult r = SaveExamAnswer(key1, version1, QStringLiteral("B"), at);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.score, 2.0f);
+    QVERIFY(r.version != version1);
+    db::Recordset row = m_db->query(QStringLiteral("SELECT 考试回答, 考试得分, 考试时间, 标记人 FROM 考题库 WHERE 主键 = ?"), {key1});
+    row.MoveFirst();
+    QCOMPARE(row.text(QStringLiteral("考试回答")), QStringLiteral("B"));
+    QCOMPARE(row.toDateTime(QStringLiteral("考试时间")), at);
+    QCOMPARE(row.text(QStringLiteral("标记人")), QString());
+
+    // The version read before is stale now; the new one stores again.
+    QCOMPARE(SaveExamAnswer(key1, version1, QStringLiteral("C"), at).status, 0);
+    r = SaveExamAnswer(key1, r.version, QStringLiteral("C"), at);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.score, 0.0f);
+
+    rows.Requery();
+    rows.MoveLast();
+    QCOMPARE(SaveExamAnswer(key2, rows.text(QStringLiteral("版本")), QStringLiteral("AB"), at).score, 0.0f);
+
+    // Another examinee's row, or a finished exam: refused.
+    const int otherKey = m_db->count(QStringLiteral("SELECT 主键 FROM 考题库 WHERE 考试人 = 'e2'"));
+    const QString otherVersion = m_db->scalar(QStringLiteral("SELECT xmin::text FROM 考题库 WHERE 考试人 = 'e2'")).toString();
+    QCOMPARE(SaveExamAnswer(otherKey, otherVersion, QStringLiteral("B"), at).status, 0);
+    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 0));
+    rows.Requery();
+    rows.MoveFirst();
+    QCOMPARE(SaveExamAnswer(key1, rows.text(QStringLiteral("版本")), QStringLiteral("B"), at).status, 0);
+    QCOMPARE(m_messages->count(), 0);
+}
+
+void TestExaminee::lostServer()
+{
+    RemoteConnStr = QStringLiteral("host=127.0.0.1 port=1 dbname=BrxTiKu100 user=brx password=x connect_timeout=2");
+    beExaminee(QStringLiteral("e1"), QStringLiteral("55"));
+    QCOMPARE(ProveExamineePassword(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")), -1);
+    QCOMPARE(SaveExamAnswer(1, QStringLiteral("1"), QStringLiteral("A"), Now).status, -1);
+    db::Recordset rows;
+    QVERIFY(!OpenExamQuestions(rows));
+    QVERIFY(!ExtractRemoteQuestionPicture(QStringLiteral("P1"), QStringLiteral("/nonexistent/x.jpg"), 1));
+    QCOMPARE(m_messages->count(), 0);
+
+    QVERIFY(!LoginExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")));
+    QVERIFY(!SaveExamineeMinutes(QStringLiteral("e1"), QStringLiteral("K"), 1));
+    QVERIFY(!FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 1));
+    QCOMPARE(m_messages->texts(), QStringList(3, RemoteDbErrorText));
+    QCOMPARE(MarkExaminee(QStringLiteral("e1"), QStringLiteral("K")), QString());
+    QCOMPARE(m_messages->count(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestExaminee)
+#include "tst_examinee.moc"

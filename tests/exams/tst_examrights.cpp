@@ -1,0 +1,223 @@
+// The login role on the exam tables: it writes none of them, reads neither
+// the examinees' passwords nor the sets' answers, and every exam function
+// checks the administrator or the examinee it is called for.
+#include "ExamFixture.h"
+
+using namespace exams_test;
+
+namespace {
+
+bool fails(db::Connection& c, const QString& sql, const db::Params& params = {})
+{
+    try {
+        c.query(sql, params);
+    } catch (const db::Error&) {
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestExamRights : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void tablesAreNotWritable_data();
+    void tablesAreNotWritable();
+    void secretsAreNotReadable_data();
+    void secretsAreNotReadable();
+    void administratorFunctionsRefuseOthers_data();
+    void administratorFunctionsRefuseOthers();
+    void bothAdministratorAccountsAreAdmitted();
+    void helpersAreNotCallable_data();
+    void helpersAreNotCallable();
+    void examineeFunctionsNeedHisPassword();
+
+private:
+    std::unique_ptr<ExamServer> m_db;
+};
+
+void TestExamRights::init()
+{
+    m_db = std::make_unique<ExamServer>();
+    BRX_REQUIRE_EXAMS(*m_db);
+    m_db->addQuestions(QStringLiteral("Q"), 3);
+    m_db->addCategory(QStringLiteral("K"), QStringLiteral(" "));
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
+    m_db->exec(QStringLiteral("INSERT INTO 考题库 (考类, 考试人, 发表号, 正确答案) VALUES ('K', 'e1', 'Q001', 'A')"));
+    m_db->createAccount(AdminAccount1(), AdminPassword, 9);
+}
+
+void TestExamRights::cleanup()
+{
+    m_db.reset();
+}
+
+void TestExamRights::tablesAreNotWritable_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("add a category") << QStringLiteral("INSERT INTO 考类表 (考类) VALUES ('new')");
+    QTest::newRow("change a condition") << QStringLiteral("UPDATE 考类表 SET 条件串 = 'WHERE false'");
+    QTest::newRow("delete a category") << QStringLiteral("DELETE FROM 考类表");
+    QTest::newRow("add an examinee") << QStringLiteral("INSERT INTO 考生表 (考类, 考试人) VALUES ('K', 'x')");
+    QTest::newRow("rewrite a score") << QStringLiteral("UPDATE 考生表 SET 百分分 = 100");
+    QTest::newRow("reset a password") << QStringLiteral("UPDATE 考生表 SET 密码 = '1'");
+    QTest::newRow("delete an examinee") << QStringLiteral("DELETE FROM 考生表");
+    QTest::newRow("add a question to a set") << QStringLiteral("INSERT INTO 考题库 (考类, 考试人, 发表号) VALUES ('K', 'e1', 'Q2')");
+    QTest::newRow("rewrite an answer") << QStringLiteral("UPDATE 考题库 SET 考试回答 = 'A', 考试得分 = 1");
+    QTest::newRow("delete a set") << QStringLiteral("DELETE FROM 考题库");
+    QTest::newRow("the administrator accounts") << QStringLiteral("UPDATE 管理账号 SET 用户号 = 'me'");
+}
+
+void TestExamRights::tablesAreNotWritable()
+{
+    QFETCH(QString, sql);
+    db::Connection c = m_db->login();
+    QVERIFY(fails(c, sql));
+    QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考类表")), 1);
+    QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考生表 WHERE 百分分 = 0 AND 密码 = '55'")), 1);
+    QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考题库 WHERE 考试回答 IS NULL")), 1);
+}
+
+void TestExamRights::secretsAreNotReadable_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("examinee numbers") << QStringLiteral("SELECT 考试人, 有效日 FROM 考生表") << false;
+    QTest::newRow("examinee passwords") << QStringLiteral("SELECT 密码 FROM 考生表") << true;
+    QTest::newRow("whole examinee rows") << QStringLiteral("SELECT * FROM 考生表") << true;
+    QTest::newRow("answers of a set") << QStringLiteral("SELECT 考试回答 FROM 考题库") << false;
+    QTest::newRow("right answers of a set") << QStringLiteral("SELECT 正确答案 FROM 考题库") << true;
+    QTest::newRow("categories") << QStringLiteral("SELECT * FROM 考类表") << false;
+}
+
+void TestExamRights::secretsAreNotReadable()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, refused);
+    db::Connection c = m_db->login();
+    QCOMPARE(fails(c, sql), refused);
+}
+
+void TestExamRights::administratorFunctionsRefuseOthers_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("delete a set") << QStringLiteral("SELECT brx_exam_delete_set(?::text, ?::text, 'e1', 'K')");
+    QTest::newRow("insert a set")
+        << QStringLiteral("SELECT brx_exam_insert_set(?::text, ?::text, 'e1', 'K', '{Q002}')");
+    QTest::newRow("build a set") << QStringLiteral(
+        "SELECT brx_exam_build(?::text, ?::text, 'e1', 'K', '{Q002}', '1', localtimestamp, localtimestamp)");
+    QTest::newRow("build a category") << QStringLiteral(
+        "SELECT * FROM brx_exam_build_category(?::text, ?::text, 'K', '[]', localtimestamp, localtimestamp)");
+    QTest::newRow("reset a category") << QStringLiteral("SELECT brx_exam_reset_category(?::text, ?::text, 'K')");
+    QTest::newRow("rank") << QStringLiteral("SELECT brx_exam_rank(?::text, ?::text, 'K')");
+    QTest::newRow("mark a category") << QStringLiteral("SELECT * FROM brx_exam_mark_category(?::text, ?::text, 'K')");
+    QTest::newRow("mark an examinee")
+        << QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', NULL, ?::text, ?::text)");
+    QTest::newRow("write a category") << QStringLiteral(
+        "SELECT brx_exam_category_write(?::text, ?::text, NULL, NULL, '{\"考类\": \"new\"}')");
+    QTest::newRow("delete a category") << QStringLiteral(
+        "SELECT brx_exam_category_delete(?::text, ?::text, 'K', (SELECT xmin::text FROM 考类表))");
+    QTest::newRow("read the examinees") << QStringLiteral("SELECT * FROM brx_exam_examinees(?::text, ?::text, NULL)");
+    QTest::newRow("add an examinee") << QStringLiteral(
+        "SELECT brx_exam_examinee_add(?::text, ?::text, 'K', 'x', localtimestamp, localtimestamp)");
+    QTest::newRow("write an examinee") << QStringLiteral(
+        "SELECT brx_exam_examinee_write(?::text, ?::text, (SELECT min(主键) FROM 考生表), "
+        "(SELECT min(xmin::text) FROM 考生表), '{\"百分分\": \"100\"}')");
+    QTest::newRow("delete an examinee") << QStringLiteral(
+        "SELECT brx_exam_examinee_delete(?::text, ?::text, (SELECT min(主键) FROM 考生表), "
+        "(SELECT min(xmin::text) FROM 考生表))");
+}
+
+void TestExamRights::administratorFunctionsRefuseOthers()
+{
+    QFETCH(QString, call);
+    m_db->createAccount(QStringLiteral("user9"), AdminPassword, 9);
+    m_db->createAccount(AdminAccount2(), AdminPassword, 7);
+    db::Connection c = m_db->login();
+    const QList<QPair<QString, QString>> others{{AdminAccount1(), QStringLiteral("wrong")},
+                                                {AdminAccount1(), QString()},
+                                                {QStringLiteral("user9"), AdminPassword},
+                                                {AdminAccount2(), AdminPassword}};   // level 7
+    const QString before = m_db->scalar(QStringLiteral(
+        "SELECT (SELECT string_agg(t::text, ';') FROM 考类表 t) || (SELECT string_agg(s::text, ';') FROM 考生表 s)"
+        " || (SELECT string_agg(k::text, ';') FROM 考题库 k)")).toString();
+    for (const auto& [user, password] : others)
+        QVERIFY2(fails(c, call, {user, password.isNull() ? QVariant() : QVariant(password)}), qPrintable(user));
+    const QString after = m_db->scalar(QStringLiteral(
+        "SELECT (SELECT string_agg(t::text, ';') FROM 考类表 t) || (SELECT string_agg(s::text, ';') FROM 考生表 s)"
+        " || (SELECT string_agg(k::text, ';') FROM 考题库 k)")).toString();
+    QCOMPARE(after, before);
+}
+
+void TestExamRights::bothAdministratorAccountsAreAdmitted()
+{
+    m_db->createAccount(AdminAccount2(), QStringLiteral("second-pw"), 8);
+    db::Connection c = m_db->login();
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_examinees(?::text, ?::text, NULL)"),
+                     {AdminAccount1(), AdminPassword}).RecordCount(), 1);
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_examinees(?::text, ?::text, 'K')"),
+                     {AdminAccount2(), QStringLiteral("second-pw")}).RecordCount(), 1);
+    // The account number is matched in any letter case, as typed numbers are.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_rank(?::text, ?::text, 'K')"),
+                      {AdminAccount1().toUpper(), AdminPassword}).toInt(), 1);
+}
+
+void TestExamRights::helpersAreNotCallable_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("admin rank") << QStringLiteral("SELECT brx_admin_rank('a', 'b')");
+    QTest::newRow("build one") << QStringLiteral(
+        "SELECT brx_exam_build_one('K', 'e1', '{Q002}', '1', localtimestamp, localtimestamp)");
+    QTest::newRow("fill") << QStringLiteral("SELECT brx_exam_fill('K', 'e1', '{Q002}')");
+    QTest::newRow("mark one") << QStringLiteral("SELECT * FROM brx_exam_mark_one('K', 'e1')");
+    QTest::newRow("rank one") << QStringLiteral("SELECT brx_exam_rank_one('K')");
+    QTest::newRow("write a row") << QStringLiteral(
+        "SELECT brx_exam_write_row('考生表', '主键', NULL, NULL, '{\"考类\": \"K\", \"考试人\": \"x\"}', '{考类,考试人}')");
+    QTest::newRow("delete a row") << QStringLiteral("SELECT brx_exam_delete_row('考类表', '考类', 'K', '1')");
+    QTest::newRow("proof") << QStringLiteral("SELECT brx_exam_proven('K', 'e1', '55')");
+}
+
+void TestExamRights::helpersAreNotCallable()
+{
+    QFETCH(QString, call);
+    db::Connection c = m_db->login();
+    QVERIFY(fails(c, call));
+}
+
+void TestExamRights::examineeFunctionsNeedHisPassword()
+{
+    db::Connection c = m_db->login();
+    const db::Params wrong{QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("56")};
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text, ?::text, ?::text)"), wrong).RecordCount(), 0);
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, ?::text, ?::text, 100)"), wrong)
+                 .RecordCount(), 0);
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_picture(?::text, ?::text, ?::text, 'Q001', 1)"), wrong)
+                 .RecordCount(), 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_check(?::text, ?::text, ?::text, '2000-01-01')"), wrong).toInt(), 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_minutes(?::text, ?::text, ?::text, 99)"), wrong).toInt(), 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, ?::text, ?::text, 100, 1)"), wrong).toInt(), 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_enter(?::text, ?::text, ?::text, 'a', 'b', 'c', localtimestamp)"),
+                      wrong).toInt(), 0);
+    const db::Params row{m_db->scalar(QStringLiteral("SELECT 主键 FROM 考题库")),
+                         m_db->scalar(QStringLiteral("SELECT xmin::text FROM 考题库"))};
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_answer(?::text, ?::text, ?::text, ?::integer, ?::text, 'A',"
+                                    " localtimestamp)"),
+                     wrong + row).RecordCount(), 0);
+    QVERIFY(fails(c, QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', '56', NULL, NULL)")));
+    QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考生表 WHERE 已用分钟 = 0 AND 考毕否 = 0 AND 登录次数 = 0")), 1);
+    QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考题库 WHERE 考试回答 IS NULL")), 1);
+
+    // His own password opens them.
+    const db::Params right{QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")};
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text, ?::text, ?::text)"), right).RecordCount(), 1);
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, ?::text, ?::text, 100)"), right)
+                 .RecordCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestExamRights)
+#include "tst_examrights.moc"
