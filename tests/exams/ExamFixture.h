@@ -45,10 +45,14 @@ public:
                       {user, password, level});
     }
 
-    // Makes the account on the server and makes it the current user.
+    // Makes (or sets) the account on the server and makes it the current user.
     void beUser(const QString& user, int level, const QString& password = AdminPassword) const
     {
-        createAccount(user, password, level);
+        if (count(QStringLiteral("SELECT count(*) FROM 用户表 WHERE 用户号 = ?"), {user}) == 0)
+            createAccount(user, password, level);
+        else
+            exec(QStringLiteral("UPDATE 用户表 SET 信誉度 = ?, 密码 = crypt(?, gen_salt('bf')) WHERE 用户号 = ?"),
+                 {level, password, user});
         CurrentUser.用户号 = user;
         CurrentUser.密码 = password;
         CurrentUser.信誉度 = std::uint8_t(level);
