@@ -10,6 +10,11 @@ build=${BRX_BENCH_BUILD_DIR:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRX_BUILD_BENCH=ON -DBRX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target brx_bench brx_bench_richtext >/dev/null
 
+# The central benchmarks need a server of their own.
+source "$root/tools/throwaway-postgres.sh"
+trap stop_throwaway_postgres EXIT
+start_throwaway_postgres >/dev/null
+
 results="$build/bench-results.csv"
 "$build/bench/brx_bench" --benchmark_format=csv "$@" >"$results"
 QT_QPA_PLATFORM=offscreen "$build/bench/brx_bench_richtext" --benchmark_format=csv "$@" >>"$results"

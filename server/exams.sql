@@ -63,23 +63,6 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
   SELECT EXISTS (SELECT 1 FROM 考生表 s WHERE s.考类 = $1 AND s.考试人 = $2 AND s.密码 = $3)
 $$;
 
--- The kind group of a question kind 0..15: 知识 0, 判断 1, 单选 2..7,
--- 多选 8..13, 填空 14, 解答 15; NULL for any other kind. The kind is the
--- leading number of 性质, halves to the even neighbour (round on double
--- precision rounds so).
-CREATE FUNCTION brx_exam_group(性质 text) RETURNS smallint
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE
-           WHEN k = 0 THEN 0
-           WHEN k = 1 THEN 1
-           WHEN k BETWEEN 2 AND 7 THEN 2
-           WHEN k BETWEEN 8 AND 13 THEN 3
-           WHEN k = 14 THEN 4
-           WHEN k = 15 THEN 5
-         END::smallint
-  FROM (SELECT round(brx_val($1)) AS k) r
-$$;
-
 -- ---- Examinees: proof, login and progress ---------------------------------
 
 -- The exam login's password check: the examinee's row with that password
@@ -216,6 +199,9 @@ LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 $$;
 
 -- ---- Question sets -------------------------------------------------------------
+-- A question's kind is the leading number of 性质 rounded halves to the even
+-- neighbour (round on double precision rounds so): 知识 0, 判断 1, 单选 2..7,
+-- 多选 8..13, 填空 14, 解答 15; any other kind counts in no group.
 
 -- Inserts the questions named in a_题 (at most 120, in that order) into the
 -- examinee's set, unnumbered. The number of rows inserted.
@@ -259,16 +245,16 @@ BEGIN
   WHERE k.主键 = r.主键;
 
   SELECT count(*)::integer AS n,
-         count(*) FILTER (WHERE g = 0)::integer AS g0,
-         count(*) FILTER (WHERE g = 1)::integer AS g1,
-         count(*) FILTER (WHERE g = 2)::integer AS g2,
-         count(*) FILTER (WHERE g = 3)::integer AS g3,
-         count(*) FILTER (WHERE g = 4)::integer AS g4,
-         count(*) FILTER (WHERE g = 5)::integer AS g5,
+         count(*) FILTER (WHERE kind = 0)::integer AS g0,
+         count(*) FILTER (WHERE kind = 1)::integer AS g1,
+         count(*) FILTER (WHERE kind BETWEEN 2 AND 7)::integer AS g2,
+         count(*) FILTER (WHERE kind BETWEEN 8 AND 13)::integer AS g3,
+         count(*) FILTER (WHERE kind = 14)::integer AS g4,
+         count(*) FILTER (WHERE kind = 15)::integer AS g5,
          coalesce(sum(得分数), 0)::real AS points,
          coalesce(sum(答题秒数), 0)::bigint AS seconds
   INTO t
-  FROM (SELECT brx_exam_group(k.性质) AS g, k.得分数, k.答题秒数
+  FROM (SELECT round(brx_val(k.性质)) AS kind, k.得分数, k.答题秒数
         FROM 考题库 k WHERE k.考类 = a_考类 AND k.考试人 = a_考试人) s;
 
   UPDATE 考生表 s
@@ -375,15 +361,14 @@ RETURNS TABLE (总题数 integer, 总对数 integer, 知识题数 integer, 知�
                总题分 real, 得分 real, 百分分 real)
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
+  rows_in_set integer;
+  refreshed integer;
   t record;
   pct real;
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM 考题库 k WHERE k.考类 = a_考类 AND k.考试人 = a_考试人) THEN
+  SELECT count(*) INTO rows_in_set FROM 考题库 k WHERE k.考类 = a_考类 AND k.考试人 = a_考试人;
+  IF rows_in_set = 0 THEN
     RAISE EXCEPTION 'the question set of % in % is empty', a_考试人, a_考类;
-  END IF;
-  IF EXISTS (SELECT 1 FROM 考题库 k LEFT JOIN 总题库 q ON q.发表号 = k.发表号
-             WHERE k.考类 = a_考类 AND k.考试人 = a_考试人 AND q.发表号 IS NULL) THEN
-    RAISE EXCEPTION 'a question of the set of % in % is missing from 总题库', a_考试人, a_考类;
   END IF;
 
   UPDATE 考题库 k
@@ -391,19 +376,29 @@ BEGIN
       考试得分 = CASE WHEN k.考试回答 = q.答案 THEN q.得分数 ELSE 0 END
   FROM 总题库 q
   WHERE q.发表号 = k.发表号 AND k.考类 = a_考类 AND k.考试人 = a_考试人;
+  GET DIAGNOSTICS refreshed = ROW_COUNT;
+  IF refreshed < rows_in_set THEN
+    RAISE EXCEPTION 'a question of the set of % in % is missing from 总题库', a_考试人, a_考类;
+  END IF;
 
   SELECT count(*)::integer AS n,
          count(*) FILTER (WHERE ok)::integer AS right_,
-         count(*) FILTER (WHERE g = 0)::integer AS q0, count(*) FILTER (WHERE g = 0 AND ok)::integer AS r0,
-         count(*) FILTER (WHERE g = 1)::integer AS q1, count(*) FILTER (WHERE g = 1 AND ok)::integer AS r1,
-         count(*) FILTER (WHERE g = 2)::integer AS q2, count(*) FILTER (WHERE g = 2 AND ok)::integer AS r2,
-         count(*) FILTER (WHERE g = 3)::integer AS q3, count(*) FILTER (WHERE g = 3 AND ok)::integer AS r3,
-         count(*) FILTER (WHERE g = 4)::integer AS q4, count(*) FILTER (WHERE g = 4 AND ok)::integer AS r4,
-         count(*) FILTER (WHERE g = 5)::integer AS q5, count(*) FILTER (WHERE g = 5 AND ok)::integer AS r5,
+         count(*) FILTER (WHERE kind = 0)::integer AS q0,
+         count(*) FILTER (WHERE kind = 0 AND ok)::integer AS r0,
+         count(*) FILTER (WHERE kind = 1)::integer AS q1,
+         count(*) FILTER (WHERE kind = 1 AND ok)::integer AS r1,
+         count(*) FILTER (WHERE kind BETWEEN 2 AND 7)::integer AS q2,
+         count(*) FILTER (WHERE kind BETWEEN 2 AND 7 AND ok)::integer AS r2,
+         count(*) FILTER (WHERE kind BETWEEN 8 AND 13)::integer AS q3,
+         count(*) FILTER (WHERE kind BETWEEN 8 AND 13 AND ok)::integer AS r3,
+         count(*) FILTER (WHERE kind = 14)::integer AS q4,
+         count(*) FILTER (WHERE kind = 14 AND ok)::integer AS r4,
+         count(*) FILTER (WHERE kind = 15)::integer AS q5,
+         count(*) FILTER (WHERE kind = 15 AND ok)::integer AS r5,
          coalesce(sum(p), 0)::real AS total,
          coalesce(sum(p) FILTER (WHERE ok), 0)::real AS earned
   INTO t
-  FROM (SELECT brx_exam_group(k.性质) AS g, coalesce(k.考试回答 = k.正确答案, false) AS ok, k.得分数 AS p
+  FROM (SELECT round(brx_val(k.性质)) AS kind, coalesce(k.考试回答 = k.正确答案, false) AS ok, k.得分数 AS p
         FROM 考题库 k WHERE k.考类 = a_考类 AND k.考试人 = a_考试人) s;
 
   IF t.total = 0 THEN
