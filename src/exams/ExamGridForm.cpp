@@ -20,6 +20,7 @@ constexpr int ButtonWidth = 1095;
 constexpr int ButtonHeight = 375;
 constexpr int ButtonGap = 60;
 constexpr int PositionWidth = 2100;
+constexpr int MaxColumnWidth = 4500;
 
 } // namespace
 
@@ -70,6 +71,7 @@ int ExamGridForm::buildGrid(ExamGridModel* model, int firstLeft)
                 currentRowChanged(current.isValid() ? current.row() : -1, previous.isValid() ? previous.row() : -1);
             });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        fitColumns();
         if (m_model->dataRows() > 0)
             moveToRow(0);
         showPosition();
@@ -80,6 +82,17 @@ int ExamGridForm::buildGrid(ExamGridModel* model, int firstLeft)
 QPushButton* ExamGridForm::addStripButton(const QString& name, const QString& caption, int left, int width)
 {
     return ui::addControl<QPushButton>(picButtons, {name, caption, {left, ButtonTop, width, ButtonHeight}});
+}
+
+void ExamGridForm::fitColumns()
+{
+    // Wide enough for dates and names; a long condition does not take the row.
+    grdDataGrid->resizeColumnsToContents();
+    const int widest = ui::twipsToPixels(MaxColumnWidth);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (grdDataGrid->columnWidth(c) > widest)
+            grdDataGrid->setColumnWidth(c, widest);
+    }
 }
 
 int ExamGridForm::currentRow() const

@@ -59,6 +59,7 @@ protected:
 
 private:
     void currentRowChanged(int current, int previous);
+    void fitColumns();
     void showPosition();
 
     ExamGridModel* m_model = nullptr;
