@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -101,13 +101,12 @@ bool ready(benchmark::State& state)
     return true;
 }
 
-QStringList examinees(db::Connection& c)
+// The baselines' walk: plain SQL as the owner, per examinee of the category.
+void perExaminee(db::Connection& c, const std::function<void(const db::Params& pair)>& work)
 {
     db::Recordset rs = c.query(QStringLiteral("SELECT 考试人 FROM 考生表 WHERE 考类 = ? ORDER BY 考试人"), {Category});
-    QStringList out;
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
-        out << rs.text(QStringLiteral("考试人"));
-    return out;
+        work({Category, rs.text(QStringLiteral("考试人"))});
 }
 
 // ---- building every set of the category ---------------------------------------
@@ -128,8 +127,7 @@ void buildBaseline(benchmark::State& state)
         return;
     for (auto _ : state) {
         db::Connection c = owner(examBank());
-        for (const QString& e : examinees(c)) {
-            const db::Params pair{Category, e};
+        perExaminee(c, [&c](const db::Params& pair) {
             c.execute(QStringLiteral("DELETE FROM 考题库 WHERE 考类 = ? AND 考试人 = ?"), pair);
             c.execute(QStringLiteral("INSERT INTO 考题库 (考类, 考试人, 发表号, 性质, 正确答案, 答题秒数, 得分数)"
                                      " SELECT ?, ?, 发表号, 性质, 答案, 答题秒数, 得分数 FROM 总题库 WHERE 类别 = 'B' LIMIT ?"),
@@ -146,7 +144,7 @@ void buildBaseline(benchmark::State& state)
                           + QStringLiteral(" AS g, 得分数, 答题秒数 FROM 考题库 WHERE 考类 = ? AND 考试人 = ?) x) a"
                                            " WHERE s.考类 = ? AND s.考试人 = ?"),
                       db::Params{QStringLiteral("123456")} + pair + pair);
-        }
+        });
     }
 }
 
@@ -168,8 +166,7 @@ void markBaseline(benchmark::State& state)
         return;
     for (auto _ : state) {
         db::Connection c = owner(examBank());
-        for (const QString& e : examinees(c)) {
-            const db::Params pair{Category, e};
+        perExaminee(c, [&c](const db::Params& pair) {
             c.execute(QStringLiteral("UPDATE 考题库 k SET 性质 = q.性质, 正确答案 = q.答案, 答题秒数 = q.答题秒数,"
                                      " 得分数 = q.得分数, 考试得分 = CASE WHEN k.考试回答 = q.答案 THEN q.得分数 ELSE 0 END"
                                      " FROM 总题库 q WHERE q.发表号 = k.发表号 AND k.考类 = ? AND k.考试人 = ?"),
@@ -183,7 +180,7 @@ void markBaseline(benchmark::State& state)
                           + QStringLiteral(" AS g, 得分数, coalesce(考试回答 = 正确答案, false) AS ok FROM 考题库"
                                            " WHERE 考类 = ? AND 考试人 = ?) x) a WHERE s.考类 = ? AND s.考试人 = ?"),
                       pair + pair);
-        }
+        });
         c.execute(QStringLiteral("UPDATE 考生表 s SET 考类排名 = r.n FROM (SELECT 主键, row_number() OVER"
                                  " (ORDER BY 百分分 DESC, 已用分钟, 主键) AS n FROM 考生表 WHERE 考类 = ?) r"
                                  " WHERE s.主键 = r.主键"),

@@ -119,6 +119,21 @@ QString jsonOf(const QVariantMap& values)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+// One server call whose failure the user is told of: logged, RemoteDbErrorText
+// shown, false.
+bool callOrTell(const char* routine, const QString& sql, const db::Params& params)
+{
+    try {
+        db::Connection c = openRemote();
+        c.scalar(sql, params);
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), routine, e);
+        showRemoteError();
+        return false;
+    }
+}
+
 GridWrite gridCall(const char* routine, const QString& sql, const db::Params& params)
 {
     GridWrite out;
@@ -261,16 +276,9 @@ QString GetCategoryCondition(const QString& category)
 
 bool DeleteExamineeQuestions(const QString& examinee, const QString& category)
 {
-    try {
-        db::Connection c = openRemote();
-        c.scalar(QStringLiteral("SELECT brx_exam_delete_set(?::text, ?::text, ?::text, ?::text)"),
-                 withAdmin({examinee, category}));
-        return true;
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "DeleteExamineeQuestions", e);
-        showRemoteError();
-        return false;
-    }
+    return callOrTell("DeleteExamineeQuestions",
+                      QStringLiteral("SELECT brx_exam_delete_set(?::text, ?::text, ?::text, ?::text)"),
+                      withAdmin({examinee, category}));
 }
 
 bool InsertExamineeQuestions(const QString& examinee, const QString& category, const QString& condition,
@@ -482,30 +490,16 @@ bool RecordExamineeLogin(const QString& name, const QString& department, const Q
 
 bool SaveExamineeMinutes(const QString& examinee, const QString& category, int minutes)
 {
-    try {
-        db::Connection c = openRemote();
-        c.scalar(QStringLiteral("SELECT brx_exam_minutes(?::text, ?::text, ?::text, ?::integer)"),
-                 {category, examinee, CurrentExaminee.密码, minutes});
-        return true;
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "SaveExamineeMinutes", e);
-        showRemoteError();
-        return false;
-    }
+    return callOrTell("SaveExamineeMinutes",
+                      QStringLiteral("SELECT brx_exam_minutes(?::text, ?::text, ?::text, ?::integer)"),
+                      {category, examinee, CurrentExaminee.密码, minutes});
 }
 
 bool FinishExaminee(const QString& examinee, const QString& category, float percentage)
 {
-    try {
-        db::Connection c = openRemote();
-        c.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, ?::text, ?::text, ?::real, ?::integer)"),
-                 {category, examinee, CurrentExaminee.密码, double(percentage), CurrentExaminee.已用分钟});
-        return true;
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "FinishExaminee", e);
-        showRemoteError();
-        return false;
-    }
+    return callOrTell("FinishExaminee",
+                      QStringLiteral("SELECT brx_exam_finish(?::text, ?::text, ?::text, ?::real, ?::integer)"),
+                      {category, examinee, CurrentExaminee.密码, double(percentage), CurrentExaminee.已用分钟});
 }
 
 bool ExtractRemoteQuestionPicture(const QString& questionId, const QString& path, int which)

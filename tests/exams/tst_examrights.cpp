@@ -5,20 +5,6 @@
 
 using namespace exams_test;
 
-namespace {
-
-bool fails(db::Connection& c, const QString& sql, const db::Params& params = {})
-{
-    try {
-        c.query(sql, params);
-    } catch (const db::Error&) {
-        return true;
-    }
-    return false;
-}
-
-} // namespace
-
 class TestExamRights : public QObject {
     Q_OBJECT
 
@@ -77,7 +63,7 @@ void TestExamRights::tablesAreNotWritable()
 {
     QFETCH(QString, sql);
     db::Connection c = m_db->login();
-    QVERIFY(fails(c, sql));
+    QVERIFY(serverRefuses(c, sql));
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考类表")), 1);
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考生表 WHERE 百分分 = 0 AND 密码 = '55'")), 1);
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考题库 WHERE 考试回答 IS NULL")), 1);
@@ -100,7 +86,7 @@ void TestExamRights::secretsAreNotReadable()
     QFETCH(QString, sql);
     QFETCH(bool, refused);
     db::Connection c = m_db->login();
-    QCOMPARE(fails(c, sql), refused);
+    QCOMPARE(serverRefuses(c, sql), refused);
 }
 
 void TestExamRights::administratorFunctionsRefuseOthers_data()
@@ -147,7 +133,7 @@ void TestExamRights::administratorFunctionsRefuseOthers()
         "SELECT (SELECT string_agg(t::text, ';') FROM 考类表 t) || (SELECT string_agg(s::text, ';') FROM 考生表 s)"
         " || (SELECT string_agg(k::text, ';') FROM 考题库 k)")).toString();
     for (const auto& [user, password] : others)
-        QVERIFY2(fails(c, call, {user, password.isNull() ? QVariant() : QVariant(password)}), qPrintable(user));
+        QVERIFY2(serverRefuses(c, call, {user, password.isNull() ? QVariant() : QVariant(password)}), qPrintable(user));
     const QString after = m_db->scalar(QStringLiteral(
         "SELECT (SELECT string_agg(t::text, ';') FROM 考类表 t) || (SELECT string_agg(s::text, ';') FROM 考生表 s)"
         " || (SELECT string_agg(k::text, ';') FROM 考题库 k)")).toString();
@@ -186,7 +172,7 @@ void TestExamRights::helpersAreNotCallable()
 {
     QFETCH(QString, call);
     db::Connection c = m_db->login();
-    QVERIFY(fails(c, call));
+    QVERIFY(serverRefuses(c, call));
 }
 
 void TestExamRights::examineeFunctionsNeedHisPassword()
@@ -208,7 +194,7 @@ void TestExamRights::examineeFunctionsNeedHisPassword()
     QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_answer(?::text, ?::text, ?::text, ?::integer, ?::text, 'A',"
                                     " localtimestamp)"),
                      wrong + row).RecordCount(), 0);
-    QVERIFY(fails(c, QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', '56', NULL, NULL)")));
+    QVERIFY(serverRefuses(c, QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', '56', NULL, NULL)")));
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考生表 WHERE 已用分钟 = 0 AND 考毕否 = 0 AND 登录次数 = 0")), 1);
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考题库 WHERE 考试回答 IS NULL")), 1);
 

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void failedResetKeepsTheOldSet();
     void typedConditionIsConfined_data();
     void typedConditionIsConfined();
+    void conditionRunsAsTheLoginRole();
     void insertAndDeleteOnTheirOwn();
 
     void categoryBuildGoesOnAfterAFailure();
@@ -274,6 +275,21 @@ void TestExamSets::typedConditionIsConfined()
     QCOMPARE(m_db->setSize(QStringLiteral("K"), QStringLiteral("e1")), 1);
     QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("密码")).toString(),
              QStringLiteral("777"));
+}
+
+void TestExamSets::conditionRunsAsTheLoginRole()
+{
+    // Selected on the client's own connection, as the login role, under the
+    // 15-second time-out; never inside a server function.
+    const QString condition =
+        QStringLiteral("WHERE current_user = 'brx' AND current_setting('statement_timeout') = '15s' ORDER BY 发表号 DESC");
+    m_db->addQuestions(QStringLiteral("Q"), 5);
+    m_db->addCategory(QStringLiteral("K"), condition);
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"));
+    QCOMPARE(CountRemoteQuestions(condition), 5);
+    QCOMPARE(BuildExamineeQuestions(QStringLiteral("e1"), QStringLiteral("K"), 2), 2);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT string_agg(发表号, ',' ORDER BY 发表号) FROM 考题库")).toString(),
+             QStringLiteral("Q004,Q005"));
 }
 
 void TestExamSets::insertAndDeleteOnTheirOwn()

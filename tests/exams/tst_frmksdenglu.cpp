@@ -33,7 +33,7 @@ QStringList items(const QComboBox* box)
 
 } // namespace
 
-class TestFrmKsDengLu : public QObject {
+class TestFrmKsDengLu : public WindowTest<FrmKsDengLu> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -58,24 +58,13 @@ private Q_SLOTS:
     void helpAndExit();
 
 private:
-    FrmKsDengLu* open();
-    template <class T>
-    T* control(const QString& name)
-    {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
     void pick(const QString& combo, const QString& text);
-    void click(const QString& button) { control<QPushButton>(button)->click(); }
     // Opens the window and goes up to the proven password of e1.
     void proveE1();
 
     std::unique_ptr<ExamServer> m_db;
     std::unique_ptr<ui::MessageRecorder> m_messages;
     std::unique_ptr<ui::LauncherRecorder> m_launcher;
-    std::unique_ptr<FrmKsDengLu> m_window;
 };
 
 void TestFrmKsDengLu::init()
@@ -92,18 +81,12 @@ void TestFrmKsDengLu::init()
 
 void TestFrmKsDengLu::cleanup()
 {
-    m_window.reset();
+    closeWindow();
     m_launcher.reset();
     m_messages.reset();
     m_db.reset();
 }
 
-FrmKsDengLu* TestFrmKsDengLu::open()
-{
-    m_window = std::make_unique<FrmKsDengLu>();
-    m_window->show();
-    return m_window.get();
-}
 
 void TestFrmKsDengLu::pick(const QString& combo, const QString& text)
 {
@@ -293,12 +276,12 @@ void TestFrmKsDengLu::loginRightAfterOpening()
     open();
     click(QStringLiteral("Command登录"));
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("[姓名]输入错误！要求输入2-20位真实姓名。")});
-    m_window.reset();
+    closeWindow();
     m_messages->clear();
 
     // A password proven earlier in the run stops it at the password.
     proveE1();
-    m_window.reset();
+    closeWindow();
     open();
     click(QStringLiteral("Command登录"));
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("[密码]输入错误，请重新输入！")});

@@ -29,7 +29,7 @@ const QString DeleteAllQuestion = QStringLiteral("真的要删除[此考类下�
 
 } // namespace
 
-class TestFrmKsKaoSheng : public QObject {
+class TestFrmKsKaoSheng : public WindowTest<FrmKsKaoSheng> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -50,18 +50,8 @@ private Q_SLOTS:
     void printToPdf();
 
 private:
-    void open();
-    template <class T>
-    T* control(const QString& name)
-    {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
     QTableView* grid() { return control<QTableView>(QStringLiteral("grdDataGrid")); }
     ExamGridModel* model() { return m_window->model(); }
-    void click(const QString& button) { control<QPushButton>(button)->click(); }
     void chooseCategory(const QString& category)
     {
         auto* box = control<QComboBox>(QStringLiteral("Combo考类"));
@@ -82,7 +72,6 @@ private:
 
     std::unique_ptr<ExamServer> m_db;
     std::unique_ptr<ui::MessageRecorder> m_messages;
-    std::unique_ptr<FrmKsKaoSheng> m_window;
 };
 
 void TestFrmKsKaoSheng::init()
@@ -101,16 +90,11 @@ void TestFrmKsKaoSheng::init()
 
 void TestFrmKsKaoSheng::cleanup()
 {
-    m_window.reset();
+    closeWindow();
     m_messages.reset();
     m_db.reset();
 }
 
-void TestFrmKsKaoSheng::open()
-{
-    m_window = std::make_unique<FrmKsKaoSheng>();
-    m_window->show();
-}
 
 void TestFrmKsKaoSheng::lockedBelowLevel8()
 {
@@ -194,7 +178,7 @@ void TestFrmKsKaoSheng::addNeedsCategoryAndNumber()
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("考类不能为空！")});
 
     m_db->addCategory(QStringLiteral("K2"), QStringLiteral(" "));
-    m_window.reset();
+    closeWindow();
     open();
     control<QComboBox>(QStringLiteral("Combo考类"))->setCurrentIndex(0);
     control<QLineEdit>(QStringLiteral("Text考生"))->setText(QStringLiteral(" '　"));

@@ -24,7 +24,7 @@ QString tested(int n)
 
 } // namespace
 
-class TestFrmKsLeibie : public QObject {
+class TestFrmKsLeibie : public WindowTest<FrmKsLeibie> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -43,15 +43,6 @@ private Q_SLOTS:
     void recordPosition();
 
 private:
-    void open();
-    template <class T>
-    T* control(const QString& name)
-    {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
     QTableView* grid() { return control<QTableView>(QStringLiteral("grdDataGrid")); }
     ExamGridModel* model() { return m_window->model(); }
     void type(int row, int column, const QString& text)
@@ -59,11 +50,9 @@ private:
         grid()->setCurrentIndex(model()->index(row, column));
         QVERIFY(model()->setData(model()->index(row, column), text, Qt::EditRole));
     }
-    void click(const QString& button) { control<QPushButton>(button)->click(); }
 
     std::unique_ptr<ExamServer> m_db;
     std::unique_ptr<ui::MessageRecorder> m_messages;
-    std::unique_ptr<FrmKsLeibie> m_window;
 };
 
 void TestFrmKsLeibie::init()
@@ -81,16 +70,11 @@ void TestFrmKsLeibie::init()
 
 void TestFrmKsLeibie::cleanup()
 {
-    m_window.reset();
+    closeWindow();
     m_messages.reset();
     m_db.reset();
 }
 
-void TestFrmKsLeibie::open()
-{
-    m_window = std::make_unique<FrmKsLeibie>();
-    m_window->show();
-}
 
 void TestFrmKsLeibie::lockedForOthers_data()
 {
