@@ -45,6 +45,7 @@ private Q_SLOTS:
     void examineesValidAfterToday();
     void proofAndLogin();
     void passwordNeverFetched();
+    void newPickReturnsToItsState();
     void loginCaptions_data();
     void loginCaptions();
     void loginChecks_data();
@@ -216,6 +217,39 @@ void TestFrmKsDengLu::passwordNeverFetched()
     QCOMPARE(CurrentExaminee.姓名, QStringLiteral("张"));
     QCOMPARE(CurrentExaminee.密码, QString());
     QVERIFY(!CurrentExaminee.LoggedIn);
+}
+
+void TestFrmKsDengLu::newPickReturnsToItsState()
+{
+    proveE1();
+    auto* password = control<QLineEdit>(QStringLiteral("Text密码"));
+    auto* login = control<QPushButton>(QStringLiteral("Command登录"));
+    QVERIFY(login->isEnabled());
+
+    // An examinee pick: back to "examinee chosen", the boxes emptied.
+    pick(QStringLiteral("Combo考试人"), QStringLiteral("e1"));
+    QCOMPARE(password->text(), QString());
+    QVERIFY(password->isEnabled());
+    QCOMPARE(control<QLineEdit>(QStringLiteral("Text姓名"))->text(), QString());
+    QVERIFY(!control<QLineEdit>(QStringLiteral("Text姓名"))->isEnabled());
+    QVERIFY(!login->isEnabled());
+    QVERIFY(control<QPushButton>(QStringLiteral("Command提取"))->isEnabled());
+
+    // A category pick: back to "category chosen".
+    pick(QStringLiteral("Combo考类"), QStringLiteral("L"));
+    QVERIFY(control<QComboBox>(QStringLiteral("Combo考试人"))->isEnabled());
+    QCOMPARE(control<QComboBox>(QStringLiteral("Combo考试人"))->count(), 0);
+    QVERIFY(!password->isEnabled());
+    QVERIFY(!control<QPushButton>(QStringLiteral("Command提取"))->isEnabled());
+    QVERIFY(!login->isEnabled());
+    QCOMPARE(m_messages->count(), 0);
+
+    // The examinees cannot be read: the message, and nothing to pick.
+    RemoteConnStr = QStringLiteral("host=127.0.0.1 port=1 dbname=BrxTiKu100 user=brx password=x connect_timeout=2");
+    pick(QStringLiteral("Combo考类"), QStringLiteral("K"));
+    QCOMPARE(m_messages->texts(), QStringList{RemoteDbErrorText});
+    QVERIFY(!control<QComboBox>(QStringLiteral("Combo考试人"))->isEnabled());
+    QVERIFY(!ui::busyPointerOn());
 }
 
 void TestFrmKsDengLu::loginCaptions_data()
