@@ -1,14 +1,13 @@
--- Online exams on the central bank BrxTiKu100 (PostgreSQL 15): the
--- administrator accounts, the exam functions and the login role's rights on
--- 考类表, 考生表 and 考题库. Load after schema.sql, functions.sql (brx_val,
--- pgcrypto's crypt) and roles.sql.
+-- Online exams on the central bank BrxTiKu100 (PostgreSQL 15): the exam
+-- functions and the login role's rights on 考类表, 考生表 and 考题库. Load
+-- after schema.sql, functions.sql (brx_val, brx_proven_account) and roles.sql.
 --
 -- Every installation can recover the login role brx, so it writes none of the
 -- three exam tables itself:
---   * administrators (an account of 管理账号 at credit level 8 or more, proven
---     by its number and password) keep categories and examinees and build,
---     delete, mark and rank question sets through the functions that take
---     操作人 and 操作人密码;
+--   * administrators (either account of 管理员表 at credit level 8 or more,
+--     proven by its number and password) keep categories and examinees and
+--     build, delete, mark and rank question sets through the functions that
+--     take 操作人 and 操作人密码;
 --   * an examinee proves his category, number and password to read his
 --     question set and pictures and to store his login, answers, minutes and
 --     result.
@@ -24,33 +23,14 @@
 
 SET client_min_messages = warning;
 
--- The two administrator accounts: the installation settings
--- BRX_ADMIN_ACCOUNT_1 and BRX_ADMIN_ACCOUNT_2 with their default values. An
--- installation that chose other accounts updates these rows (as the owner).
-CREATE TABLE 管理账号 (
-    序号     smallint    PRIMARY KEY CHECK (序号 IN (1, 2)),
-    用户号   varchar(8)  NOT NULL
-);
-INSERT INTO 管理账号 (序号, 用户号) VALUES (1, 'brxadmin'), (2, 'brxadm2');
-
 -- ---- Who is asking ----------------------------------------------------------
 
--- 1 or 2 for the first or second administrator account at credit level 8 or
--- more with its password; 0 for anybody else.
-CREATE FUNCTION brx_admin_rank(操作人 text, 操作人密码 text) RETURNS smallint
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-  SELECT coalesce((SELECT m.序号
-                   FROM 用户表 u JOIN 管理账号 m ON m.用户号 = u.用户号
-                   WHERE lower(u.用户号) = lower($1)
-                     AND u.信誉度 >= 8
-                     AND $2 IS NOT NULL
-                     AND u.密码 = crypt($2, u.密码)), 0)::smallint
-$$;
-
+-- Raises an error unless 操作人 is either administrator account (管理员表) at
+-- credit level 8 or more, proven by its password.
 CREATE FUNCTION brx_exam_require_admin(操作人 text, 操作人密码 text) RETURNS void
-LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
-  IF brx_admin_rank(操作人, 操作人密码) = 0 THEN
+  IF NOT EXISTS (SELECT 1 FROM brx_proven_account(操作人, 操作人密码) a WHERE a.管理员 > 0 AND a.信誉度 >= 8) THEN
     RAISE EXCEPTION '用户身份不允许执行此远程操作！' USING ERRCODE = 'insufficient_privilege';
   END IF;
 END
@@ -645,7 +625,6 @@ $$;
 
 -- ---- Rights -------------------------------------------------------------------------
 
-REVOKE ALL ON 管理账号 FROM PUBLIC;
 
 REVOKE ALL ON 考类表, 考生表, 考题库 FROM brx;
 GRANT SELECT ON 考类表 TO brx;
@@ -670,7 +649,7 @@ DECLARE
 BEGIN
   FOR f IN SELECT p.oid::regprocedure FROM pg_proc p
            WHERE p.pronamespace = 'public'::regnamespace
-             AND (p.proname LIKE 'brx\_exam\_%' OR p.proname = 'brx_admin_rank') LOOP
+             AND p.proname LIKE 'brx\_exam\_%' LOOP
     EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f);
   END LOOP;
 END

@@ -3,6 +3,7 @@
 // administrator or another user as the current user.
 #pragma once
 
+#include "CentralChecks.h"
 #include "CentralServer.h"
 #include "core/VokMain.h"
 #include "platform/db/Db.h"
@@ -16,6 +17,9 @@ namespace exams_test {
 
 inline const QString AdminPassword = QStringLiteral("Adm-pw-1");
 inline const QDateTime Now(QDate(2024, 3, 1), QTime(10, 30, 15));
+// Nothing listens on port 1 of the loopback address: refused at once.
+inline const QString NoServer =
+    QStringLiteral("host=127.0.0.1 port=1 dbname=BrxTiKu100 user=brx password=x connect_timeout=2");
 
 class ExamServer {
 public:
@@ -42,8 +46,7 @@ public:
 
     void createAccount(const QString& user, const QString& password, int level) const
     {
-        owner().query(QStringLiteral("SELECT brx_create_account(?::text, ?::text, ?::smallint, ''::text)"),
-                      {user, password, level});
+        ::createAccount(*m_server, user, password, level);
     }
 
     // Makes (or sets) the account on the server and makes it the current user.
@@ -52,7 +55,7 @@ public:
         if (count(QStringLiteral("SELECT count(*) FROM 用户表 WHERE 用户号 = ?"), {user}) == 0)
             createAccount(user, password, level);
         else
-            exec(QStringLiteral("UPDATE 用户表 SET 信誉度 = ?, 密码 = crypt(?, gen_salt('bf')) WHERE 用户号 = ?"),
+            exec(QStringLiteral("UPDATE 用户表 SET 信誉度 = ?, 密码 = brx_hash_password(?) WHERE 用户号 = ?"),
                  {level, password, user});
         CurrentUser.用户号 = user;
         CurrentUser.密码 = password;

@@ -310,7 +310,7 @@ void TestExaminee::answers()
 
 void TestExaminee::lostServer()
 {
-    RemoteConnStr = QStringLiteral("host=127.0.0.1 port=1 dbname=BrxTiKu100 user=brx password=x connect_timeout=2");
+    RemoteConnStr = NoServer;
     beExaminee(QStringLiteral("e1"), QStringLiteral("55"));
     QCOMPARE(ProveExamineePassword(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")), -1);
     QCOMPARE(SaveExamAnswer(1, QStringLiteral("1"), QStringLiteral("A"), Now).status, -1);

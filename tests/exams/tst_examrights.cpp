@@ -56,14 +56,14 @@ void TestExamRights::tablesAreNotWritable_data()
     QTest::newRow("add a question to a set") << QStringLiteral("INSERT INTO 考题库 (考类, 考试人, 发表号) VALUES ('K', 'e1', 'Q2')");
     QTest::newRow("rewrite an answer") << QStringLiteral("UPDATE 考题库 SET 考试回答 = 'A', 考试得分 = 1");
     QTest::newRow("delete a set") << QStringLiteral("DELETE FROM 考题库");
-    QTest::newRow("the administrator accounts") << QStringLiteral("UPDATE 管理账号 SET 用户号 = 'me'");
+    QTest::newRow("the administrator accounts") << QStringLiteral("UPDATE 管理员表 SET 用户号 = 'me'");
 }
 
 void TestExamRights::tablesAreNotWritable()
 {
     QFETCH(QString, sql);
     db::Connection c = m_db->login();
-    QVERIFY(serverRefuses(c, sql));
+    QVERIFY(fails(c, sql));
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考类表")), 1);
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考生表 WHERE 百分分 = 0 AND 密码 = '55'")), 1);
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考题库 WHERE 考试回答 IS NULL")), 1);
@@ -86,7 +86,7 @@ void TestExamRights::secretsAreNotReadable()
     QFETCH(QString, sql);
     QFETCH(bool, refused);
     db::Connection c = m_db->login();
-    QCOMPARE(serverRefuses(c, sql), refused);
+    QCOMPARE(fails(c, sql), refused);
 }
 
 void TestExamRights::administratorFunctionsRefuseOthers_data()
@@ -133,7 +133,7 @@ void TestExamRights::administratorFunctionsRefuseOthers()
         "SELECT (SELECT string_agg(t::text, ';') FROM 考类表 t) || (SELECT string_agg(s::text, ';') FROM 考生表 s)"
         " || (SELECT string_agg(k::text, ';') FROM 考题库 k)")).toString();
     for (const auto& [user, password] : others)
-        QVERIFY2(serverRefuses(c, call, {user, password.isNull() ? QVariant() : QVariant(password)}), qPrintable(user));
+        QVERIFY2(fails(c, call, {user, password.isNull() ? QVariant() : QVariant(password)}), qPrintable(user));
     const QString after = m_db->scalar(QStringLiteral(
         "SELECT (SELECT string_agg(t::text, ';') FROM 考类表 t) || (SELECT string_agg(s::text, ';') FROM 考生表 s)"
         " || (SELECT string_agg(k::text, ';') FROM 考题库 k)")).toString();
@@ -172,7 +172,7 @@ void TestExamRights::helpersAreNotCallable()
 {
     QFETCH(QString, call);
     db::Connection c = m_db->login();
-    QVERIFY(serverRefuses(c, call));
+    QVERIFY(fails(c, call));
 }
 
 void TestExamRights::examineeFunctionsNeedHisPassword()
@@ -194,7 +194,7 @@ void TestExamRights::examineeFunctionsNeedHisPassword()
     QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_answer(?::text, ?::text, ?::text, ?::integer, ?::text, 'A',"
                                     " localtimestamp)"),
                      wrong + row).RecordCount(), 0);
-    QVERIFY(serverRefuses(c, QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', '56', NULL, NULL)")));
+    QVERIFY(fails(c, QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', '56', NULL, NULL)")));
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考生表 WHERE 已用分钟 = 0 AND 考毕否 = 0 AND 登录次数 = 0")), 1);
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考题库 WHERE 考试回答 IS NULL")), 1);
 

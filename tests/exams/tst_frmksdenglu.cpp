@@ -245,7 +245,7 @@ void TestFrmKsDengLu::newPickReturnsToItsState()
     QCOMPARE(m_messages->count(), 0);
 
     // The examinees cannot be read: the message, and nothing to pick.
-    RemoteConnStr = QStringLiteral("host=127.0.0.1 port=1 dbname=BrxTiKu100 user=brx password=x connect_timeout=2");
+    RemoteConnStr = NoServer;
     pick(QStringLiteral("Combo考类"), QStringLiteral("K"));
     QCOMPARE(m_messages->texts(), QStringList{RemoteDbErrorText});
     QVERIFY(!control<QComboBox>(QStringLiteral("Combo考试人"))->isEnabled());
@@ -339,7 +339,7 @@ void TestFrmKsDengLu::refusedLoginWritesNothing()
 
 void TestFrmKsDengLu::serverLostAtOpening()
 {
-    RemoteConnStr = QStringLiteral("host=127.0.0.1 port=1 dbname=BrxTiKu100 user=brx password=x connect_timeout=2");
+    RemoteConnStr = NoServer;
     open();
     QCOMPARE(m_messages->texts(), QStringList{RemoteDbErrorText});
     QCOMPARE(control<QComboBox>(QStringLiteral("Combo考类"))->count(), 0);

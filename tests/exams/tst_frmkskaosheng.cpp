@@ -268,7 +268,7 @@ void TestFrmKsKaoSheng::deleteSetsOfACategory()
     QCOMPARE(model()->cellText(grid()->currentIndex().row(), 9), db::dateTimeText(EmptyDate()));
 
     m_messages->clear();
-    RemoteConnStr = QStringLiteral("host=127.0.0.1 port=1 dbname=BrxTiKu100 user=brx password=x connect_timeout=2");
+    RemoteConnStr = NoServer;
     click(QStringLiteral("Command删除"));
     QCOMPARE(m_messages->texts(),
              (QStringList{DeleteAllQuestion, QStringLiteral("删除【考题库】数据时出现错误，可能远程连接线路已断开？")}));

@@ -13,8 +13,6 @@
 //     db::Connection c = db::Connection::open(server.conninfo());
 #pragma once
 
-#include "platform/db/Db.h"
-
 #include <QString>
 
 class CentralServer {
@@ -45,17 +43,6 @@ private:
     QString m_conninfo;
     QString m_adminConninfo;
 };
-
-// True when the server refuses the statement (rights, syntax, constraints).
-inline bool serverRefuses(db::Connection& c, const QString& sql, const db::Params& params = {})
-{
-    try {
-        c.query(sql, params);
-    } catch (const db::Error&) {
-        return true;
-    }
-    return false;
-}
 
 #define BRX_REQUIRE_CENTRAL(server)                          \
     do {                                                     \
