@@ -91,7 +91,7 @@ void FrmKsDengLu::buildControls()
     Combo考类 = ui::addControl<QComboBox>(this, {QStringLiteral("Combo考类"), {}, {InputLeft, rows[0], InputWidth, 390}});
     Combo考试人 = ui::addControl<QComboBox>(this, {QStringLiteral("Combo考试人"), {}, {InputLeft, rows[1], InputWidth, 390}});
     Text密码 = ui::addControl<QLineEdit>(this, {QStringLiteral("Text密码"), {}, {InputLeft, rows[2], InputWidth, 390}});
-    Text密码->setEchoMode(QLineEdit::Password);
+    ui::makePasswordBox(Text密码);
     Command提取 = ui::addControl<QPushButton>(this, {QStringLiteral("Command提取"), QStringLiteral("提取用户信息"),
                                                      {InputLeft, 2670, InputWidth, 420}});
     Text姓名 = ui::addControl<QLineEdit>(this, {QStringLiteral("Text姓名"), {}, {InputLeft, rows[3], InputWidth, 390}});

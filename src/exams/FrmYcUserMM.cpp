@@ -54,8 +54,7 @@ void FrmYcUserMM::buildControls()
     const ui::Look box{.size = 10.5};
     TextUser = ui::addControl<QLineEdit>(this, {"TextUser", "", {BoxLeft, rowTop(0), 2700, 420}, {}, box});
     TextMiMa = ui::addControl<QLineEdit>(this, {"TextMiMa", "", {BoxLeft, rowTop(1), 2700, 420}, {}, box});
-    TextMiMa->setEchoMode(QLineEdit::Password);
-    TextMiMa->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
+    ui::makePasswordBox(TextMiMa);
     TextNew1 = ui::addControl<QLineEdit>(this, {"TextNew1", "", {BoxLeft, rowTop(2), 2700, 420}, {}, box});
     TextNew2 = ui::addControl<QLineEdit>(this, {"TextNew2", "", {BoxLeft, rowTop(3), 2700, 420}, {}, box});
 

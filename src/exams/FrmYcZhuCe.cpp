@@ -73,8 +73,7 @@ void FrmYcZhuCe::buildControls()
     Text用户->setMaxLength(8);
     Text密码 = ui::addControl<QLineEdit>(this, {"Text密码", "", {3420, 2280, 3000, 480}, {}, {.size = 12}});
     Text密码->setMaxLength(12);
-    Text密码->setEchoMode(QLineEdit::Password);
-    Text密码->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
+    ui::makePasswordBox(Text密码);
 
     dcBut注册 = ui::addControl<ui::DcButton>(this, {"dcBut注册", "远程用户登录", {3420, 3060, 3000, 600}, {}, {.size = 12, .bold = true}});
     connect(dcBut注册, &QPushButton::clicked, this, [this] { dcBut注册_Click(); });

@@ -73,6 +73,12 @@ void applyLook(QWidget* widget, const Look& look)
     }
 }
 
+void makePasswordBox(QLineEdit* box)
+{
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
+}
+
 void setForeColour(QWidget* widget, unsigned bgr)
 {
     QPalette p = widget->palette();

@@ -20,6 +20,8 @@
 #include <initializer_list>
 #include <optional>
 
+class QLineEdit;
+
 namespace ui {
 
 // A place in twips.
@@ -66,6 +68,10 @@ void setForeColour(QWidget* widget, unsigned bgr);
 void setBackColour(QWidget* widget, unsigned bgr);
 unsigned foreColour(const QWidget* widget);
 unsigned backColour(const QWidget* widget);
+
+// A text box that shows "*" for each character typed, as the original
+// password boxes did.
+void makePasswordBox(QLineEdit* box);
 
 namespace detail {
 void setCaption(QWidget* widget, const QString& caption);
