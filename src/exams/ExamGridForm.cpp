@@ -3,6 +3,7 @@
 #include "exams/ExamGridModel.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageService.h"
 
 #include <QAbstractItemDelegate>
@@ -10,7 +11,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 
 namespace {
 
@@ -39,14 +39,13 @@ int ExamGridForm::buildGrid(ExamGridModel* model, int firstLeft)
 {
     m_model = model;
     model->setParent(this);
-    grdDataGrid = new QTableView(this);
+    grdDataGrid = new ui::DataGrid(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
     grdDataGrid->setModel(model);
-    grdDataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Cells are edited in place, as the bound grid allowed.
+    grdDataGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdDataGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed);
-    grdDataGrid->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(285));
-    grdDataGrid->horizontalHeader()->setDefaultSectionSize(ui::twipsToPixels(1300));
 
     picButtons = new QWidget(this);
     picButtons->setObjectName(QStringLiteral("picButtons"));
@@ -72,8 +71,6 @@ int ExamGridForm::buildGrid(ExamGridModel* model, int firstLeft)
             });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         fitColumns();
-        if (m_model->dataRows() > 0)
-            moveToRow(0);
         showPosition();
     });
     return left;
@@ -95,26 +92,9 @@ void ExamGridForm::fitColumns()
     }
 }
 
-int ExamGridForm::currentRow() const
-{
-    const QModelIndex i = grdDataGrid->currentIndex();
-    return i.isValid() ? i.row() : -1;
-}
-
-QString ExamGridForm::currentText(int column) const
-{
-    return m_model->cellText(currentRow(), column);
-}
-
-void ExamGridForm::moveToRow(int row)
-{
-    const int column = std::max(0, grdDataGrid->currentIndex().column());
-    grdDataGrid->setCurrentIndex(m_model->index(row, column));
-}
-
 bool ExamGridForm::requireCurrentRow()
 {
-    const int row = currentRow();
+    const int row = grdDataGrid->currentRow();
     if (row >= 0 && !m_model->isNewRowLine(row))
         return true;
     ui::MsgBox(ExamGridModel::noCurrentRowText());
@@ -146,7 +126,7 @@ void ExamGridForm::currentRowChanged(int current, int previous)
 
 void ExamGridForm::showPosition()
 {
-    const int row = currentRow();
+    const int row = grdDataGrid->currentRow();
     if (row < 0 || m_model->isNewRowLine(row))
         TextJiLu->setText(m_lostPositionText);
     else

@@ -9,8 +9,11 @@
 class ExamGridModel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class QWidget;
+
+namespace ui {
+class DataGrid;
+}
 
 class ExamGridForm : public ui::FormBase {
     Q_OBJECT
@@ -29,11 +32,6 @@ protected:
     int buildGrid(ExamGridModel* model, int firstLeft);
     QPushButton* addStripButton(const QString& name, const QString& caption, int left, int width);
 
-    // The grid's current row, -1 when there is none.
-    int currentRow() const;
-    // The text of a grid column of the current row ("" without one).
-    QString currentText(int column) const;
-    void moveToRow(int row);
     // True when a row of data is current; otherwise the layer's message.
     bool requireCurrentRow();
     // Hands a cell being typed to the model, as leaving the cell would.
@@ -49,7 +47,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    QTableView* grdDataGrid = nullptr;
+    ui::DataGrid* grdDataGrid = nullptr;
     QWidget* picButtons = nullptr;
     QPushButton* cmdUpdate = nullptr;
     QPushButton* cmdDelete = nullptr;

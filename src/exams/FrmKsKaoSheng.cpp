@@ -7,6 +7,7 @@
 #include "platform/db/DbLog.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/PrintForm.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 
 #include <algorithm>
 
@@ -184,8 +184,8 @@ void FrmKsKaoSheng::Command考生Click()
         return;
     if (!requireCurrentRow())
         return;
-    const QString category = currentText(CategoryColumn);
-    const QString examinee = currentText(ExamineeColumn);
+    const QString category = grdDataGrid->columnText(CategoryColumn);
+    const QString examinee = grdDataGrid->columnText(ExamineeColumn);
     const int built = BuildExamineeQuestions(examinee, category, GetCategoryQuestionCount(category));
     if (built >= 0) {
         ui::MsgBox(QStringLiteral("已成功生成该考生的 ") + QString::number(built) + QStringLiteral(" 道试题！"));
@@ -199,7 +199,7 @@ void FrmKsKaoSheng::Command整理Click()
     ui::BusyPointerGuard busy;
     if (!confirm(QStringLiteral("确定要生成[该考试类别下所有考生]的试题集吗？这将删除以前的远程考试数据，生成新的试题集。")))
         return;
-    const QString category = currentText(CategoryColumn);
+    const QString category = grdDataGrid->columnText(CategoryColumn);
     if (SortsBeforeBlank(category) || SortsBeforeBlank(GetCategoryCondition(category))) {
         ui::MsgBox(RemoteFailureText);
         return;
@@ -224,7 +224,7 @@ void FrmKsKaoSheng::Command删除Click()
         return;
     if (!requireCurrentRow())
         return;
-    if (!ResetCategorySets(currentText(CategoryColumn))) {
+    if (!ResetCategorySets(grdDataGrid->columnText(CategoryColumn))) {
         ui::MsgBox(QStringLiteral("删除【考题库】数据时出现错误，可能远程连接线路已断开？"));
         return;
     }
@@ -236,7 +236,7 @@ void FrmKsKaoSheng::Command成绩Click()
 {
     finishEditing();
     ui::BusyPointerGuard busy;
-    const QString category = currentText(CategoryColumn);
+    const QString category = grdDataGrid->columnText(CategoryColumn);
     if (SortsBeforeBlank(category) || MarkAndRankCategory(category) < 0) {
         ui::MsgBox(QStringLiteral("程序出错了？"));
         return;
@@ -250,9 +250,9 @@ void FrmKsKaoSheng::cmdDeleteClick()
     finishEditing();
     if (!requireCurrentRow())
         return;
-    const int row = currentRow();
-    const QString category = currentText(CategoryColumn);
-    const QString examinee = currentText(ExamineeColumn);
+    const int row = grdDataGrid->currentRow();
+    const QString category = grdDataGrid->columnText(CategoryColumn);
+    const QString examinee = grdDataGrid->columnText(ExamineeColumn);
     if (ui::MsgBox(QStringLiteral("确信要删除你选中的[ ") + examinee
                        + QStringLiteral(" ]考生在该考类下的信息及相关试题集吗？"),
                    ui::Buttons::YesNo, QStringLiteral("请谨慎操作！"))
@@ -263,7 +263,7 @@ void FrmKsKaoSheng::cmdDeleteClick()
             if (!model()->removeRowAt(row, &error))
                 ui::MsgBox(error);
             else if (model()->dataRows() > 0)
-                moveToRow(std::min(row, model()->dataRows() - 1));
+                grdDataGrid->setCurrentRow(std::min(row, model()->dataRows() - 1));
         } else {
             ui::MsgBox(QStringLiteral("删除此人的考类试题集时，出现错误！"));
         }

@@ -4,11 +4,11 @@
 #include "exams/ExamGridModel.h"
 #include "exams/ExamRights.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageService.h"
 #include "remote/VokSqlKuExam.h"
 
 #include <QPushButton>
-#include <QTableView>
 
 #include <algorithm>
 
@@ -80,7 +80,7 @@ void FrmKsLeibie::cmdAddClick()
     finishEditing();
     // The cursor goes to the new-row line below the last row, where the new
     // category is typed; leaving that row stores it.
-    moveToRow(model()->rowCount() - 1);
+    grdDataGrid->setCurrentRow(model()->rowCount() - 1);
     grdDataGrid->setFocus();
 }
 
@@ -89,8 +89,8 @@ void FrmKsLeibie::cmdDeleteClick()
     finishEditing();
     if (!requireCurrentRow())
         return;
-    const int row = currentRow();
-    if (ui::MsgBox(QStringLiteral("确信要删除你选中的[ ") + currentText(CategoryColumn)
+    const int row = grdDataGrid->currentRow();
+    if (ui::MsgBox(QStringLiteral("确信要删除你选中的[ ") + grdDataGrid->columnText(CategoryColumn)
                        + QStringLiteral(" ]考类信息吗？---但不删除考生及试题集"),
                    ui::Buttons::YesNo, QStringLiteral("请谨慎操作！"))
         != ui::Result::Yes)
@@ -102,7 +102,7 @@ void FrmKsLeibie::cmdDeleteClick()
     }
     // The next row, or the last one when there is none.
     if (model()->dataRows() > 0)
-        moveToRow(std::min(row, model()->dataRows() - 1));
+        grdDataGrid->setCurrentRow(std::min(row, model()->dataRows() - 1));
 }
 
 void FrmKsLeibie::cmdRefreshClick()
@@ -117,7 +117,7 @@ void FrmKsLeibie::Command测试Click()
     ui::BusyPointerGuard busy;
     if (!requireCurrentRow())
         return;
-    const QString condition = currentText(ConditionColumn);
+    const QString condition = grdDataGrid->columnText(ConditionColumn);
     if (condition > QStringLiteral("     ")) {
         const int n = CountRemoteQuestions(condition);
         ui::MsgBox(QStringLiteral("本次测试共返回【 ") + QString::number(n) + QStringLiteral(" 】行记录！"));
