@@ -1,6 +1,6 @@
 #include "exams/ExamGridModel.h"
 
-#include "core/VokNumber.h"
+#include "platform/db/RecordsetModel.h"
 
 ExamGridModel::ExamGridModel(const QStringList& columns, const QString& keyField, const QStringList& readOnly,
                              bool newRowLine, Writer writer, QObject* parent)
@@ -82,21 +82,6 @@ int ExamGridModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columnFields.size());
 }
 
-QString ExamGridModel::displayText(const QVariant& value) const
-{
-    if (!value.isValid())
-        return {};
-    switch (value.metaType().id()) {
-    case QMetaType::QDateTime:
-        return db::dateTimeText(value.toDateTime());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return NumberText(value.toDouble());
-    default:
-        return value.toString();
-    }
-}
-
 QVariant ExamGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
@@ -163,7 +148,7 @@ QString ExamGridModel::cellText(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columnFields.size())
         return {};
-    return displayText(m_rows.at(row).values.at(fieldOf(column)));
+    return db::RecordsetModel::cellText(m_rows.at(row).values.at(fieldOf(column)));
 }
 
 bool ExamGridModel::submitRow(int row, QString* error)

@@ -72,7 +72,6 @@ private:
 
     int fieldOf(int column) const { return m_columnFields.at(column); }
     Row emptyRow() const;
-    QString displayText(const QVariant& value) const;
 
     QStringList m_fields;           // distinct fields, the key field among them
     QVector<int> m_columnFields;    // grid column -> field
