@@ -83,7 +83,7 @@ fi
 run_psql -d BrxTiKu100 -1 \
   -c 'CREATE EXTENSION IF NOT EXISTS pgcrypto' \
   -f "$here/schema.sql" -f "$here/functions.sql" -f "$here/roles.sql" -f "$here/login.sql" \
-  -f "$here/exams.sql"
+  -f "$here/papers.sql" -f "$here/exams.sql"
 
 printf '%s\n' "UPDATE 管理员表 SET 用户号 = CASE 序号 WHEN 1 THEN :'a1' ELSE :'a2' END;" |
   run_psql -d BrxTiKu100 -v a1="$admin1" -v a2="$admin2"

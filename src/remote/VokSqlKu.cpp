@@ -9,6 +9,23 @@ namespace {
 
 constexpr int CommandTimeoutSeconds = 15;
 
+QString actionWord(PaperAdminAction action)
+{
+    switch (action) {
+    case PaperAdminAction::Audit:
+        return QStringLiteral("audit");
+    case PaperAdminAction::AuditError:
+        return QStringLiteral("error");
+    case PaperAdminAction::CreditMark:
+        return QStringLiteral("mark");
+    case PaperAdminAction::Price:
+        return QStringLiteral("price");
+    case PaperAdminAction::Delete:
+        break;
+    }
+    return QStringLiteral("delete");
+}
+
 void resetServerValues()
 {
     RemoteProgramVersion = 0;
@@ -71,4 +88,37 @@ bool EnsureRemoteConnection()
     ui::MsgBox(unreachableMessage(
         QStringLiteral("两个【远程数据库连接串】都无法使用? 远程服务器无法应答！ ")));
     return false;
+}
+
+std::int16_t GetRemotePaperCredit(const QString& paperNo)
+{
+    try {
+        db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
+        const db::Recordset rs =
+            c.query(QStringLiteral("SELECT 用户号, 信誉度 FROM 试卷库 WHERE 编号 = ? LIMIT 1"), {paperNo});
+        if (rs.RecordCount() == 0)
+            return -1;
+        if (rs.isNull(QStringLiteral("信誉度")))
+            throw db::Error(QStringLiteral("试卷的信誉度无值"));
+        return static_cast<std::int16_t>(rs.toInt(QStringLiteral("信誉度")));
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "GetRemotePaperCredit", e);
+        return -2;
+    }
+}
+
+int AdministerRemotePaper(PaperAdminAction action, const QString& paperNo, int value, const QDateTime& stamp)
+{
+    try {
+        db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
+        const db::Value result = c.scalar(
+            QStringLiteral("SELECT brx_paper_admin(?::text, ?::text, ?::text, ?::text, ?::integer, ?::timestamp)"),
+            {CurrentUser.用户号, CurrentUser.密码, paperNo, actionWord(action), value, stamp});
+        if (!result.isValid())
+            throw db::Error(QStringLiteral("brx_paper_admin gave no value"));
+        return result.toInt();
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "AdministerRemotePaper", e);
+        return -2;
+    }
 }

@@ -44,19 +44,19 @@ private Q_SLOTS:
     {
         BRX_REQUIRE_CENTRAL(*m_server);
         db::Connection c = login();
-        QCOMPARE(c.execute(QStringLiteral("INSERT INTO 试卷库 (编号, 名称) VALUES (?, ?)"),
-                           {QStringLiteral("abc201001011200"), QStringLiteral("试卷")}), 1);
+        // Papers and questions are written through the paper functions only.
+        db::Connection admin = db::Connection::open(m_server->adminConninfo());
+        QCOMPARE(admin.execute(QStringLiteral("INSERT INTO 试卷库 (编号, 名称) VALUES (?, ?)"),
+                               {QStringLiteral("abc201001011200"), QStringLiteral("试卷")}), 1);
         // Every paper column is read without a NULL fallback: all have values.
         db::Recordset rs = c.query(QStringLiteral("SELECT * FROM 试卷库"));
         QCOMPARE(rs.fieldCount(), 30);
         rs.MoveFirst();
         for (int i = 0; i < rs.fieldCount(); ++i)
             QVERIFY2(rs.value(i).isValid(), qPrintable(rs.columns().at(i).name));
-        QCOMPARE(c.execute(QStringLiteral("UPDATE 试卷库 SET 下载数 = 下载数 + 1 WHERE 编号 = ?"),
-                           {QStringLiteral("abc201001011200")}), 1);
-        QCOMPARE(c.execute(QStringLiteral("INSERT INTO 总题库 (发表号, 试卷号) VALUES ('q1', 'abc201001011200')")), 1);
-        QCOMPARE(c.execute(QStringLiteral("DELETE FROM 总题库 WHERE 试卷号 = ?"), {QStringLiteral("abc201001011200")}), 1);
-        QCOMPARE(c.execute(QStringLiteral("DELETE FROM 试卷库")), 1);
+        QCOMPARE(admin.execute(QStringLiteral("INSERT INTO 总题库 (发表号, 试卷号) VALUES ('q1', 'abc201001011200')")), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(发表号) FROM 总题库 WHERE 试卷号 = ?"),
+                          {QStringLiteral("abc201001011200")}).toInt(), 1);
         QCOMPARE(c.query(QStringLiteral("SELECT * FROM 考类表")).RecordCount(), 0);
     }
 

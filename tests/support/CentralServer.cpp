@@ -155,6 +155,7 @@ bool ensureTemplate(const QString& superConninfo, QString* error)
                                  readServerScript("functions.sql", &readError),
                                  readServerScript("roles.sql", &readError),
                                  readServerScript("login.sql", &readError),
+                                 readServerScript("papers.sql", &readError),
                                  readServerScript("exams.sql", &readError)};
     if (!readError.isEmpty()) {
         s.error = *error = readError;

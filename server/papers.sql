@@ -1,0 +1,386 @@
+-- Paper exchange on the central bank: storing, handing out, recounting and
+-- administering papers and their questions. Load after schema.sql,
+-- functions.sql, roles.sql and login.sql; needs pgcrypto.
+--
+-- Every installation can recover the login role brx, so it counts as public.
+-- It reads the paper list and the question headers, but it writes 试卷库 and
+-- 总题库 only through the functions below, which prove the user's password
+-- and apply the user's rights; the content of a question (texts, options,
+-- explanation, pictures) reaches it only for a download the server granted.
+-- The functions are SECURITY DEFINER with a pinned search_path; each call is
+-- one statement and so one transaction: a failure changes nothing.
+
+SET client_min_messages = warning;
+
+-- A download the server granted: the user may read the paper's questions for
+-- an hour after it. The first grant also tells a repeated download, which
+-- costs one coin, from a first one.
+CREATE TABLE brx_download_grants (
+    用户号     varchar(8)       NOT NULL,
+    试卷号     varchar(20)      NOT NULL,
+    首次授权   timestamp(0)     NOT NULL DEFAULT localtimestamp(0),
+    授权时间   timestamp(0)     NOT NULL DEFAULT localtimestamp(0),
+    PRIMARY KEY (用户号, 试卷号)
+);
+
+-- The account whose user number (any ASCII letter case) and password these
+-- are, checked as brx_check_password checks them; a row of NULLs otherwise.
+-- An upload proves the password once per question, and the slow hash would
+-- dominate it, so a proof is remembered for the rest of the database session:
+-- a fast salted digest of the password beside the stored hash it was checked
+-- against, in a temporary table that belongs to this function's owner (the
+-- login role can neither read nor write it) and goes with the session. A
+-- changed password changes the stored hash and so voids the proof.
+CREATE FUNCTION brx_paper_account(登录名 text, 口令 text) RETURNS 用户表
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  u 用户表%ROWTYPE;
+  proofs regclass;
+BEGIN
+  IF 登录名 IS NULL OR 口令 IS NULL THEN
+    RETURN NULL;
+  END IF;
+  SELECT * INTO u FROM 用户表 a WHERE lower(a.用户号) = lower(登录名);
+  IF NOT FOUND THEN
+    PERFORM brx_check_password(登录名, 口令);   -- an unknown user takes as long as a known one
+    RETURN NULL;
+  END IF;
+  proofs := to_regclass('pg_temp.brx_proven_passwords');
+  IF proofs IS NOT NULL THEN
+    IF (SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = proofs) <> current_user THEN
+      RAISE EXCEPTION 'brx_proven_passwords is not the functions'' own table';
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_temp.brx_proven_passwords p
+               WHERE p.用户号 = u.用户号 AND p.密码 = u.密码
+                 AND p.摘要 = sha256(p.盐 || convert_to(口令, 'UTF8'))) THEN
+      RETURN u;
+    END IF;
+  END IF;
+  IF NOT brx_check_password(u.用户号, 口令) THEN
+    RETURN NULL;
+  END IF;
+  IF proofs IS NULL THEN
+    CREATE TEMPORARY TABLE brx_proven_passwords (
+      用户号 varchar(8) PRIMARY KEY, 密码 text NOT NULL, 盐 bytea NOT NULL, 摘要 bytea NOT NULL);
+  END IF;
+  DELETE FROM pg_temp.brx_proven_passwords p WHERE p.用户号 = u.用户号;
+  INSERT INTO pg_temp.brx_proven_passwords (用户号, 密码, 盐, 摘要)
+  SELECT u.用户号, u.密码, s.salt, sha256(s.salt || convert_to(口令, 'UTF8'))
+  FROM (SELECT gen_random_bytes(16) AS salt) s;
+  RETURN u;
+END
+$$;
+
+-- True when the account may change the paper on the server: the paper exists,
+-- is not frozen (a mark above 7) and is the account's own, or the account has
+-- level 8 or more.
+CREATE FUNCTION brx_paper_writable(u 用户表, 试卷 text) RETURNS boolean
+LANGUAGE sql STABLE SET search_path = public, pg_temp AS $$
+  SELECT EXISTS (SELECT 1 FROM 试卷库 p
+                 WHERE p.编号 = 试卷 AND p.信誉度 <= 7
+                   AND (lower(p.用户号) = lower(u.用户号) OR u.信誉度 >= 8))
+$$;
+
+-- Stores one paper row. 0 refused, 20 questions or fewer; 1 refused: unknown
+-- user, wrong password, a frozen paper, or someone else's paper for a user
+-- below level 8; 2 the existing row updated (owner, mark, price, auditor,
+-- audit date and 下载数 kept); 3 a new row added, unaudited (a mark of at
+-- most 4) and free. Values go whole: a value too long for its column fails
+-- the call.
+CREATE FUNCTION ShangChuan_ShiJuan(
+  My用户号 varchar, My密码 varchar,
+  SJ编号 varchar, SJ名称 varchar, SJ用户号 varchar, SJ父关联 varchar,
+  SJ位置 varchar, SJ阶段 varchar, SJ类别 varchar, SJ性质 varchar, SJ难度 varchar,
+  SJ备注 varchar, SJ位关联 varchar,
+  SJ总题数 integer, SJ知识题数 integer, SJ判断题数 integer, SJ单选题数 integer, SJ多选题数 integer,
+  SJ填空题数 integer, SJ解答题数 integer, SJ未审题数 integer, SJ图片题数 integer,
+  SJ修改否 boolean, SJ信誉度 smallint, SJ虚拟金 smallint, SJ上传数 bigint, SJ下载数 bigint)
+RETURNS integer
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  u 用户表%ROWTYPE;
+  p 试卷库%ROWTYPE;
+BEGIN
+  IF coalesce(SJ总题数, 0) <= 20 THEN
+    RETURN 0;
+  END IF;
+  u := brx_paper_account(My用户号, My密码);
+  IF u.用户号 IS NULL THEN
+    RETURN 1;
+  END IF;
+  SELECT * INTO p FROM 试卷库 WHERE 编号 = SJ编号 FOR UPDATE;
+  IF FOUND THEN
+    IF NOT brx_paper_writable(u, SJ编号) THEN
+      RETURN 1;
+    END IF;
+    UPDATE 试卷库 SET
+      名称 = coalesce(SJ名称, ''), 父关联 = coalesce(SJ父关联, ''),
+      位置 = coalesce(SJ位置, ''), 阶段 = coalesce(SJ阶段, ''), 类别 = coalesce(SJ类别, ''),
+      性质 = coalesce(SJ性质, ''), 难度 = coalesce(SJ难度, ''),
+      备注 = coalesce(SJ备注, ''), 位关联 = coalesce(SJ位关联, ''),
+      总题数 = SJ总题数, 知识题数 = coalesce(SJ知识题数, 0), 判断题数 = coalesce(SJ判断题数, 0),
+      单选题数 = coalesce(SJ单选题数, 0), 多选题数 = coalesce(SJ多选题数, 0), 填空题数 = coalesce(SJ填空题数, 0),
+      解答题数 = coalesce(SJ解答题数, 0), 未审题数 = coalesce(SJ未审题数, 0), 图片题数 = coalesce(SJ图片题数, 0),
+      修改否 = CASE WHEN SJ修改否 THEN 1 ELSE 0 END,
+      上传数 = coalesce(SJ上传数, p.上传数 + 1),
+      修改日期 = localtimestamp(0)
+    WHERE 编号 = SJ编号;
+    RETURN 2;
+  END IF;
+  IF lower(coalesce(SJ用户号, '')) <> lower(u.用户号) AND u.信誉度 < 8 THEN
+    RETURN 1;
+  END IF;
+  INSERT INTO 试卷库 (编号, 名称, 用户号, 父关联, 位置, 阶段, 类别, 性质, 难度, 备注, 位关联,
+      总题数, 知识题数, 判断题数, 单选题数, 多选题数, 填空题数, 解答题数, 未审题数, 图片题数,
+      修改否, 信誉度, 虚拟金, 上传数, 下载数)
+  VALUES (SJ编号, coalesce(SJ名称, ''), coalesce(SJ用户号, ''), coalesce(SJ父关联, ''),
+      coalesce(SJ位置, ''), coalesce(SJ阶段, ''), coalesce(SJ类别, ''), coalesce(SJ性质, ''), coalesce(SJ难度, ''),
+      coalesce(SJ备注, ''), coalesce(SJ位关联, ''),
+      SJ总题数, coalesce(SJ知识题数, 0), coalesce(SJ判断题数, 0), coalesce(SJ单选题数, 0), coalesce(SJ多选题数, 0),
+      coalesce(SJ填空题数, 0), coalesce(SJ解答题数, 0), coalesce(SJ未审题数, 0), coalesce(SJ图片题数, 0),
+      CASE WHEN SJ修改否 THEN 1 ELSE 0 END,
+      least(coalesce(SJ信誉度, 0), 4),
+      0,
+      coalesce(SJ上传数, 1), 0);
+  RETURN 3;
+END
+$$;
+
+-- Hands out one paper: exactly one row, the paper's row or a refusal row
+-- whose 编号 is '-1'. Refused: an unknown user or wrong password, a missing
+-- paper, someone else's unaudited paper (a mark of 4 or less) for a user below
+-- level 7, a balance below the charge. The charge is 0 for a free paper or the
+-- owner, 1 for a repeated download (XzCs 1) of a paper granted to the user
+-- before, the price otherwise; it is deducted, the download counted and the
+-- grant recorded in this same call.
+CREATE FUNCTION XiaZai_ShiJuan(MyUser varchar, MyMiMa varchar, SjId varchar, XzCs smallint)
+RETURNS SETOF 试卷库
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  u 用户表%ROWTYPE;
+  p 试卷库%ROWTYPE;
+  refusal 试卷库%ROWTYPE;
+  own boolean;
+  charge double precision;
+BEGIN
+  refusal.编号 := '-1';
+  u := brx_paper_account(MyUser, MyMiMa);
+  IF u.用户号 IS NULL THEN
+    RETURN NEXT refusal;
+    RETURN;
+  END IF;
+  SELECT * INTO u FROM 用户表 WHERE 用户号 = u.用户号 FOR UPDATE;
+  SELECT * INTO p FROM 试卷库 WHERE 编号 = SjId FOR UPDATE;
+  IF NOT FOUND THEN
+    RETURN NEXT refusal;
+    RETURN;
+  END IF;
+  own := lower(p.用户号) = lower(u.用户号);
+  IF p.信誉度 <= 4 AND NOT own AND u.信誉度 < 7 THEN
+    RETURN NEXT refusal;
+    RETURN;
+  END IF;
+  IF p.虚拟金 <= 0 OR own THEN
+    charge := 0;
+  ELSIF XzCs = 1 AND EXISTS (SELECT 1 FROM brx_download_grants g
+                             WHERE g.用户号 = u.用户号 AND g.试卷号 = p.编号) THEN
+    charge := 1;
+  ELSE
+    charge := p.虚拟金;
+  END IF;
+  IF u.虚拟金 < charge THEN
+    RETURN NEXT refusal;
+    RETURN;
+  END IF;
+  IF charge > 0 THEN
+    UPDATE 用户表 SET 虚拟金 = 虚拟金 - charge WHERE 用户号 = u.用户号;
+  END IF;
+  UPDATE 试卷库 SET 下载数 = 下载数 + 1 WHERE 编号 = p.编号 RETURNING * INTO p;
+  INSERT INTO brx_download_grants (用户号, 试卷号) VALUES (u.用户号, p.编号)
+  ON CONFLICT (用户号, 试卷号) DO UPDATE SET 授权时间 = localtimestamp(0);
+  RETURN NEXT p;
+END
+$$;
+
+-- Recounts one paper from its questions on the server, by the rules of the
+-- local recount; the new 总题数, or -1 when there is no such paper. The
+-- counts follow from the stored questions alone, so anybody may ask for it.
+CREATE FUNCTION TongJi_ShiJuan(SjId varchar) RETURNS integer
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  n integer;
+BEGIN
+  UPDATE 试卷库 SET (总题数, 知识题数, 判断题数, 单选题数, 多选题数, 填空题数, 解答题数, 未审题数, 图片题数) =
+    (SELECT count(*),
+            count(*) FILTER (WHERE q.性质 = '0'),
+            count(*) FILTER (WHERE q.性质 = '1'),
+            count(*) FILTER (WHERE q.性质 IN ('2', '3', '4', '5', '6', '7')),
+            count(*) FILTER (WHERE q.性质 IN ('8', '9', '10', '11', '12', '13')),
+            count(*) FILTER (WHERE q.性质 = '14'),
+            count(*) FILTER (WHERE q.性质 = '15'),
+            count(*) FILTER (WHERE q.信誉度 < 5),
+            count(*) FILTER (WHERE coalesce(q.图片, '') <> '' OR coalesce(q.图片2, '') <> '')
+       FROM 总题库 q WHERE q.试卷号 = SjId)
+  WHERE 编号 = SjId
+  RETURNING 总题数 INTO n;
+  IF NOT FOUND THEN
+    RETURN -1;
+  END IF;
+  RETURN n;
+END
+$$;
+
+-- The questions of a paper, every column, for a download the server granted
+-- the user within the last hour; refused otherwise.
+CREATE FUNCTION brx_paper_questions(登录名 text, 口令 text, 试卷 text) RETURNS SETOF 总题库
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  u 用户表%ROWTYPE;
+BEGIN
+  u := brx_paper_account(登录名, 口令);
+  IF u.用户号 IS NULL OR NOT EXISTS (
+       SELECT 1 FROM brx_download_grants g
+       WHERE g.用户号 = u.用户号 AND g.试卷号 = 试卷 AND g.授权时间 > localtimestamp(0) - interval '1 hour') THEN
+    RAISE EXCEPTION 'no download of paper % was granted to this user', 试卷
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN QUERY SELECT * FROM 总题库 q WHERE q.试卷号 = 试卷;
+END
+$$;
+
+-- Stores one question of an upload: 1 added, 0 updated. Its paper must be
+-- one the user may change (brx_paper_writable), and so must the paper a
+-- stored question belongs to now, when the upload moves it (a question whose
+-- paper is gone may be moved by its author or from level 8). A mark below 4
+-- arrives with 4 added. A new row starts with 上传数 1 and 下载数 0; an
+-- update raises 上传数 and keeps the answer statistics, the ratings, the
+-- auditor, the audit date and the price.
+CREATE FUNCTION brx_upload_question(
+  登录名 text, 口令 text, TK发表号 varchar,
+  TK用户号 varchar, TK表情号 text, TK信誉度 integer, TK发表日期 timestamp, TK修改日期 timestamp,
+  TK位置 varchar, TK阶段 varchar, TK类别 varchar, TK性质 varchar, TK难度 varchar,
+  TK试卷号 varchar, TK排序 integer, TK近关联 text, TK问题 text, TK问TXT varchar,
+  TK图片 varchar, TK位图 bytea, TK选A text, TK选B text, TK选C text, TK选D text, TK选E text,
+  TK答案 varchar, TK图片2 varchar, TK位图2 bytea, TK解答 text,
+  TK答题秒数 integer, TK修改数 integer, TK得分数 real)
+RETURNS integer
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  u 用户表%ROWTYPE;
+  stored 总题库%ROWTYPE;
+  mark integer := CASE WHEN TK信誉度 < 4 THEN TK信誉度 + 4 ELSE TK信誉度 END;
+BEGIN
+  u := brx_paper_account(登录名, 口令);
+  IF u.用户号 IS NULL OR NOT brx_paper_writable(u, TK试卷号) THEN
+    RAISE EXCEPTION 'this user may not change paper %', TK试卷号 USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  SELECT * INTO stored FROM 总题库 q WHERE q.发表号 = TK发表号 FOR UPDATE;
+  IF NOT FOUND THEN
+    INSERT INTO 总题库 (发表号, 上传数, 下载数, 用户号, 表情号, 信誉度, 发表日期, 修改日期, 位置, 阶段, 类别,
+        性质, 难度, 试卷号, 排序, 近关联, 问题, 问TXT, 图片, 位图, 选A, 选B, 选C, 选D, 选E, 答案, 图片2, 位图2,
+        解答, 答题秒数, 修改数, 得分数)
+    VALUES (TK发表号, 1, 0, TK用户号, TK表情号, mark, TK发表日期, TK修改日期, TK位置, TK阶段, TK类别,
+        TK性质, TK难度, TK试卷号, TK排序, TK近关联, TK问题, TK问TXT, TK图片, TK位图, TK选A, TK选B, TK选C, TK选D,
+        TK选E, TK答案, TK图片2, TK位图2, TK解答, TK答题秒数, TK修改数, TK得分数);
+    RETURN 1;
+  END IF;
+  IF stored.试卷号 IS DISTINCT FROM TK试卷号 AND NOT (
+       brx_paper_writable(u, stored.试卷号)
+       OR (NOT EXISTS (SELECT 1 FROM 试卷库 p WHERE p.编号 = stored.试卷号)
+           AND (lower(stored.用户号) = lower(u.用户号) OR u.信誉度 >= 8))) THEN
+    RAISE EXCEPTION 'this user may not move question % from paper %', TK发表号, stored.试卷号
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  UPDATE 总题库 SET 上传数 = 上传数 + 1,
+      用户号 = TK用户号, 表情号 = TK表情号, 信誉度 = mark, 发表日期 = TK发表日期, 修改日期 = TK修改日期,
+      位置 = TK位置, 阶段 = TK阶段, 类别 = TK类别, 性质 = TK性质, 难度 = TK难度, 试卷号 = TK试卷号,
+      排序 = TK排序, 近关联 = TK近关联, 问题 = TK问题, 问TXT = TK问TXT, 图片 = TK图片, 位图 = TK位图,
+      选A = TK选A, 选B = TK选B, 选C = TK选C, 选D = TK选D, 选E = TK选E, 答案 = TK答案, 图片2 = TK图片2,
+      位图2 = TK位图2, 解答 = TK解答, 答题秒数 = TK答题秒数, 修改数 = TK修改数, 得分数 = TK得分数
+  WHERE 发表号 = TK发表号;
+  RETURN 0;
+END
+$$;
+
+-- The administration of a remote paper, each action one call:
+--   audit   level 7: the questions, then the paper, marked 7 (the paper's
+--           未审题数 0), stamped with 时间 and the auditor; then the recount,
+--           whose result is the call's result
+--   error   level 7: the paper alone marked 4, 未审题数 0, stamped; 0
+--   mark    level 8: the paper, then its questions, marked with 数值 clamped
+--           to 0..9 (a level-8 user always writes 8), stamped; the mark
+--   price   level 9: the paper alone priced 数值 clamped to 0..9, marked 9,
+--           未审题数 0; the price
+--   delete  level 9: the questions, then the paper; 0
+-- A wrong password or a level below the action's is refused with an error.
+CREATE FUNCTION brx_paper_admin(登录名 text, 口令 text, 试卷 text, 操作 text, 数值 integer, 时间 timestamp)
+RETURNS integer
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  u 用户表%ROWTYPE;
+  needed integer := CASE 操作 WHEN 'audit' THEN 7 WHEN 'error' THEN 7 WHEN 'mark' THEN 8
+                             WHEN 'price' THEN 9 WHEN 'delete' THEN 9 END;
+  v integer := least(greatest(coalesce(数值, 0), 0), 9);
+BEGIN
+  IF needed IS NULL THEN
+    RAISE EXCEPTION 'unknown paper action %', 操作;
+  END IF;
+  u := brx_paper_account(登录名, 口令);
+  IF u.用户号 IS NULL OR u.信誉度 < needed THEN
+    RAISE EXCEPTION 'this user may not % papers', 操作 USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  CASE 操作
+  WHEN 'audit' THEN
+    UPDATE 总题库 SET 信誉度 = 7, 审核日期 = 时间, 审核员 = u.用户号 WHERE 试卷号 = 试卷;
+    UPDATE 试卷库 SET 未审题数 = 0, 信誉度 = 7, 审核日期 = 时间, 审核员 = u.用户号 WHERE 编号 = 试卷;
+    RETURN TongJi_ShiJuan(试卷);
+  WHEN 'error' THEN
+    UPDATE 试卷库 SET 未审题数 = 0, 信誉度 = 4, 审核日期 = 时间, 审核员 = u.用户号 WHERE 编号 = 试卷;
+    RETURN 0;
+  WHEN 'mark' THEN
+    IF u.信誉度 < 9 THEN
+      v := 8;
+    END IF;
+    UPDATE 试卷库 SET 信誉度 = v, 审核日期 = 时间, 审核员 = u.用户号 WHERE 编号 = 试卷;
+    UPDATE 总题库 SET 信誉度 = v, 审核日期 = 时间, 审核员 = u.用户号 WHERE 试卷号 = 试卷;
+    RETURN v;
+  WHEN 'price' THEN
+    UPDATE 试卷库 SET 未审题数 = 0, 信誉度 = 9, 虚拟金 = v WHERE 编号 = 试卷;
+    RETURN v;
+  ELSE
+    DELETE FROM 总题库 WHERE 试卷号 = 试卷;
+    DELETE FROM 试卷库 WHERE 编号 = 试卷;
+    DELETE FROM brx_download_grants WHERE 试卷号 = 试卷;
+    RETURN 0;
+  END CASE;
+END
+$$;
+
+-- Rights of the login role -----------------------------------------------------
+
+REVOKE ALL ON brx_download_grants FROM PUBLIC, brx;
+
+-- A download's charge is made by XiaZai_ShiJuan alone.
+REVOKE UPDATE (虚拟金) ON 用户表 FROM brx;
+
+-- Papers and questions change only through the functions above.
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON 试卷库, 总题库 FROM brx;
+
+-- Every column of 总题库 but the question's content.
+DO $$
+DECLARE
+  cols text;
+BEGIN
+  SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) INTO cols
+  FROM pg_attribute
+  WHERE attrelid = '总题库'::regclass AND attnum > 0 AND NOT attisdropped
+    AND attname NOT IN ('问题', '问txt', '选a', '选b', '选c', '选d', '选e', '解答', '位图', '位图2');
+  EXECUTE 'REVOKE SELECT ON 总题库 FROM brx';
+  EXECUTE format('GRANT SELECT (%s) ON 总题库 TO brx', cols);
+END
+$$;
+
+REVOKE ALL ON FUNCTION brx_paper_account, brx_paper_writable, ShangChuan_ShiJuan, XiaZai_ShiJuan,
+    TongJi_ShiJuan, brx_paper_questions, brx_upload_question, brx_paper_admin FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION ShangChuan_ShiJuan, XiaZai_ShiJuan, TongJi_ShiJuan, brx_paper_questions,
+    brx_upload_question, brx_paper_admin TO brx;
