@@ -11,6 +11,7 @@ set(BRX_BUILTIN_CONN_BACKUP "Provider=sqloledb;Server=192.0.2.10\\BRXSQL,3873;Da
 set(BRX_ADMIN_ACCOUNT_1 "brxadmin" CACHE STRING "First administrator account")
 set(BRX_ADMIN_ACCOUNT_2 "brxadm2" CACHE STRING "Second administrator account")
 set(BRX_NEW_VERSION_SEARCH_ADDRESS "https://www.baidu.com/s?ie=gbk&wd=%C0%BD%D6%DB%D6%C7%D4%B7%C8%ED%BC%FE%CF%C2%D4%D8" CACHE STRING "Web-search address for new versions")
+set(BRX_FROZEN_PAPER_CONTACT "（联系方式见本软件官方网站）" CACHE STRING "Administrator's contact details, shown when an upload meets a frozen paper")
 set(BRX_SQL_CONSOLE_ACCESS_CODE "Brx2010Sql" CACHE STRING "Access code of the administrator's SQL console")
 set(BRX_PRIVATE_SERVER_INSTANCE "BRXSQL" CACHE STRING "Instance name of a private exam or download server (the central bank ignores it)")
 

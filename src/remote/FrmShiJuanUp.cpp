@@ -1,0 +1,330 @@
+#include "remote/FrmShiJuanUp.h"
+
+#include "core/VokGeShi.h"
+#include "core/VokMain.h"
+#include "core/VokMyNet.h"
+#include "core/VokNumber.h"
+#include "platform/db/DbLog.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/Screen.h"
+#include "remote/VokMyShangXia.h"
+#include "remote/VokSqlKu.h"
+#include "remote/XinXiFrame.h"
+#include "brx_settings.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QScreen>
+
+#include <optional>
+
+namespace {
+
+using Format = ui::GridColumn::Format;
+
+constexpr int FormWidth = 15240;
+constexpr int FormHeight = 10695;
+constexpr int ButtonStripHeight = 430;
+constexpr int GridTop = 900;
+constexpr int SmallScreenHeight = 11520;   // twips: 768 pixels
+
+const QString CancelTitle = QStringLiteral("取消上传操作");
+const QString StopTitle = QStringLiteral("中断上传操作");
+const QString TooFewText = QStringLiteral("请注意，试题数超过20时，才能上传此试卷集！--请录入多道试题后再来！");
+const QString StoppedText = QStringLiteral("出现网络连接错误或未知错误！中断上传操作！");
+const QString GeneralErrorText =
+    QStringLiteral("程序运行错误，有可能是无试卷可选或远程数据库没有启用，有疑问请通知【程序员】！");
+const QString OverwriteText = QStringLiteral("在远程数据库中，该试卷已存在，如选择【是】按钮，将重新上传此试卷集（合并两地试卷集）！"
+                                             "\r\n\r\n点击【否】，将取消本次操作，不修改任何信息。");
+
+// The frame's captions, LabXinXi1 to LabXinXi8.
+const QString Captions[8] = {
+    QStringLiteral("成功新上传试卷数为："), QStringLiteral("成功新修改试卷数为："), QStringLiteral("新上传试题数为："),
+    QStringLiteral("新修改试题数为："), QStringLiteral("更新带图片的试题数为："), QStringLiteral("更新试题中图片总数为："),
+    QStringLiteral("上传试题出错数为："), QStringLiteral("进度："),
+};
+
+QString caption(int line)
+{
+    return Captions[line - 1];
+}
+
+// The paper list. Positions are read by the upload: 1 编号, 3 用户号, 14 总题数.
+const QVector<ui::GridColumn> GridColumns{
+    {QStringLiteral("排序"), QStringLiteral("排序"), Format::Number, 600},
+    {QStringLiteral("编号"), QStringLiteral("编号"), Format::Text, 1900},
+    {QStringLiteral("名称"), QStringLiteral("试卷名称"), Format::Text, 2600},
+    {QStringLiteral("用户号"), QStringLiteral("用户"), Format::Text, 900},
+    {QStringLiteral("位置名称"), QStringLiteral("位置"), Format::Text, 900},
+    {QStringLiteral("阶段名称"), QStringLiteral("阶段"), Format::Text, 900},
+    {QStringLiteral("类别名称"), QStringLiteral("类别"), Format::Text, 1100},
+    {QStringLiteral("难度"), QStringLiteral("难度"), Format::Text, 500},
+    {QStringLiteral("知识题数"), QStringLiteral("知识题数"), Format::Number, 800},
+    {QStringLiteral("判断题数"), QStringLiteral("判断题数"), Format::Number, 800},
+    {QStringLiteral("单选题数"), QStringLiteral("单选题数"), Format::Number, 800},
+    {QStringLiteral("多选题数"), QStringLiteral("多选题数"), Format::Number, 800},
+    {QStringLiteral("填空题数"), QStringLiteral("填空题数"), Format::Number, 800},
+    {QStringLiteral("解答题数"), QStringLiteral("解答题数"), Format::Number, 800},
+    {QStringLiteral("总题数"), QStringLiteral("总计题数"), Format::Number, 800},
+    {QStringLiteral("未审题数"), QStringLiteral("未审题数"), Format::Number, 800},
+    {QStringLiteral("信誉度"), QStringLiteral("信誉"), Format::Number, 500},
+};
+
+const QString PaperListSql = QStringLiteral(
+    "SELECT 试卷库.排序 AS 排序, 试卷库.编号 AS 编号, 试卷库.名称 AS 名称, 试卷库.用户号 AS 用户号,"
+    " 列位置.名称 AS 位置名称, 列阶段.名称 AS 阶段名称, 列类别.名称 AS 类别名称, 试卷库.难度 AS 难度,"
+    " 试卷库.总题数 AS 总题数, 试卷库.知识题数 AS 知识题数, 试卷库.判断题数 AS 判断题数,"
+    " 试卷库.单选题数 AS 单选题数, 试卷库.多选题数 AS 多选题数, 试卷库.填空题数 AS 填空题数,"
+    " 试卷库.解答题数 AS 解答题数, 试卷库.未审题数 AS 未审题数, 试卷库.图片题数 AS 图片题数,"
+    " 试卷库.信誉度 AS 信誉度"
+    " FROM ((试卷库 LEFT JOIN 列位置 ON 试卷库.位置 = 列位置.编号)"
+    " LEFT JOIN 列阶段 ON 试卷库.阶段 = 列阶段.编号) LEFT JOIN 列类别 ON 试卷库.类别 = 列类别.编号");
+
+bool seesAllPapers()
+{
+    return IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8;
+}
+
+// A cell read as a whole number, as the runtime's integer conversion read it.
+std::optional<int> wholeNumber(const std::optional<QString>& cell)
+{
+    if (!cell)
+        return std::nullopt;
+    bool ok = false;
+    const double d = cell->trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return RoundHalfEven(d);
+}
+
+} // namespace
+
+FrmShiJuanUp::FrmShiJuanUp(QWidget* parent)
+    : ui::FormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmShiJuanUp"));
+    setWindowTitle(QStringLiteral("上传【本地试卷集】   ---  如果某试卷的{信誉}标记 > 4，表示曾经上传过该试卷，可再次远程更新。"));
+    setFixedSizeTwips(FormWidth, FormHeight);
+    buildControls();
+    LoadPaperList();
+}
+
+void FrmShiJuanUp::buildControls()
+{
+    LabBiaoTi = ui::addControl<QLabel>(this, {QStringLiteral("LabBiaoTi"), QStringLiteral("上 传 选 中 的 本 地 试 卷 集"),
+                                              {0, 120, FormWidth, 660}, {},
+                                              {.size = 26.25, .bold = true, .family = QStringLiteral("宋体"),
+                                               .align = Qt::AlignCenter}});
+
+    grdDataGrid = new ui::DataGrid(this);
+    grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
+    grdDataGrid->setColumns(GridColumns);
+    // The window's size is fixed, so the grid's height is set once.
+    placeTwips(grdDataGrid, 0, GridTop, FormWidth, FormHeight - GridTop - ButtonStripHeight);
+
+    picButtons = ui::addControl<QWidget>(this, {QStringLiteral("picButtons"), {},
+                                                {0, FormHeight - ButtonStripHeight, FormWidth, ButtonStripHeight}});
+    Com上传数据 = ui::addControl<ui::DcButton>(picButtons, {QStringLiteral("Com上传数据"),
+                                                           QStringLiteral("上 传 此 试 卷 集 中 的 试 题"),
+                                                           {4200, 30, 5400, 370}, {}, {.back = 0xC0FFC0}});
+    cmdClose = ui::addControl<ui::DcButton>(picButtons, {QStringLiteral("cmdClose"), QStringLiteral("关闭(&C)"),
+                                                        {10200, 30, 1500, 370}});
+
+    FrameXinXi = new XinXiFrame(QStringLiteral("显示试卷的上传信息"), this);
+
+    connect(Com上传数据, &QPushButton::clicked, this, &FrmShiJuanUp::UploadClick);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void FrmShiJuanUp::LoadPaperList()
+{
+    ui::BusyPointerGuard busy;
+    try {
+        db::Connection local = db::Connection::open(LocalConnStr, 15);
+        const bool all = seesAllPapers();
+        const QString sql = PaperListSql + (all ? QString() : QStringLiteral(" WHERE 试卷库.用户号 = ?"))
+            + QStringLiteral(" ORDER BY 试卷库.排序");
+        grdDataGrid->bind(local.query(sql, all ? db::Params{} : db::Params{CurrentUser.用户号}));
+    } catch (const db::Error& e) {
+        // The list stays empty; the upload then reports it has no paper.
+        db::logFault(lcLocalDb(), "FrmShiJuanUp::LoadPaperList", e);
+    }
+    Com上传数据->setEnabled(IsNetConnected());
+}
+
+void FrmShiJuanUp::showEvent(QShowEvent* event)
+{
+    ui::FormBase::showEvent(event);
+    moveToTopOnSmallScreen();
+}
+
+void FrmShiJuanUp::changeEvent(QEvent* event)
+{
+    ui::FormBase::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        moveToTopOnSmallScreen();
+}
+
+void FrmShiJuanUp::moveToTopOnSmallScreen()
+{
+    const QSize screen = ui::screenSizeTwips();
+    if (screen.isValid() && screen.height() <= SmallScreenHeight && y() != 0)
+        move(x(), 0);
+}
+
+bool FrmShiJuanUp::mayUpload(const QString& owner) const
+{
+    return owner == CurrentUser.用户号 || IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8;
+}
+
+bool FrmShiJuanUp::confirmOverwrite() const
+{
+    if (ui::MsgBox(OverwriteText, ui::Buttons::YesNo, QStringLiteral("是否上传该试卷的所有试题？")) != ui::Result::Yes)
+        return false;
+    return ui::MsgBox(OverwriteText, ui::Buttons::YesNo,
+                      QStringLiteral("****** 再次确认：是否上传该试卷的所有试题？ ******"))
+        == ui::Result::Yes;
+}
+
+void FrmShiJuanUp::refuseAndDisable(const QString& text)
+{
+    Com上传数据->setEnabled(false);
+    ui::MsgBox(text);
+}
+
+void FrmShiJuanUp::showStoredPaper(const QString& added, const QString& updated)
+{
+    FrameXinXi->setLine(1, caption(1) + added);
+    FrameXinXi->setLine(2, caption(2) + updated);
+    FrameXinXi->paintNow();
+}
+
+void FrmShiJuanUp::writeCounters(const QuestionUploadTally& tally)
+{
+    FrameXinXi->setLine(3, caption(3) + QString::number(tally.added));
+    FrameXinXi->setLine(4, caption(4) + QString::number(tally.updated));
+    FrameXinXi->setLine(5, caption(5) + QString::number(tally.withPictures));
+    FrameXinXi->setLine(6, caption(6) + QString::number(tally.pictures));
+    FrameXinXi->setLine(7, caption(7) + QString::number(tally.failed));
+}
+
+void FrmShiJuanUp::UploadClick()
+{
+    ui::BusyPointerGuard busy;
+    const auto generalError = [] {
+        ui::setBusyPointer(false);
+        ui::MsgBox(GeneralErrorText);
+    };
+
+    if (CurrentUser.用户号 == SingleMachineUser) {
+        refuseAndDisable(QStringLiteral("【单机用户】不能进行上传操作，请更换其他用户身份登录后，再执行此操作！"));
+        return;
+    }
+    const std::optional<QString> owner = grdDataGrid->currentText(3);
+    if (!owner)
+        return generalError();
+    if (!mayUpload(*owner)) {
+        ui::MsgBox(QStringLiteral("请注意，按权限只能上传自己的试卷，【不能上传他人的试卷】！"), ui::Buttons::Ok, CancelTitle);
+        return;
+    }
+    const std::optional<int> questions = wholeNumber(grdDataGrid->currentText(14));
+    if (!questions)
+        return generalError();
+    if (*questions <= 20) {
+        ui::MsgBox(TooFewText, ui::Buttons::Ok, CancelTitle);
+        return;
+    }
+    if (!IsNetConnected()) {
+        refuseAndDisable(QStringLiteral("当前【无网络连接】，请检查后再执行此操作！"));
+        return;
+    }
+    if (!EnsureRemoteConnection()) {
+        refuseAndDisable(RemoteDbErrorText);
+        return;
+    }
+    const QString paperNo = grdDataGrid->currentText(1).value_or(QString());
+    if (SortsBeforeBlank(paperNo)) {
+        ui::MsgBox(QStringLiteral("你没有选择试卷，请选择【单个试卷】后再操作！"));
+        return;
+    }
+
+    const int mark = GetRemotePaperCredit(paperNo);
+    if (mark > 7) {
+        ui::MsgBox(QStringLiteral("选定的【远程试卷集】已经管理员审核固化了，你无法上传新的试题了。\r\n\r\n"
+                                  "如需重新上传,请联系管理员")
+                   + QString::fromUtf8(brx::settings::FrozenPaperContact));
+        return;
+    }
+    if (mark >= 0 && !confirmOverwrite())
+        return;
+
+    for (int line = 1; line <= 8; ++line)
+        FrameXinXi->setLine(line, caption(line));
+    FrameXinXi->show();
+    FrameXinXi->raise();
+
+    switch (UploadPaperRecord(paperNo)) {
+    case 3:
+        showStoredPaper(QStringLiteral(" 1"), QStringLiteral(" 0"));
+        break;
+    case 2:
+        showStoredPaper(QStringLiteral(" 0"), QStringLiteral(" 1"));
+        break;
+    case 0:
+        showStoredPaper(QStringLiteral(" 0"), QStringLiteral(" 0"));
+        ui::MsgBox(TooFewText, ui::Buttons::Ok, CancelTitle);
+        return;
+    case 1:
+        showStoredPaper(QStringLiteral(" 0"), QStringLiteral(" 0"));
+        ui::MsgBox(QStringLiteral("你无权修改此试卷！中断操作！"), ui::Buttons::Ok, CancelTitle);
+        return;
+    default:
+        showStoredPaper(QStringLiteral(" 错误"), QStringLiteral(" 错误"));
+        ui::MsgBox(StoppedText, ui::Buttons::Ok, StopTitle);
+        return;
+    }
+    uploadQuestions(paperNo);
+}
+
+void FrmShiJuanUp::uploadQuestions(const QString& paperNo)
+{
+    int step = 0;
+    QuestionUploadSteps steps;
+    steps.beforeQuestion = [this, &step](const QuestionUploadTally& tally, int position) {
+        if (position == 1)
+            step = XinXiFrame::progressStep(tally.total);
+        writeCounters(tally);
+        FrameXinXi->setLine(8, caption(8) + QString::number(position) + QLatin1Char('/') + QString::number(tally.total));
+        FrameXinXi->setProgressLeft(FrameXinXi->progressLeft() + step);
+        FrameXinXi->paintNow();
+    };
+    steps.missing = [](const QString& questionId) {
+        ui::MsgBox(QStringLiteral("上传单个试题时，本地无此试题，可能已被别人删除了！ -- ") + questionId);
+    };
+
+    QuestionUploadTally tally;
+    switch (UploadPaperQuestions(paperNo, tally, steps)) {
+    case QuestionUploadEnd::NoQuestions:
+        for (int line = 3; line <= 7; ++line)
+            FrameXinXi->setLine(line, caption(line) + QStringLiteral(" 0"));
+        FrameXinXi->setLine(8, QStringLiteral("没有试题可以上传！"));
+        return;
+    case QuestionUploadEnd::Stopped:
+        ui::MsgBox(StoppedText, ui::Buttons::Ok, StopTitle);
+        return;
+    case QuestionUploadEnd::NotListed:
+        ui::setBusyPointer(false);
+        ui::MsgBox(GeneralErrorText);
+        return;
+    case QuestionUploadEnd::Completed:
+        break;
+    }
+    writeCounters(tally);
+    FrameXinXi->setLine(8, QStringLiteral("完成处理的总题数为：") + QString::number(tally.total));
+    FrameXinXi->setProgressLeft(XinXiFrame::LineLeft);
+    RecountRemotePaper(paperNo);
+}

@@ -1,0 +1,47 @@
+// The upload window: the local papers the user may upload, and the upload of
+// the chosen one (its row, its questions with their pictures, the server's
+// recount), reported in the message frame.
+#pragma once
+
+#include "platform/ui/FormBase.h"
+
+class QLabel;
+class QWidget;
+class XinXiFrame;
+struct QuestionUploadTally;
+
+namespace ui {
+class DataGrid;
+class DcButton;
+}
+
+class FrmShiJuanUp : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit FrmShiJuanUp(QWidget* parent = nullptr);
+
+    // The click on Com上传数据.
+    void UploadClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildControls();
+    void LoadPaperList();
+    void moveToTopOnSmallScreen();
+    bool mayUpload(const QString& owner) const;
+    bool confirmOverwrite() const;
+    void showStoredPaper(const QString& added, const QString& updated);
+    void writeCounters(const QuestionUploadTally& tally);
+    void uploadQuestions(const QString& paperNo);
+    void refuseAndDisable(const QString& text);
+
+    QLabel* LabBiaoTi = nullptr;
+    ui::DataGrid* grdDataGrid = nullptr;
+    QWidget* picButtons = nullptr;
+    ui::DcButton* Com上传数据 = nullptr;
+    ui::DcButton* cmdClose = nullptr;
+    XinXiFrame* FrameXinXi = nullptr;
+};

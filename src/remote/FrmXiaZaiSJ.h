@@ -1,0 +1,86 @@
+// The remote paper list: up to 300 papers of the central bank, narrowed to a
+// category or to the user's own, with the download of the current paper and
+// the administrators' audit, audit error, credit mark, price and delete.
+#pragma once
+
+#include "platform/db/Db.h"
+#include "platform/ui/FormBase.h"
+#include "remote/VokSqlKu.h"
+
+#include <QVector>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+class XinXiFrame;
+struct PaperDownloadTally;
+
+namespace ui {
+class DataGrid;
+class DcButton;
+}
+
+class FrmXiaZaiSJ : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit FrmXiaZaiSJ(QWidget* parent = nullptr);
+    ~FrmXiaZaiSJ() override;
+
+    // The handlers of the buttons and the category picker.
+    void RefreshClick();
+    void CategoryClick(int entry);
+    void OwnPapersClick();
+    void DownloadRemotePaper();
+    void AuditClick();
+    void AuditErrorClick();
+    void CreditMarkClick();
+    void PriceClick();
+    void DeleteClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildControls();
+    void applyRights();
+    void moveToTopOnSmallScreen();
+    void queryList(const QString& where, const db::Params& params);
+
+    // Download steps.
+    void resetPanel(PaperDownloadTally& tally);
+    void showPaperCounts(const PaperDownloadTally& tally);
+    void showQuestionCounts(const PaperDownloadTally& tally);
+    void finishPanel(const PaperDownloadTally& tally);
+    bool confirmLocalCopy(const QString& paperNo, const QDateTime& remoteAudit);
+    bool confirmCharge(int price, bool reDownload);
+    void copyPaper(const QString& paperNo, const db::Recordset& paper, PaperDownloadTally& tally);
+
+    // Administration.
+    bool hasRight(ui::DcButton* button, int level, const QString& refusal, const QString& title = {});
+    void administer(ui::DcButton* button, PaperAdminAction action, const QDateTime& stamp);
+    // Deletes the paper's questions and row on the server, reports and
+    // refreshes the list.
+    void DeleteRemotePaper(const QString& paperNo);
+
+    QString m_creditCondition;
+    QString m_where;
+    db::Params m_whereParams;
+
+    QLabel* LabBiaoTi = nullptr;
+    QLabel* LabTiShi = nullptr;
+    QComboBox* ComboDrop3 = nullptr;        // ComboDrop(3)
+    ui::DcButton* CommandZiJi = nullptr;
+    ui::DataGrid* grdDataGrid = nullptr;
+    QWidget* picButtons = nullptr;
+    ui::DcButton* cmdRefresh = nullptr;
+    ui::DcButton* Com审核试卷 = nullptr;
+    ui::DcButton* Com反向审核 = nullptr;
+    QComboBox* Combo数字 = nullptr;
+    ui::DcButton* Com设置信誉度 = nullptr;
+    ui::DcButton* Com设置虚拟金 = nullptr;
+    ui::DcButton* cmdDelete = nullptr;
+    ui::DcButton* Com下载数据 = nullptr;
+    ui::DcButton* cmdClose = nullptr;
+    XinXiFrame* FrameXinXi = nullptr;
+};

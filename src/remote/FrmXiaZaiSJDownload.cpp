@@ -1,0 +1,203 @@
+// The download of the list's current paper into the local bank.
+#include "remote/FrmXiaZaiSJ.h"
+
+#include "core/VokGeShi.h"
+#include "core/VokLocal.h"
+#include "core/VokMain.h"
+#include "core/VokMyNet.h"
+#include "core/VokNumber.h"
+#include "core/VokRemoteUser.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/MessageService.h"
+#include "remote/VokMyShangXia.h"
+#include "remote/XinXiFrame.h"
+
+#include <QLabel>
+
+#include <optional>
+
+namespace {
+
+const QString GeneralErrorText =
+    QStringLiteral("程序运行错误，有可能是断线了或远程数据库没有启用，请仔细检查网络状态！");
+
+// The panel's texts as the download writes them, LabXinXi1 to LabXinXi8.
+const QString Texts[8] = {
+    QStringLiteral("成功新下载试卷数为："), QStringLiteral("成功新修改试卷数为："), QStringLiteral("新下载试题数为："),
+    QStringLiteral("新修改试题数为："), QStringLiteral("更新带图片的试题数为："), QStringLiteral("更新试题中图片总数为："),
+    QStringLiteral("下载试题出错数为："), QStringLiteral("进度："),
+};
+
+QString text(int line)
+{
+    return Texts[line - 1];
+}
+
+// A counter with the one blank the panel writes before it.
+QString counted(int line, int value)
+{
+    return text(line) + QLatin1Char(' ') + QString::number(value);
+}
+
+// The list's price cell: a whole number, at most 255.
+std::optional<int> listPrice(const std::optional<QString>& cell)
+{
+    if (!cell)
+        return std::nullopt;
+    bool ok = false;
+    const double d = cell->trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return std::min(RoundHalfEven(d), 255);
+}
+
+} // namespace
+
+void FrmXiaZaiSJ::DownloadRemotePaper()
+{
+    ui::BusyPointerGuard busy;
+
+    if (CurrentUser.用户号 == SingleMachineUser) {
+        ui::MsgBox(QStringLiteral("【单机用户】不能进行下载试卷集的操作，请更换其他用户身份登录后再操作！"));
+        return;
+    }
+    if (!IsNetConnected()) {
+        ui::MsgBox(QStringLiteral("当前无任何网络连接，请检查后再执行此操作！"));
+        return;
+    }
+    if (!EnsureRemoteConnection()) {
+        Com下载数据->setEnabled(false);
+        ui::MsgBox(RemoteDbErrorText);
+        return;
+    }
+    const QString paperNo = grdDataGrid->currentText(1).value_or(QString());
+    if (grdDataGrid->currentRow() < 0 || paperNo < QStringLiteral("  ")) {
+        ui::MsgBox(QStringLiteral("你没有选择试卷，请选择【单个试卷】后再进行操作！"));
+        return;
+    }
+
+    PaperDownloadTally tally;
+    const std::optional<int> price = listPrice(grdDataGrid->currentText(18));
+    const QDateTime remoteAudit = db::parseDateTime(grdDataGrid->currentText(19).value_or(QString()));
+    if (!price || !remoteAudit.isValid()) {
+        ui::MsgBox(GeneralErrorText);
+        tally.errors = 1;
+        finishPanel(tally);
+        return;
+    }
+
+    const bool reDownload = SortsAfterBlank(GetPaperOwner(paperNo));
+    if (reDownload && !confirmLocalCopy(paperNo, remoteAudit))
+        return;
+    if (*price > 0 && !confirmCharge(*price, reDownload))
+        return;
+
+    resetPanel(tally);
+    db::Recordset paper;
+    if (!FetchRemotePaper(paperNo, reDownload ? 1 : 0, paper)) {
+        ui::MsgBox(QStringLiteral("你没能下载此试卷集，出现未知错误或网络连接出现问题！"));
+        return;
+    }
+    if (paper.RecordCount() == 0) {
+        ui::MsgBox(GeneralErrorText);
+        tally.errors = 1;
+        finishPanel(tally);
+        return;
+    }
+    paper.MoveFirst();
+    if (paper.text(QStringLiteral("编号")) < QStringLiteral("0")) {
+        ui::MsgBox(QStringLiteral("你没能下载此试卷集，出现未知错误或你的权限不足！"));
+        return;
+    }
+
+    FrameXinXi->show();
+    FrameXinXi->raise();
+    copyPaper(paperNo, paper, tally);
+    finishPanel(tally);
+}
+
+bool FrmXiaZaiSJ::confirmLocalCopy(const QString& paperNo, const QDateTime& remoteAudit)
+{
+    if (GetPaperAuditDate(paperNo) >= remoteAudit
+        && ui::MsgBox(QStringLiteral("本地数据库中的【试卷版本】高于或等于远程数据库，点击【是】将重新下载此试卷集，覆盖原有数据！"
+                                     "\r\n\r\n程序员建议您：点击【否】，将取消本次操作，不下载任何信息。"),
+                      ui::Buttons::YesNo, QStringLiteral("是否下载该试卷的【原有版本】？"))
+            != ui::Result::Yes)
+        return false;
+    return ui::MsgBox(QStringLiteral("在本地数据库中，该试卷已存在，如选择【是】按钮，将重新下载此试卷集，覆盖原有数据！"
+                                     "\r\n\r\n点击【否】，将取消本次操作，不下载任何信息。"),
+                      ui::Buttons::YesNo, QStringLiteral("是否下载该试卷的所有试题？"))
+        == ui::Result::Yes;
+}
+
+bool FrmXiaZaiSJ::confirmCharge(int price, bool reDownload)
+{
+    if (RefreshUserFromServer(CurrentUser.用户号))
+        SaveUserLocally(CurrentUser.用户号);
+    if (CurrentUser.虚拟金 < price) {
+        ui::MsgBox(QStringLiteral("由于虚拟金不足，无法下载此试题集，已取消当前操作！\r\n\r\n"
+                                  "要增加虚拟金，你必须编辑并上传试题集，管理员审核后给予U币！"),
+                   ui::Buttons::Ok,
+                   QStringLiteral("你的虚拟金为：") + NumberText(CurrentUser.虚拟金) + QStringLiteral(" 个 U 币"));
+        return false;
+    }
+    const int charge = reDownload ? 1 : price;
+    return ui::MsgBox(QStringLiteral("下载该试卷将扣减你") + QString::number(charge)
+                          + QStringLiteral("个 U 币！\r\n\r\n点击【是】将继续下载；点击【否】将取消本次操作。"),
+                      ui::Buttons::YesNo, QStringLiteral("是否下载U币试卷？"))
+        == ui::Result::Yes;
+}
+
+void FrmXiaZaiSJ::resetPanel(PaperDownloadTally& tally)
+{
+    tally = {};
+    for (int line = 1; line <= 8; ++line)
+        FrameXinXi->setLine(line, text(line));
+    FrameXinXi->paintNow();
+}
+
+void FrmXiaZaiSJ::showPaperCounts(const PaperDownloadTally& tally)
+{
+    FrameXinXi->setLine(1, text(1) + QString::number(tally.papersAdded));
+    FrameXinXi->setLine(2, text(2) + QString::number(tally.papersOverwritten));
+}
+
+void FrmXiaZaiSJ::showQuestionCounts(const PaperDownloadTally& tally)
+{
+    FrameXinXi->setLine(3, counted(3, tally.added));
+    FrameXinXi->setLine(4, counted(4, tally.overwritten));
+    FrameXinXi->setLine(5, counted(5, tally.withPictures));
+    FrameXinXi->setLine(6, counted(6, tally.pictures));
+    FrameXinXi->setLine(7, counted(7, tally.errors));
+}
+
+void FrmXiaZaiSJ::copyPaper(const QString& paperNo, const db::Recordset& paper, PaperDownloadTally& tally)
+{
+    int step = 0;
+    PaperDownloadSteps steps;
+    steps.paperSaved = [this](const PaperDownloadTally& t) {
+        showPaperCounts(t);
+        FrameXinXi->paintNow();
+    };
+    steps.questionSaved = [this, &step](const PaperDownloadTally& t, int position) {
+        if (position == 1)
+            step = XinXiFrame::progressStep(t.total);
+        showQuestionCounts(t);
+        FrameXinXi->setLine(8, text(8) + QLatin1Char(' ') + QString::number(position) + QLatin1Char('/')
+                                   + QString::number(t.total));
+        FrameXinXi->setProgressLeft(FrameXinXi->progressLeft() + step);
+        FrameXinXi->paintNow();
+    };
+    if (!CopyRemotePaper(paperNo, paper, tally, steps))
+        ui::MsgBox(GeneralErrorText);
+}
+
+void FrmXiaZaiSJ::finishPanel(const PaperDownloadTally& tally)
+{
+    showQuestionCounts(tally);
+    FrameXinXi->setLine(8, QStringLiteral("完成处理的总题数为： ") + QString::number(tally.total));
+    FrameXinXi->setProgressLeft(XinXiFrame::LineLeft);
+    FrameXinXi->paintNow();
+}

@@ -1,0 +1,100 @@
+#include "remote/XinXiFrame.h"
+
+#include "platform/ui/Controls.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace {
+
+constexpr unsigned Pink = 0xFFC0FF;       // &HBBGGRR
+constexpr unsigned Blue = 0xC00000;
+constexpr unsigned DarkBlue = 0x800000;
+constexpr unsigned Black = 0x000000;
+constexpr unsigned DarkerRed = 0x000040;
+constexpr unsigned DarkRed = 0x000080;
+
+constexpr int LineWidth = 5295;
+constexpr int LineHeight = 495;
+
+struct LineRow {
+    int number;   // n of LabXinXi<n>
+    int top;
+    unsigned colour;
+};
+
+// From top to bottom; LabXinXi8 is the progress line.
+constexpr LineRow Lines[] = {
+    {1, 960, DarkBlue}, {2, 1440, DarkBlue}, {3, 1920, Black}, {4, 2400, Black},
+    {7, 2880, Black},   {8, 3360, DarkerRed}, {5, 3840, DarkBlue}, {6, 4320, DarkBlue},
+};
+
+} // namespace
+
+XinXiFrame::XinXiFrame(const QString& heading, QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("FrameXinXi"));
+    setFrameShape(QFrame::NoFrame);
+    ui::applyLook(this, {.size = 15.75, .family = QStringLiteral("宋体"), .back = Pink});
+    ui::placeTwips(this, 4320, 2760, 5655, 5775);
+
+    LabXinXi = ui::addControl<QLabel>(this, {QStringLiteral("LabXinXi"), heading, {LineLeft, 240, 5175, LineHeight}, {},
+                                             {.size = 18, .bold = true, .fore = Blue, .align = Qt::AlignCenter}});
+    for (const LineRow& row : Lines) {
+        m_lines[row.number - 1] = ui::addControl<QLabel>(
+            this, {QStringLiteral("LabXinXi%1").arg(row.number), {}, {LineLeft, row.top, LineWidth, LineHeight}, {},
+                   {.fore = row.colour, .align = Qt::AlignLeft | Qt::AlignVCenter}});
+    }
+    LabelCom = ui::addControl<QLabel>(this, {QStringLiteral("LabelCom"), QStringLiteral("隐 藏 该 消 息 框"),
+                                             {LineLeft, 5040, 5175, LineHeight}, {},
+                                             {.size = 18, .bold = true, .fore = DarkRed, .align = Qt::AlignCenter}});
+    LabelCom->setFrameShape(QFrame::Box);
+    LabelCom->installEventFilter(this);
+    hide();
+}
+
+QLabel* XinXiFrame::line(int n) const
+{
+    return m_lines[std::clamp(n, 1, 8) - 1];
+}
+
+void XinXiFrame::setLine(int n, const QString& text)
+{
+    line(n)->setText(text);
+}
+
+int XinXiFrame::progressLeft() const
+{
+    return ui::twipsGeometry(line(8)).left();
+}
+
+void XinXiFrame::setProgressLeft(int twips)
+{
+    const QRect place = ui::twipsGeometry(line(8));
+    ui::moveTwips(line(8), twips, place.top());
+}
+
+void XinXiFrame::paintNow()
+{
+    if (isVisible())
+        repaint();
+}
+
+int XinXiFrame::progressStep(int n)
+{
+    return n > 0 ? static_cast<int>(std::lrint(3800.0 / n)) : 0;
+}
+
+bool XinXiFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LabelCom && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        hide();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
