@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release folder of their own, runs them and prints
 # one line per routine: "<routine> ratio <routine time / baseline time>".
-# The large bank is made on the first run and kept in that folder.
+# The large bank is made on the first run and kept in that folder; the remote
+# benchmarks run against a throwaway PostgreSQL server started here.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

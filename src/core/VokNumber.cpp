@@ -124,3 +124,12 @@ QString FixedText(double value, int decimals)
     const bool zero = std::all_of(kept.cbegin(), kept.cend(), [](QChar c) { return c == QLatin1Char('0'); });
     return value < 0 && !zero ? QLatin1Char('-') + text : text;
 }
+
+std::optional<int> WholeNumber(const QString& text)
+{
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return RoundHalfEven(d);
+}

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // A number as plain decimal text with at most 15 significant digits ("12",
 // "3.5", "0.1"), the exponent form below 1E-4 and from 1E15 on ("1E+15").
 QString NumberText(double value);
@@ -25,6 +27,11 @@ double LeadingNumber(const QString& text);
 // The QuestionKind of a 性质 text: its leading number taken to the nearest
 // whole number, halves to even ("3" gives 3, "" and "x" give 0).
 int KindOfXingZhi(const QString& text);
+
+// A shown or typed number as a whole number: the trimmed text read as a
+// decimal number, halves to the even neighbour; nothing when it is no number
+// (an empty text included).
+std::optional<int> WholeNumber(const QString& text);
 
 // Fixed decimals ("0.0" with decimals 1, "0.00" with 2): the value taken to
 // 15 significant digits first, then rounded half away from zero, so 3.125

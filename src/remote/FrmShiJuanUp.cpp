@@ -16,7 +16,6 @@
 #include "remote/XinXiFrame.h"
 #include "brx_settings.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -30,7 +29,6 @@ constexpr int FormWidth = 15240;
 constexpr int FormHeight = 10695;
 constexpr int ButtonStripHeight = 430;
 constexpr int GridTop = 900;
-constexpr int SmallScreenHeight = 11520;   // twips: 768 pixels
 
 const QString CancelTitle = QStringLiteral("取消上传操作");
 const QString StopTitle = QStringLiteral("中断上传操作");
@@ -40,18 +38,6 @@ const QString GeneralErrorText =
     QStringLiteral("程序运行错误，有可能是无试卷可选或远程数据库没有启用，有疑问请通知【程序员】！");
 const QString OverwriteText = QStringLiteral("在远程数据库中，该试卷已存在，如选择【是】按钮，将重新上传此试卷集（合并两地试卷集）！"
                                              "\r\n\r\n点击【否】，将取消本次操作，不修改任何信息。");
-
-// The frame's captions, LabXinXi1 to LabXinXi8.
-const QString Captions[8] = {
-    QStringLiteral("成功新上传试卷数为："), QStringLiteral("成功新修改试卷数为："), QStringLiteral("新上传试题数为："),
-    QStringLiteral("新修改试题数为："), QStringLiteral("更新带图片的试题数为："), QStringLiteral("更新试题中图片总数为："),
-    QStringLiteral("上传试题出错数为："), QStringLiteral("进度："),
-};
-
-QString caption(int line)
-{
-    return Captions[line - 1];
-}
 
 // The paper list. Positions are read by the upload: 1 编号, 3 用户号, 14 总题数.
 const QVector<ui::GridColumn> GridColumns{
@@ -89,18 +75,6 @@ bool seesAllPapers()
     return IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8;
 }
 
-// A cell read as a whole number, as the runtime's integer conversion read it.
-std::optional<int> wholeNumber(const std::optional<QString>& cell)
-{
-    if (!cell)
-        return std::nullopt;
-    bool ok = false;
-    const double d = cell->trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return RoundHalfEven(d);
-}
-
 } // namespace
 
 FrmShiJuanUp::FrmShiJuanUp(QWidget* parent)
@@ -109,6 +83,7 @@ FrmShiJuanUp::FrmShiJuanUp(QWidget* parent)
     setObjectName(QStringLiteral("FrmShiJuanUp"));
     setWindowTitle(QStringLiteral("上传【本地试卷集】   ---  如果某试卷的{信誉}标记 > 4，表示曾经上传过该试卷，可再次远程更新。"));
     setFixedSizeTwips(FormWidth, FormHeight);
+    ui::keepAtTopOnSmallScreen(this);
     buildControls();
     LoadPaperList();
 }
@@ -134,7 +109,12 @@ void FrmShiJuanUp::buildControls()
     cmdClose = ui::addControl<ui::DcButton>(picButtons, {QStringLiteral("cmdClose"), QStringLiteral("关闭(&C)"),
                                                         {10200, 30, 1500, 370}});
 
-    FrameXinXi = new XinXiFrame(QStringLiteral("显示试卷的上传信息"), this);
+    FrameXinXi = new XinXiFrame(QStringLiteral("显示试卷的上传信息"),
+                                {QStringLiteral("成功新上传试卷数为："), QStringLiteral("成功新修改试卷数为："),
+                                 QStringLiteral("新上传试题数为："), QStringLiteral("新修改试题数为："),
+                                 QStringLiteral("更新带图片的试题数为："), QStringLiteral("更新试题中图片总数为："),
+                                 QStringLiteral("上传试题出错数为："), QStringLiteral("进度：")},
+                                this);
 
     connect(Com上传数据, &QPushButton::clicked, this, &FrmShiJuanUp::UploadClick);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
@@ -154,26 +134,6 @@ void FrmShiJuanUp::LoadPaperList()
         db::logFault(lcLocalDb(), "FrmShiJuanUp::LoadPaperList", e);
     }
     Com上传数据->setEnabled(IsNetConnected());
-}
-
-void FrmShiJuanUp::showEvent(QShowEvent* event)
-{
-    ui::FormBase::showEvent(event);
-    moveToTopOnSmallScreen();
-}
-
-void FrmShiJuanUp::changeEvent(QEvent* event)
-{
-    ui::FormBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        moveToTopOnSmallScreen();
-}
-
-void FrmShiJuanUp::moveToTopOnSmallScreen()
-{
-    const QSize screen = ui::screenSizeTwips();
-    if (screen.isValid() && screen.height() <= SmallScreenHeight && y() != 0)
-        move(x(), 0);
 }
 
 bool FrmShiJuanUp::mayUpload(const QString& owner) const
@@ -198,18 +158,18 @@ void FrmShiJuanUp::refuseAndDisable(const QString& text)
 
 void FrmShiJuanUp::showStoredPaper(const QString& added, const QString& updated)
 {
-    FrameXinXi->setLine(1, caption(1) + added);
-    FrameXinXi->setLine(2, caption(2) + updated);
+    FrameXinXi->setAfterCaption(1, added);
+    FrameXinXi->setAfterCaption(2, updated);
     FrameXinXi->paintNow();
 }
 
 void FrmShiJuanUp::writeCounters(const QuestionUploadTally& tally)
 {
-    FrameXinXi->setLine(3, caption(3) + QString::number(tally.added));
-    FrameXinXi->setLine(4, caption(4) + QString::number(tally.updated));
-    FrameXinXi->setLine(5, caption(5) + QString::number(tally.withPictures));
-    FrameXinXi->setLine(6, caption(6) + QString::number(tally.pictures));
-    FrameXinXi->setLine(7, caption(7) + QString::number(tally.failed));
+    FrameXinXi->setAfterCaption(3, QString::number(tally.added));
+    FrameXinXi->setAfterCaption(4, QString::number(tally.updated));
+    FrameXinXi->setAfterCaption(5, QString::number(tally.withPictures));
+    FrameXinXi->setAfterCaption(6, QString::number(tally.pictures));
+    FrameXinXi->setAfterCaption(7, QString::number(tally.failed));
 }
 
 void FrmShiJuanUp::UploadClick()
@@ -231,7 +191,7 @@ void FrmShiJuanUp::UploadClick()
         ui::MsgBox(QStringLiteral("请注意，按权限只能上传自己的试卷，【不能上传他人的试卷】！"), ui::Buttons::Ok, CancelTitle);
         return;
     }
-    const std::optional<int> questions = wholeNumber(grdDataGrid->currentText(14));
+    const std::optional<int> questions = WholeNumber(grdDataGrid->currentText(14).value_or(QString()));
     if (!questions)
         return generalError();
     if (*questions <= 20) {
@@ -262,8 +222,7 @@ void FrmShiJuanUp::UploadClick()
     if (mark >= 0 && !confirmOverwrite())
         return;
 
-    for (int line = 1; line <= 8; ++line)
-        FrameXinXi->setLine(line, caption(line));
+    FrameXinXi->showCaptions();
     FrameXinXi->show();
     FrameXinXi->raise();
 
@@ -298,7 +257,7 @@ void FrmShiJuanUp::uploadQuestions(const QString& paperNo)
         if (position == 1)
             step = XinXiFrame::progressStep(tally.total);
         writeCounters(tally);
-        FrameXinXi->setLine(8, caption(8) + QString::number(position) + QLatin1Char('/') + QString::number(tally.total));
+        FrameXinXi->setAfterCaption(8, QString::number(position) + QLatin1Char('/') + QString::number(tally.total));
         FrameXinXi->setProgressLeft(FrameXinXi->progressLeft() + step);
         FrameXinXi->paintNow();
     };
@@ -310,7 +269,7 @@ void FrmShiJuanUp::uploadQuestions(const QString& paperNo)
     switch (UploadPaperQuestions(paperNo, tally, steps)) {
     case QuestionUploadEnd::NoQuestions:
         for (int line = 3; line <= 7; ++line)
-            FrameXinXi->setLine(line, caption(line) + QStringLiteral(" 0"));
+            FrameXinXi->setAfterCaption(line, QStringLiteral(" 0"));
         FrameXinXi->setLine(8, QStringLiteral("没有试题可以上传！"));
         return;
     case QuestionUploadEnd::Stopped:

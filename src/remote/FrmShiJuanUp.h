@@ -23,14 +23,9 @@ public:
     // The click on Com上传数据.
     void UploadClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
     void buildControls();
     void LoadPaperList();
-    void moveToTopOnSmallScreen();
     bool mayUpload(const QString& owner) const;
     bool confirmOverwrite() const;
     void showStoredPaper(const QString& added, const QString& updated);

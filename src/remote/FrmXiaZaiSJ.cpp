@@ -15,7 +15,6 @@
 #include "remote/XinXiFrame.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 
@@ -27,7 +26,6 @@ constexpr int FormWidth = 15240;
 constexpr int FormHeight = 10695;
 constexpr int TopBand = 1030;
 constexpr int ButtonStripHeight = 480;
-constexpr int SmallScreenHeight = 11520;   // twips: 768 pixels
 constexpr int ListTimeoutSeconds = 30;      // the data-access default: the list sets none
 
 const QString SelectPart = QStringLiteral(
@@ -73,6 +71,7 @@ FrmXiaZaiSJ::FrmXiaZaiSJ(QWidget* parent)
     setObjectName(QStringLiteral("FrmXiaZaiSJ"));
     setWindowTitle(QStringLiteral("采用列表形式显示【远程试卷集】"));
     setFixedSizeTwips(FormWidth, FormHeight);
+    ui::keepAtTopOnSmallScreen(this);
 
     ui::BusyPointerGuard busy;
     // Every right below follows the level the server holds now.
@@ -139,7 +138,12 @@ void FrmXiaZaiSJ::buildControls()
         Combo数字->addItem(QString::number(i));
     Combo数字->setCurrentIndex(0);
 
-    FrameXinXi = new XinXiFrame(QStringLiteral("显示试卷的下载信息"), this);
+    FrameXinXi = new XinXiFrame(QStringLiteral("显示试卷的下载信息"),
+                                {QStringLiteral("成功新下载试卷数为："), QStringLiteral("成功新修改试卷数为："),
+                                 QStringLiteral("新下载试题数为："), QStringLiteral("新修改试题数为："),
+                                 QStringLiteral("更新带图片的试题数为："), QStringLiteral("更新试题中图片总数为："),
+                                 QStringLiteral("下载试题出错数为："), QStringLiteral("进度：")},
+                                this);
     const QString openingCaptions[8] = {
         QStringLiteral("成功新下载试卷数为： "), QStringLiteral("成功新修改试卷数为："), QStringLiteral("新下载试题数为："),
         QStringLiteral("新修改试题数为："), QStringLiteral("更新带图片的试题数为："), QStringLiteral("更新试题中图片总数为： "),
@@ -175,26 +179,6 @@ void FrmXiaZaiSJ::applyRights()
     Combo数字->setEnabled(level >= 8);
     Com设置虚拟金->setEnabled(level >= 9);
     cmdDelete->setEnabled(level >= 9);
-}
-
-void FrmXiaZaiSJ::showEvent(QShowEvent* event)
-{
-    ui::FormBase::showEvent(event);
-    moveToTopOnSmallScreen();
-}
-
-void FrmXiaZaiSJ::changeEvent(QEvent* event)
-{
-    ui::FormBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        moveToTopOnSmallScreen();
-}
-
-void FrmXiaZaiSJ::moveToTopOnSmallScreen()
-{
-    const QSize screen = ui::screenSizeTwips();
-    if (screen.isValid() && screen.height() <= SmallScreenHeight && y() != 0)
-        move(x(), 0);
 }
 
 // Replaces the list by a new query; the where clause stays for the refresh.

@@ -37,14 +37,9 @@ public:
     void PriceClick();
     void DeleteClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
     void buildControls();
     void applyRights();
-    void moveToTopOnSmallScreen();
     void queryList(const QString& where, const db::Params& params);
 
     // Download steps.

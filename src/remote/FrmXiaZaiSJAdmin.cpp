@@ -21,16 +21,6 @@ const QString DeleteFailedText = QStringLiteral("删除当前试卷集时出现�
 const QString NoRightText = QStringLiteral("你的权限不足于进行此操作！");
 const QString NoAuditRightText = QStringLiteral("你的权限不足于审核试卷集！");
 
-// A typed or listed number: rounded to a whole number (halves to even).
-std::optional<int> wholeNumber(const QString& text)
-{
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return RoundHalfEven(d);
-}
-
 } // namespace
 
 bool FrmXiaZaiSJ::hasRight(ui::DcButton* button, int level, const QString& refusal, const QString& title)
@@ -52,7 +42,7 @@ void FrmXiaZaiSJ::administer(ui::DcButton* button, PaperAdminAction action, cons
     const std::optional<QString> paperNo = grdDataGrid->currentText(1);
     std::optional<int> value = 0;
     if (action == PaperAdminAction::CreditMark || action == PaperAdminAction::Price)
-        value = wholeNumber(Combo数字->currentText());
+        value = WholeNumber(Combo数字->currentText());
     if (!paperNo || !value) {
         ui::MsgBox(failed);
         return;
@@ -101,7 +91,7 @@ void FrmXiaZaiSJ::DeleteClick()
     if (!hasRight(cmdDelete, 9, QStringLiteral("你无权删除此【试卷集】！"), QStringLiteral("取消删除操作")))
         return;
     const std::optional<QString> paperNo = grdDataGrid->currentText(1);
-    const std::optional<int> questions = wholeNumber(grdDataGrid->currentText(15).value_or(QString()));
+    const std::optional<int> questions = WholeNumber(grdDataGrid->currentText(15).value_or(QString()));
     if (!paperNo || !questions) {
         ui::MsgBox(DeleteFailedText);
         return;

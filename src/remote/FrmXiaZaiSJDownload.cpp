@@ -23,36 +23,6 @@ namespace {
 const QString GeneralErrorText =
     QStringLiteral("程序运行错误，有可能是断线了或远程数据库没有启用，请仔细检查网络状态！");
 
-// The panel's texts as the download writes them, LabXinXi1 to LabXinXi8.
-const QString Texts[8] = {
-    QStringLiteral("成功新下载试卷数为："), QStringLiteral("成功新修改试卷数为："), QStringLiteral("新下载试题数为："),
-    QStringLiteral("新修改试题数为："), QStringLiteral("更新带图片的试题数为："), QStringLiteral("更新试题中图片总数为："),
-    QStringLiteral("下载试题出错数为："), QStringLiteral("进度："),
-};
-
-QString text(int line)
-{
-    return Texts[line - 1];
-}
-
-// A counter with the one blank the panel writes before it.
-QString counted(int line, int value)
-{
-    return text(line) + QLatin1Char(' ') + QString::number(value);
-}
-
-// The list's price cell: a whole number, at most 255.
-std::optional<int> listPrice(const std::optional<QString>& cell)
-{
-    if (!cell)
-        return std::nullopt;
-    bool ok = false;
-    const double d = cell->trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return std::min(RoundHalfEven(d), 255);
-}
-
 } // namespace
 
 void FrmXiaZaiSJ::DownloadRemotePaper()
@@ -79,7 +49,7 @@ void FrmXiaZaiSJ::DownloadRemotePaper()
     }
 
     PaperDownloadTally tally;
-    const std::optional<int> price = listPrice(grdDataGrid->currentText(18));
+    const std::optional<int> price = WholeNumber(grdDataGrid->currentText(18).value_or(QString()));
     const QDateTime remoteAudit = db::parseDateTime(grdDataGrid->currentText(19).value_or(QString()));
     if (!price || !remoteAudit.isValid()) {
         ui::MsgBox(GeneralErrorText);
@@ -91,7 +61,8 @@ void FrmXiaZaiSJ::DownloadRemotePaper()
     const bool reDownload = SortsAfterBlank(GetPaperOwner(paperNo));
     if (reDownload && !confirmLocalCopy(paperNo, remoteAudit))
         return;
-    if (*price > 0 && !confirmCharge(*price, reDownload))
+    // A price above 255 counts as 255.
+    if (*price > 0 && !confirmCharge(std::min(*price, 255), reDownload))
         return;
 
     resetPanel(tally);
@@ -153,24 +124,27 @@ bool FrmXiaZaiSJ::confirmCharge(int price, bool reDownload)
 void FrmXiaZaiSJ::resetPanel(PaperDownloadTally& tally)
 {
     tally = {};
-    for (int line = 1; line <= 8; ++line)
-        FrameXinXi->setLine(line, text(line));
+    FrameXinXi->showCaptions();
     FrameXinXi->paintNow();
 }
 
 void FrmXiaZaiSJ::showPaperCounts(const PaperDownloadTally& tally)
 {
-    FrameXinXi->setLine(1, text(1) + QString::number(tally.papersAdded));
-    FrameXinXi->setLine(2, text(2) + QString::number(tally.papersOverwritten));
+    FrameXinXi->setAfterCaption(1, QString::number(tally.papersAdded));
+    FrameXinXi->setAfterCaption(2, QString::number(tally.papersOverwritten));
 }
 
 void FrmXiaZaiSJ::showQuestionCounts(const PaperDownloadTally& tally)
 {
-    FrameXinXi->setLine(3, counted(3, tally.added));
-    FrameXinXi->setLine(4, counted(4, tally.overwritten));
-    FrameXinXi->setLine(5, counted(5, tally.withPictures));
-    FrameXinXi->setLine(6, counted(6, tally.pictures));
-    FrameXinXi->setLine(7, counted(7, tally.errors));
+    // Every counter but the papers' has one blank before its number.
+    const auto count = [this](int line, int value) {
+        FrameXinXi->setAfterCaption(line, QLatin1Char(' ') + QString::number(value));
+    };
+    count(3, tally.added);
+    count(4, tally.overwritten);
+    count(5, tally.withPictures);
+    count(6, tally.pictures);
+    count(7, tally.errors);
 }
 
 void FrmXiaZaiSJ::copyPaper(const QString& paperNo, const db::Recordset& paper, PaperDownloadTally& tally)
@@ -185,8 +159,8 @@ void FrmXiaZaiSJ::copyPaper(const QString& paperNo, const db::Recordset& paper, 
         if (position == 1)
             step = XinXiFrame::progressStep(t.total);
         showQuestionCounts(t);
-        FrameXinXi->setLine(8, text(8) + QLatin1Char(' ') + QString::number(position) + QLatin1Char('/')
-                                   + QString::number(t.total));
+        FrameXinXi->setAfterCaption(8, QLatin1Char(' ') + QString::number(position) + QLatin1Char('/')
+                                           + QString::number(t.total));
         FrameXinXi->setProgressLeft(FrameXinXi->progressLeft() + step);
         FrameXinXi->paintNow();
     };

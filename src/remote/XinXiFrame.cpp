@@ -34,9 +34,11 @@ constexpr LineRow Lines[] = {
 
 } // namespace
 
-XinXiFrame::XinXiFrame(const QString& heading, QWidget* parent)
+XinXiFrame::XinXiFrame(const QString& heading, const QStringList& captions, QWidget* parent)
     : QFrame(parent)
+    , m_captions(captions)
 {
+    m_captions.resize(8);
     setObjectName(QStringLiteral("FrameXinXi"));
     setFrameShape(QFrame::NoFrame);
     ui::applyLook(this, {.size = 15.75, .family = QStringLiteral("宋体"), .back = Pink});
@@ -62,9 +64,25 @@ QLabel* XinXiFrame::line(int n) const
     return m_lines[std::clamp(n, 1, 8) - 1];
 }
 
+QString XinXiFrame::caption(int n) const
+{
+    return m_captions[std::clamp(n, 1, 8) - 1];
+}
+
 void XinXiFrame::setLine(int n, const QString& text)
 {
     line(n)->setText(text);
+}
+
+void XinXiFrame::setAfterCaption(int n, const QString& text)
+{
+    setLine(n, caption(n) + text);
+}
+
+void XinXiFrame::showCaptions()
+{
+    for (int n = 1; n <= 8; ++n)
+        setLine(n, caption(n));
 }
 
 int XinXiFrame::progressLeft() const

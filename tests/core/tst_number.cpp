@@ -56,6 +56,26 @@ private slots:
         QCOMPARE(RoundHalfEven(value), whole);
     }
 
+    void wholeNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("whole");   // -999: no number
+        QTest::newRow("digits") << "12" << 12;
+        QTest::newRow("blanks") << " 300 " << 300;
+        QTest::newRow("half") << "6.5" << 6;
+        QTest::newRow("negative") << "-2" << -2;
+        QTest::newRow("empty") << "" << -999;
+        QTest::newRow("letters") << "ab" << -999;
+        QTest::newRow("trailing letters") << "12a" << -999;
+    }
+    void wholeNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, whole);
+        const std::optional<int> n = WholeNumber(text);
+        QCOMPARE(n.value_or(-999), whole);
+    }
+
     void numberText_data()
     {
         QTest::addColumn<double>("value");

@@ -8,8 +8,12 @@
 #include "TempProgramFolder.h"
 #include "core/VokMain.h"
 #include "platform/db/Db.h"
+#include "platform/ui/MessageRecorder.h"
+#include "platform/ui/NetworkState.h"
 #include "platform/ui/WindowLauncher.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QMap>
 #include <QStringList>
 #include <QtTest>
@@ -143,3 +147,42 @@ public:
         if (!why.isEmpty())                                              \
             QFAIL(qPrintable(why));                                      \
     } while (false)
+
+// The doubles and the window of a window test: the network (connected), the
+// message recorder, the window under test and its controls by name.
+template <class W>
+class WindowTest {
+protected:
+    void startDoubles()
+    {
+        m_network = std::make_unique<ui::NetworkStateOverride>(true);
+        m_messages = std::make_unique<ui::MessageRecorder>();
+    }
+    void closeWindow()
+    {
+        m_window.reset();
+        m_messages.reset();
+        m_network.reset();
+    }
+    W* open()
+    {
+        m_window = std::make_unique<W>();
+        m_window->show();
+        return m_window.get();
+    }
+    template <class T = QWidget>
+    T* control(const QString& name) const
+    {
+        T* w = m_window->template findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    void click(const QString& name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
+    QString line(int n) const { return control<QLabel>(QStringLiteral("LabXinXi%1").arg(n))->text(); }
+
+    PaperFixture f;
+    std::unique_ptr<ui::NetworkStateOverride> m_network;
+    std::unique_ptr<ui::MessageRecorder> m_messages;
+    std::unique_ptr<W> m_window;
+};

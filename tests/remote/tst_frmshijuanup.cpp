@@ -27,7 +27,7 @@ const QString Overwrite = QStringLiteral("在远程数据库中，该试卷已�
 
 } // namespace
 
-class TestFrmShiJuanUp : public QObject {
+class TestFrmShiJuanUp : public QObject, public WindowTest<FrmShiJuanUp> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -49,45 +49,20 @@ private Q_SLOTS:
     void windowsOpenByName();
 
 private:
-    FrmShiJuanUp* open();
-    QString line(int n) const { return control<QLabel>(QStringLiteral("LabXinXi%1").arg(n))->text(); }
     int progressLeft() const { return ui::twipsGeometry(control<QLabel>(QStringLiteral("LabXinXi8"))).left(); }
     void pick(const QString& paper);
-    void upload() { QTest::mouseClick(control<QPushButton>(QStringLiteral("Com上传数据")), Qt::LeftButton); }
-    template <class T = QWidget>
-    T* control(const QString& name) const
-    {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-
-    PaperFixture f;
-    std::unique_ptr<ui::NetworkStateOverride> m_network;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
-    std::unique_ptr<FrmShiJuanUp> m_window;
+    void upload() { click(QStringLiteral("Com上传数据")); }
 };
 
 void TestFrmShiJuanUp::init()
 {
     BRX_PAPER_FIXTURE(f);
-    m_network = std::make_unique<ui::NetworkStateOverride>(true);
-    m_messages = std::make_unique<ui::MessageRecorder>();
+    startDoubles();
 }
 
 void TestFrmShiJuanUp::cleanup()
 {
-    m_window.reset();
-    m_messages.reset();
-    m_network.reset();
-}
-
-FrmShiJuanUp* TestFrmShiJuanUp::open()
-{
-    m_window = std::make_unique<FrmShiJuanUp>();
-    m_window->show();
-    return m_window.get();
+    closeWindow();
 }
 
 void TestFrmShiJuanUp::pick(const QString& paper)

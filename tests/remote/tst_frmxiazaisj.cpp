@@ -25,7 +25,7 @@ const QDateTime Audited(QDate(2024, 3, 4), QTime(10, 11, 12));
 
 } // namespace
 
-class TestFrmXiaZaiSJ : public QObject {
+class TestFrmXiaZaiSJ : public QObject, public WindowTest<FrmXiaZaiSJ> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -56,49 +56,23 @@ private Q_SLOTS:
     void refusalDisablesTheButton();
 
 private:
-    FrmXiaZaiSJ* open();
-    template <class T = QWidget>
-    T* control(const QString& name) const
-    {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
     ui::DataGrid* grid() const { return control<ui::DataGrid>(QStringLiteral("grdDataGrid")); }
     QStringList listedPapers() const;
     void pick(const QString& paper);
-    void click(const QString& button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
-    QString line(int n) const { return control<QLabel>(QStringLiteral("LabXinXi%1").arg(n))->text(); }
     QStringList titles() const;
     // A remote paper with `questions` questions r…-1 …, audited, of user7.
     void remotePaper(const QString& id, int questions, Row more = {});
-
-    PaperFixture f;
-    std::unique_ptr<ui::NetworkStateOverride> m_network;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
-    std::unique_ptr<FrmXiaZaiSJ> m_window;
 };
 
 void TestFrmXiaZaiSJ::init()
 {
     BRX_PAPER_FIXTURE(f);
-    m_network = std::make_unique<ui::NetworkStateOverride>(true);
-    m_messages = std::make_unique<ui::MessageRecorder>();
+    startDoubles();
 }
 
 void TestFrmXiaZaiSJ::cleanup()
 {
-    m_window.reset();
-    m_messages.reset();
-    m_network.reset();
-}
-
-FrmXiaZaiSJ* TestFrmXiaZaiSJ::open()
-{
-    m_window = std::make_unique<FrmXiaZaiSJ>();
-    m_window->show();
-    return m_window.get();
+    closeWindow();
 }
 
 QStringList TestFrmXiaZaiSJ::listedPapers() const

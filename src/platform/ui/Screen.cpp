@@ -2,14 +2,44 @@
 
 #include "platform/ui/Twips.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace ui {
 
 namespace {
+
 ScreenSizeOverride* g_override = nullptr;
-}
+
+class TopOnSmallScreen : public QObject {
+public:
+    TopOnSmallScreen(QWidget* window, int heightTwips)
+        : QObject(window)
+        , m_window(window)
+        , m_height(heightTwips)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowActivate) {
+            const QSize screen = screenSizeTwips();
+            if (screen.isValid() && screen.height() <= m_height && m_window->y() != 0)
+                m_window->move(m_window->x(), 0);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    int m_height;
+};
+
+} // namespace
 
 QSize screenSizeTwips()
 {
@@ -20,6 +50,11 @@ QSize screenSizeTwips()
         return {};
     const QSize pixels = screen->size();
     return QSize(pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height()));
+}
+
+void keepAtTopOnSmallScreen(QWidget* window, int heightTwips)
+{
+    new TopOnSmallScreen(window, heightTwips);
 }
 
 ScreenSizeOverride::ScreenSizeOverride(QSize twips)

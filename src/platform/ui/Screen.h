@@ -3,11 +3,18 @@
 
 #include <QSize>
 
+class QWidget;
+
 namespace ui {
 
 // The primary screen's size in pixels times 15; an invalid size when there
 // is no screen to read, so callers use their documented fallbacks.
 QSize screenSizeTwips();
+
+// Whenever the window becomes active while the screen is at most
+// `heightTwips` high (768 pixels by default), it moves up to the screen's
+// top edge, so that a tall window stays whole on a small screen.
+void keepAtTopOnSmallScreen(QWidget* window, int heightTwips = 11520);
 
 // Test double: installed for its lifetime, reports the given size.
 class ScreenSizeOverride {

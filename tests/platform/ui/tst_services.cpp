@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <QtTest>
 
 using namespace ui;
@@ -39,6 +40,26 @@ private Q_SLOTS:
             QVERIFY(!screenSizeTwips().isValid());   // "cannot be read"
         }
         QCOMPARE(screenSizeTwips(), QSize(pixels.width() * 15, pixels.height() * 15));
+    }
+
+    void smallScreenKeepsAWindowAtTheTop_data()
+    {
+        QTest::addColumn<int>("screenHeight");
+        QTest::addColumn<bool>("atTop");
+        QTest::newRow("768 pixels") << 11520 << true;
+        QTest::newRow("800 pixels") << 12000 << false;
+    }
+    void smallScreenKeepsAWindowAtTheTop()
+    {
+        QFETCH(int, screenHeight);
+        QFETCH(bool, atTop);
+        ScreenSizeOverride screen(QSize(15360, screenHeight));
+        QWidget window;
+        keepAtTopOnSmallScreen(&window);
+        window.move(40, 50);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&window, &activate);
+        QCOMPARE(window.pos(), atTop ? QPoint(40, 0) : QPoint(40, 50));
     }
 
     void networkStateCanBeForced()
