@@ -267,14 +267,14 @@ RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
   u 用户表%ROWTYPE;
-  stored 总题库%ROWTYPE;
+  stored record;
   mark integer := CASE WHEN TK信誉度 < 4 THEN TK信誉度 + 4 ELSE TK信誉度 END;
 BEGIN
   u := brx_paper_account(登录名, 口令);
   IF u.用户号 IS NULL OR NOT brx_paper_writable(u, TK试卷号) THEN
     RAISE EXCEPTION 'this user may not change paper %', TK试卷号 USING ERRCODE = 'insufficient_privilege';
   END IF;
-  SELECT * INTO stored FROM 总题库 q WHERE q.发表号 = TK发表号 FOR UPDATE;
+  SELECT q.试卷号, q.用户号 INTO stored FROM 总题库 q WHERE q.发表号 = TK发表号 FOR UPDATE;
   IF NOT FOUND THEN
     INSERT INTO 总题库 (发表号, 上传数, 下载数, 用户号, 表情号, 信誉度, 发表日期, 修改日期, 位置, 阶段, 类别,
         性质, 难度, 试卷号, 排序, 近关联, 问题, 问TXT, 图片, 位图, 选A, 选B, 选C, 选D, 选E, 答案, 图片2, 位图2,

@@ -93,18 +93,71 @@ Error engineError(sqlite3* db, int rc, QString path = {})
     }
 }
 
+// The prepared statements of one connection, kept for the next use of the
+// same SQL text: preparing costs more than a short query itself, and the
+// routines run the same few statements over and over. A statement in use is
+// out of the cache, so a text used twice at once gets a second one.
+class StatementCache {
+public:
+    ~StatementCache()
+    {
+        for (sqlite3_stmt* st : std::as_const(m_statements))
+            sqlite3_finalize(st);
+    }
+
+    sqlite3_stmt* take(const QString& sql)
+    {
+        sqlite3_stmt* st = m_statements.take(sql);
+        if (st)
+            m_order.removeOne(sql);
+        return st;
+    }
+
+    // Takes back a statement after use, reset and without bindings.
+    void put(const QString& sql, sqlite3_stmt* st)
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (m_statements.contains(sql)) {
+            sqlite3_finalize(st);
+            return;
+        }
+        if (m_order.size() >= MaxStatements)
+            sqlite3_finalize(m_statements.take(m_order.takeFirst()));
+        m_statements.insert(sql, st);
+        m_order.append(sql);
+    }
+
+private:
+    static constexpr int MaxStatements = 48;
+    QHash<QString, sqlite3_stmt*> m_statements;
+    QStringList m_order;   // least recently used first
+};
+
 class Statement {
 public:
-    Statement(sqlite3* db, const QString& sql) : m_db(db)
+    Statement(sqlite3* db, StatementCache& cache, const QString& sql)
+        : m_db(db)
+        , m_cache(cache)
+        , m_sql(sql)
+        , m_stmt(cache.take(sql))
     {
+        if (m_stmt)
+            return;
         const QByteArray utf8 = sql.toUtf8();
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, &tail);
-        if (rc != SQLITE_OK)
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
             throw engineError(db, sqlite3_extended_errcode(db));
+        }
         refuseSecondStatement(tail, utf8.constData() + utf8.size());
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement()
+    {
+        if (m_stmt)
+            m_cache.put(m_sql, m_stmt);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -210,6 +263,8 @@ private:
     }
 
     sqlite3* m_db;
+    StatementCache& m_cache;
+    QString m_sql;
     sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -249,13 +304,17 @@ QString quoted(const QString& s)
 class SqliteConnection final : public ConnectionImpl {
 public:
     explicit SqliteConnection(sqlite3* db) : m_db(db) {}
-    ~SqliteConnection() override { sqlite3_close_v2(m_db); }
+    ~SqliteConnection() override
+    {
+        m_statements.reset();
+        sqlite3_close_v2(m_db);
+    }
 
     Engine engine() const override { return Engine::SQLCipher; }
 
     int execute(const QString& sql, const Params& params) override
     {
-        Statement st(m_db, sql);
+        Statement st(m_db, *m_statements, sql);
         st.bind(params);
         while (st.step()) {
         }
@@ -270,7 +329,7 @@ public:
 
     QueryResult query(const QString& sql, const Params& params) override
     {
-        Statement st(m_db, sql);
+        Statement st(m_db, *m_statements, sql);
         st.bind(params);
         QueryResult r;
         const int n = sqlite3_column_count(st.get());
@@ -321,6 +380,7 @@ public:
 
 private:
     sqlite3* m_db;
+    std::unique_ptr<StatementCache> m_statements = std::make_unique<StatementCache>();
 };
 
 } // namespace

@@ -358,6 +358,31 @@ private Q_SLOTS:
         QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM 试题")).toInt(), 5);
     }
 
+    void reusedStatementsHoldNothing()
+    {
+        Connection c = Connection::open(m_local);
+        c.executeScript(QStringLiteral("CREATE TABLE 缓存 (键 TEXT PRIMARY KEY, 值 TEXT); INSERT INTO 缓存 VALUES ('a', '甲');"));
+        const QString read = QStringLiteral("SELECT 值 FROM 缓存 WHERE 键 = ?");
+        QCOMPARE(c.scalar(read, {QStringLiteral("a")}).toString(), QStringLiteral("甲"));
+        // The statement kept for reuse holds no lock: another connection writes,
+        // even changes the table, and the next use sees it.
+        {
+            Connection other = Connection::open(m_local);
+            Transaction t(other);
+            other.execute(QStringLiteral("UPDATE 缓存 SET 值 = '乙'"));
+            other.executeScript(QStringLiteral("ALTER TABLE 缓存 ADD COLUMN 新列 TEXT"));
+            t.commit();
+        }
+        QCOMPARE(c.scalar(read, {QStringLiteral("a")}).toString(), QStringLiteral("乙"));
+        QVERIFY(!c.scalar(read, {QStringLiteral("b")}).isValid());
+        // A statement that failed is usable again.
+        const QString insert = QStringLiteral("INSERT INTO 缓存 (键) VALUES (?)");
+        QVERIFY_THROWS_EXCEPTION(Error, c.execute(insert, {QStringLiteral("a")}));
+        QCOMPARE(c.execute(insert, {QStringLiteral("c")}), 1);
+        c.executeScript(QStringLiteral("DROP TABLE 缓存"));
+        QVERIFY_THROWS_EXCEPTION(Error, c.scalar(read, {QStringLiteral("a")}));
+    }
+
     void localBankIsEncrypted()
     {
         QFile f(m_dir.filePath(QStringLiteral("测试库.mdb")));
