@@ -23,67 +23,65 @@ CREATE TABLE brx_download_grants (
     PRIMARY KEY (用户号, 试卷号)
 );
 
--- The account whose user number (any ASCII letter case) and password these
--- are, checked as brx_check_password checks them; a row of NULLs otherwise.
--- An upload proves the password once per question, and the slow hash would
--- dominate it, so a proof is remembered for the rest of the database session:
--- a fast salted digest of the password beside the stored hash it was checked
--- against, in a temporary table that belongs to this function's owner (the
--- login role can neither read nor write it) and goes with the session. A
--- changed password changes the stored hash and so voids the proof.
-CREATE FUNCTION brx_paper_account(登录名 text, 口令 text) RETURNS 用户表
-LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+-- The account whose number (any ASCII letter case) and password these are,
+-- proven by brx_proven_account: its number as stored, its level and its
+-- administrator number (0 for none); no row otherwise. An upload proves the
+-- password once per question, and the slow hash would dominate it, so a proof
+-- is remembered for the rest of the database session: a fast salted digest of
+-- the password beside the stored hash it was proven against, in a temporary
+-- table that belongs to the functions' owner (the login role can neither read
+-- nor write it) and goes with the session. A changed password changes the
+-- stored hash and so voids the proof.
+CREATE FUNCTION brx_paper_account(登录名 text, 口令 text)
+RETURNS TABLE (用户号 varchar, 信誉度 smallint, 管理员 smallint)
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+#variable_conflict use_column
 DECLARE
-  u 用户表%ROWTYPE;
-  proofs regclass;
+  proofs regclass := to_regclass('pg_temp.brx_proven_passwords');
+  proven record;
 BEGIN
-  IF 登录名 IS NULL OR 口令 IS NULL THEN
-    RETURN NULL;
-  END IF;
-  SELECT * INTO u FROM 用户表 a WHERE lower(a.用户号) = lower(登录名);
-  IF NOT FOUND THEN
-    PERFORM brx_check_password(登录名, 口令);   -- an unknown user takes as long as a known one
-    RETURN NULL;
-  END IF;
-  proofs := to_regclass('pg_temp.brx_proven_passwords');
   IF proofs IS NOT NULL THEN
     IF (SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = proofs) <> current_user THEN
       RAISE EXCEPTION 'brx_proven_passwords is not the functions'' own table';
     END IF;
-    IF EXISTS (SELECT 1 FROM pg_temp.brx_proven_passwords p
-               WHERE p.用户号 = u.用户号 AND p.密码 = u.密码
-                 AND p.摘要 = sha256(p.盐 || convert_to(口令, 'UTF8'))) THEN
-      RETURN u;
+    RETURN QUERY
+    SELECT u.用户号, u.信誉度, coalesce((SELECT a.序号 FROM 管理员表 a WHERE a.用户号 = u.用户号), 0::smallint)
+    FROM 用户表 u JOIN pg_temp.brx_proven_passwords p ON p.用户号 = u.用户号 AND p.密码 = u.密码
+    WHERE lower(u.用户号) = lower(登录名) AND p.摘要 = sha256(p.盐 || convert_to(口令, 'UTF8'));
+    IF FOUND THEN
+      RETURN;
     END IF;
   END IF;
-  IF NOT brx_check_password(u.用户号, 口令) THEN
-    RETURN NULL;
+  SELECT * INTO proven FROM brx_proven_account(登录名, 口令);
+  IF NOT FOUND THEN
+    RETURN;
   END IF;
   IF proofs IS NULL THEN
     CREATE TEMPORARY TABLE brx_proven_passwords (
       用户号 varchar(8) PRIMARY KEY, 密码 text NOT NULL, 盐 bytea NOT NULL, 摘要 bytea NOT NULL);
   END IF;
-  DELETE FROM pg_temp.brx_proven_passwords p WHERE p.用户号 = u.用户号;
+  DELETE FROM pg_temp.brx_proven_passwords p WHERE p.用户号 = proven.用户号;
   INSERT INTO pg_temp.brx_proven_passwords (用户号, 密码, 盐, 摘要)
   SELECT u.用户号, u.密码, s.salt, sha256(s.salt || convert_to(口令, 'UTF8'))
-  FROM (SELECT gen_random_bytes(16) AS salt) s;
-  RETURN u;
+  FROM 用户表 u, (SELECT gen_random_bytes(16) AS salt) s
+  WHERE u.用户号 = proven.用户号;
+  RETURN QUERY SELECT proven.用户号, proven.信誉度, proven.管理员;
 END
 $$;
 
 -- True when the account may change the paper on the server: the paper exists,
--- is not frozen (a mark above 7) and is the account's own, or the account has
--- level 8 or more.
-CREATE FUNCTION brx_paper_writable(u 用户表, 试卷 text) RETURNS boolean
+-- is not frozen (a mark above 7) and is the account's own, or the account is
+-- an administrator account or has level 8 or more.
+CREATE FUNCTION brx_paper_writable(用户 text, 级别 smallint, 管理员 smallint, 试卷 text) RETURNS boolean
 LANGUAGE sql STABLE SET search_path = public, pg_temp AS $$
   SELECT EXISTS (SELECT 1 FROM 试卷库 p
                  WHERE p.编号 = 试卷 AND p.信誉度 <= 7
-                   AND (lower(p.用户号) = lower(u.用户号) OR u.信誉度 >= 8))
+                   AND (lower(p.用户号) = lower(用户) OR 级别 >= 8 OR 管理员 > 0))
 $$;
 
 -- Stores one paper row. 0 refused, 20 questions or fewer; 1 refused: unknown
 -- user, wrong password, a frozen paper, or someone else's paper for a user
--- below level 8; 2 the existing row updated (owner, mark, price, auditor,
+-- below level 8 who is no administrator account; 2 the existing row updated (owner, mark, price, auditor,
 -- audit date and 下载数 kept); 3 a new row added, unaudited (a mark of at
 -- most 4) and free. Values go whole: a value too long for its column fails
 -- the call.
@@ -98,19 +96,19 @@ CREATE FUNCTION ShangChuan_ShiJuan(
 RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
-  u 用户表%ROWTYPE;
+  u record;
   p 试卷库%ROWTYPE;
 BEGIN
   IF coalesce(SJ总题数, 0) <= 20 THEN
     RETURN 0;
   END IF;
-  u := brx_paper_account(My用户号, My密码);
-  IF u.用户号 IS NULL THEN
+  SELECT * INTO u FROM brx_paper_account(My用户号, My密码);
+  IF NOT FOUND THEN
     RETURN 1;
   END IF;
   SELECT * INTO p FROM 试卷库 WHERE 编号 = SJ编号 FOR UPDATE;
   IF FOUND THEN
-    IF NOT brx_paper_writable(u, SJ编号) THEN
+    IF NOT brx_paper_writable(u.用户号, u.信誉度, u.管理员, SJ编号) THEN
       RETURN 1;
     END IF;
     UPDATE 试卷库 SET
@@ -127,7 +125,7 @@ BEGIN
     WHERE 编号 = SJ编号;
     RETURN 2;
   END IF;
-  IF lower(coalesce(SJ用户号, '')) <> lower(u.用户号) AND u.信誉度 < 8 THEN
+  IF lower(coalesce(SJ用户号, '')) <> lower(u.用户号) AND u.信誉度 < 8 AND u.管理员 = 0 THEN
     RETURN 1;
   END IF;
   INSERT INTO 试卷库 (编号, 名称, 用户号, 父关联, 位置, 阶段, 类别, 性质, 难度, 备注, 位关联,
@@ -157,6 +155,7 @@ CREATE FUNCTION XiaZai_ShiJuan(MyUser varchar, MyMiMa varchar, SjId varchar, XzC
 RETURNS SETOF 试卷库
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
+  a record;
   u 用户表%ROWTYPE;
   p 试卷库%ROWTYPE;
   refusal 试卷库%ROWTYPE;
@@ -164,12 +163,12 @@ DECLARE
   charge double precision;
 BEGIN
   refusal.编号 := '-1';
-  u := brx_paper_account(MyUser, MyMiMa);
-  IF u.用户号 IS NULL THEN
+  SELECT * INTO a FROM brx_paper_account(MyUser, MyMiMa);
+  IF NOT FOUND THEN
     RETURN NEXT refusal;
     RETURN;
   END IF;
-  SELECT * INTO u FROM 用户表 WHERE 用户号 = u.用户号 FOR UPDATE;
+  SELECT * INTO u FROM 用户表 WHERE 用户号 = a.用户号 FOR UPDATE;
   SELECT * INTO p FROM 试卷库 WHERE 编号 = SjId FOR UPDATE;
   IF NOT FOUND THEN
     RETURN NEXT refusal;
@@ -234,13 +233,10 @@ $$;
 -- the user within the last hour; refused otherwise.
 CREATE FUNCTION brx_paper_questions(登录名 text, 口令 text, 试卷 text) RETURNS SETOF 总题库
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-DECLARE
-  u 用户表%ROWTYPE;
 BEGIN
-  u := brx_paper_account(登录名, 口令);
-  IF u.用户号 IS NULL OR NOT EXISTS (
-       SELECT 1 FROM brx_download_grants g
-       WHERE g.用户号 = u.用户号 AND g.试卷号 = 试卷 AND g.授权时间 > localtimestamp(0) - interval '1 hour') THEN
+  IF NOT EXISTS (
+       SELECT 1 FROM brx_paper_account(登录名, 口令) u JOIN brx_download_grants g ON g.用户号 = u.用户号
+       WHERE g.试卷号 = 试卷 AND g.授权时间 > localtimestamp(0) - interval '1 hour') THEN
     RAISE EXCEPTION 'no download of paper % was granted to this user', 试卷
       USING ERRCODE = 'insufficient_privilege';
   END IF;
@@ -251,7 +247,8 @@ $$;
 -- Stores one question of an upload: 1 added, 0 updated. Its paper must be
 -- one the user may change (brx_paper_writable), and so must the paper a
 -- stored question belongs to now, when the upload moves it (a question whose
--- paper is gone may be moved by its author or from level 8). A mark below 4
+-- paper is gone may be moved by its author, an administrator account or from
+-- level 8). A mark below 4
 -- arrives with 4 added. A new row starts with 上传数 1 and 下载数 0; an
 -- update raises 上传数 and keeps the answer statistics, the ratings, the
 -- auditor, the audit date and the price.
@@ -266,12 +263,12 @@ CREATE FUNCTION brx_upload_question(
 RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
-  u 用户表%ROWTYPE;
+  u record;
   stored record;
   mark integer := CASE WHEN TK信誉度 < 4 THEN TK信誉度 + 4 ELSE TK信誉度 END;
 BEGIN
-  u := brx_paper_account(登录名, 口令);
-  IF u.用户号 IS NULL OR NOT brx_paper_writable(u, TK试卷号) THEN
+  SELECT * INTO u FROM brx_paper_account(登录名, 口令);
+  IF NOT FOUND OR NOT brx_paper_writable(u.用户号, u.信誉度, u.管理员, TK试卷号) THEN
     RAISE EXCEPTION 'this user may not change paper %', TK试卷号 USING ERRCODE = 'insufficient_privilege';
   END IF;
   SELECT q.试卷号, q.用户号 INTO stored FROM 总题库 q WHERE q.发表号 = TK发表号 FOR UPDATE;
@@ -285,9 +282,9 @@ BEGIN
     RETURN 1;
   END IF;
   IF stored.试卷号 IS DISTINCT FROM TK试卷号 AND NOT (
-       brx_paper_writable(u, stored.试卷号)
+       brx_paper_writable(u.用户号, u.信誉度, u.管理员, stored.试卷号)
        OR (NOT EXISTS (SELECT 1 FROM 试卷库 p WHERE p.编号 = stored.试卷号)
-           AND (lower(stored.用户号) = lower(u.用户号) OR u.信誉度 >= 8))) THEN
+           AND (lower(stored.用户号) = lower(u.用户号) OR u.信誉度 >= 8 OR u.管理员 > 0))) THEN
     RAISE EXCEPTION 'this user may not move question % from paper %', TK发表号, stored.试卷号
       USING ERRCODE = 'insufficient_privilege';
   END IF;
@@ -317,7 +314,7 @@ CREATE FUNCTION brx_paper_admin(登录名 text, 口令 text, 试卷 text, 操作
 RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
-  u 用户表%ROWTYPE;
+  u record;
   needed integer := CASE 操作 WHEN 'audit' THEN 7 WHEN 'error' THEN 7 WHEN 'mark' THEN 8
                              WHEN 'price' THEN 9 WHEN 'delete' THEN 9 END;
   v integer := least(greatest(coalesce(数值, 0), 0), 9);
@@ -325,8 +322,8 @@ BEGIN
   IF needed IS NULL THEN
     RAISE EXCEPTION 'unknown paper action %', 操作;
   END IF;
-  u := brx_paper_account(登录名, 口令);
-  IF u.用户号 IS NULL OR u.信誉度 < needed THEN
+  SELECT * INTO u FROM brx_paper_account(登录名, 口令);
+  IF NOT FOUND OR u.信誉度 < needed THEN
     RAISE EXCEPTION 'this user may not % papers', 操作 USING ERRCODE = 'insufficient_privilege';
   END IF;
   CASE 操作
@@ -359,9 +356,6 @@ $$;
 -- Rights of the login role -----------------------------------------------------
 
 REVOKE ALL ON brx_download_grants FROM PUBLIC, brx;
-
--- A download's charge is made by XiaZai_ShiJuan alone.
-REVOKE UPDATE (虚拟金) ON 用户表 FROM brx;
 
 -- Papers and questions change only through the functions above.
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON 试卷库, 总题库 FROM brx;

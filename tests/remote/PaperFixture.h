@@ -39,13 +39,7 @@ public:
             if (startUp.opened() != QStringList{QStringLiteral("FrmLogin")})
                 return QStringLiteral("start-up failed");
         }
-        db::Connection c = remoteAdmin();
-        for (int level : {0, 6, 7, 8, 9}) {
-            const QString user = QStringLiteral("user%1").arg(level);
-            c.execute(QStringLiteral("SELECT brx_create_account(?::text, ?::text, ?::smallint, ''::text)"),
-                      {user, password(user), level});
-        }
-        c.execute(QStringLiteral("UPDATE 用户表 SET 虚拟金 = 10"));
+        addAccounts(remoteAdmin(), {0, 6, 7, 8, 9});
         loginAs(QStringLiteral("user6"));
         return {};
     }
@@ -56,6 +50,18 @@ public:
     }
 
     static QString password(const QString& user) { return QStringLiteral("pw-") + user; }
+
+    // The accounts user<level>, 10 coins each. Their hashes are cheap to make;
+    // the server replaces them at the first proof, as it does old hashes.
+    static void addAccounts(db::Connection c, std::initializer_list<int> levels)
+    {
+        for (int level : levels) {
+            const QString user = QStringLiteral("user%1").arg(level);
+            c.execute(QStringLiteral("INSERT INTO 用户表 (用户号, 密码, 信誉度, 虚拟金)"
+                                     " VALUES (?, crypt(?::text, gen_salt('bf', 4)), ?, 10)"),
+                      {user, password(user), level});
+        }
+    }
 
     // What a remote login leaves in the shared state.
     void loginAs(const QString& user)

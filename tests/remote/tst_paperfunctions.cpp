@@ -1,6 +1,6 @@
 // The paper functions of the central bank, called as the login role brx as
 // any installation (or anybody holding its password) can call them.
-#include "CentralServer.h"
+#include "PaperFixture.h"
 #include "platform/db/Db.h"
 
 #include <QtTest>
@@ -13,7 +13,7 @@ const QString Today = QStringLiteral("2024-05-06 07:08:09");
 
 QString password(const QString& user)
 {
-    return QStringLiteral("pw-") + user;
+    return PaperFixture::password(user);
 }
 
 } // namespace
@@ -64,13 +64,10 @@ void TestPaperFunctions::init()
 {
     m_server = std::make_unique<CentralServer>();
     BRX_REQUIRE_CENTRAL(*m_server);
-    db::Connection c = admin();
-    for (int level : {0, 6, 7, 8, 9}) {
-        const QString user = QStringLiteral("user%1").arg(level);
-        c.execute(QStringLiteral("SELECT brx_create_account(?::text, ?::text, ?::smallint, ''::text)"),
-                  {user, password(user), level});
-    }
-    c.execute(QStringLiteral("UPDATE 用户表 SET 虚拟金 = 10"));
+    PaperFixture::addAccounts(admin(), {0, 6, 7, 8, 9});
+    // The second administrator account, at level 0.
+    admin().execute(QStringLiteral("INSERT INTO 用户表 (用户号, 密码, 信誉度) VALUES ('brxadm2', crypt(?::text, gen_salt('bf', 4)), 0)"),
+                    {password(QStringLiteral("brxadm2"))});
 }
 
 void TestPaperFunctions::cleanup()
@@ -156,6 +153,8 @@ void TestPaperFunctions::storePaper_data()
     QTest::newRow("another's stored paper, level 7") << "user7" << true << "user6" << 21 << 5 << 1;
     QTest::newRow("another's stored paper, level 8") << "user8" << true << "user6" << 21 << 5 << 2;
     QTest::newRow("own stored paper") << "user6" << true << "user6" << 21 << 7 << 2;
+    QTest::newRow("another's stored paper, administrator account") << "brxadm2" << true << "user6" << 21 << 5 << 2;
+    QTest::newRow("another's new paper, administrator account") << "brxadm2" << true << "user6" << 21 << -1 << 3;
     QTest::newRow("frozen, level 9") << "user9" << true << "user6" << 21 << 8 << 1;
     QTest::newRow("frozen own paper") << "user6" << true << "user6" << 21 << 9 << 1;
 }
