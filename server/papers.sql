@@ -73,10 +73,13 @@ $$;
 -- is not frozen (a mark above 7) and is the account's own, or the account is
 -- an administrator account or has level 8 or more.
 CREATE FUNCTION brx_paper_writable(用户 text, 级别 smallint, 管理员 smallint, 试卷 text) RETURNS boolean
-LANGUAGE sql STABLE SET search_path = public, pg_temp AS $$
-  SELECT EXISTS (SELECT 1 FROM 试卷库 p
+LANGUAGE plpgsql STABLE SET search_path = public, pg_temp AS $$
+BEGIN
+  -- plpgsql keeps the plan for the session; an SQL function would plan anew per call.
+  RETURN EXISTS (SELECT 1 FROM 试卷库 p
                  WHERE p.编号 = 试卷 AND p.信誉度 <= 7
-                   AND (lower(p.用户号) = lower(用户) OR 级别 >= 8 OR 管理员 > 0))
+                   AND (lower(p.用户号) = lower(用户) OR 级别 >= 8 OR 管理员 > 0));
+END
 $$;
 
 -- Stores one paper row. 0 refused, 20 questions or fewer; 1 refused: unknown
