@@ -5,6 +5,7 @@
 #include "core/VokMyNet.h"
 #include "core/VokNumber.h"
 #include "platform/db/DbLog.h"
+#include "platform/db/RecordsetModel.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-using Format = ui::GridColumn::Format;
-
 constexpr int FormWidth = 15240;
 constexpr int FormHeight = 10695;
 constexpr int ButtonStripHeight = 430;
@@ -39,34 +38,22 @@ const QString GeneralErrorText =
 const QString OverwriteText = QStringLiteral("在远程数据库中，该试卷已存在，如选择【是】按钮，将重新上传此试卷集（合并两地试卷集）！"
                                              "\r\n\r\n点击【否】，将取消本次操作，不修改任何信息。");
 
-// The paper list. Positions are read by the upload: 1 编号, 3 用户号, 14 总题数.
-const QVector<ui::GridColumn> GridColumns{
-    {QStringLiteral("排序"), QStringLiteral("排序"), Format::Number, 600},
-    {QStringLiteral("编号"), QStringLiteral("编号"), Format::Text, 1900},
-    {QStringLiteral("名称"), QStringLiteral("试卷名称"), Format::Text, 2600},
-    {QStringLiteral("用户号"), QStringLiteral("用户"), Format::Text, 900},
-    {QStringLiteral("位置名称"), QStringLiteral("位置"), Format::Text, 900},
-    {QStringLiteral("阶段名称"), QStringLiteral("阶段"), Format::Text, 900},
-    {QStringLiteral("类别名称"), QStringLiteral("类别"), Format::Text, 1100},
-    {QStringLiteral("难度"), QStringLiteral("难度"), Format::Text, 500},
-    {QStringLiteral("知识题数"), QStringLiteral("知识题数"), Format::Number, 800},
-    {QStringLiteral("判断题数"), QStringLiteral("判断题数"), Format::Number, 800},
-    {QStringLiteral("单选题数"), QStringLiteral("单选题数"), Format::Number, 800},
-    {QStringLiteral("多选题数"), QStringLiteral("多选题数"), Format::Number, 800},
-    {QStringLiteral("填空题数"), QStringLiteral("填空题数"), Format::Number, 800},
-    {QStringLiteral("解答题数"), QStringLiteral("解答题数"), Format::Number, 800},
-    {QStringLiteral("总题数"), QStringLiteral("总计题数"), Format::Number, 800},
-    {QStringLiteral("未审题数"), QStringLiteral("未审题数"), Format::Number, 800},
-    {QStringLiteral("信誉度"), QStringLiteral("信誉"), Format::Number, 500},
-};
+// The paper list, its columns by position: the upload reads 1 编号, 3 用户号
+// and 14 总题数.
+const QStringList GridCaptions{
+    QStringLiteral("排序"),     QStringLiteral("编号"),     QStringLiteral("试卷名称"), QStringLiteral("用户"),
+    QStringLiteral("位置"),     QStringLiteral("阶段"),     QStringLiteral("类别"),     QStringLiteral("难度"),
+    QStringLiteral("知识题数"), QStringLiteral("判断题数"), QStringLiteral("单选题数"), QStringLiteral("多选题数"),
+    QStringLiteral("填空题数"), QStringLiteral("解答题数"), QStringLiteral("总计题数"), QStringLiteral("未审题数"),
+    QStringLiteral("信誉")};
+const QVector<int> GridWidths{600, 1900, 2600, 900, 900, 900, 1100, 500, 800, 800, 800, 800, 800, 800, 800, 800, 500};
 
 const QString PaperListSql = QStringLiteral(
     "SELECT 试卷库.排序 AS 排序, 试卷库.编号 AS 编号, 试卷库.名称 AS 名称, 试卷库.用户号 AS 用户号,"
     " 列位置.名称 AS 位置名称, 列阶段.名称 AS 阶段名称, 列类别.名称 AS 类别名称, 试卷库.难度 AS 难度,"
-    " 试卷库.总题数 AS 总题数, 试卷库.知识题数 AS 知识题数, 试卷库.判断题数 AS 判断题数,"
-    " 试卷库.单选题数 AS 单选题数, 试卷库.多选题数 AS 多选题数, 试卷库.填空题数 AS 填空题数,"
-    " 试卷库.解答题数 AS 解答题数, 试卷库.未审题数 AS 未审题数, 试卷库.图片题数 AS 图片题数,"
-    " 试卷库.信誉度 AS 信誉度"
+    " 试卷库.知识题数 AS 知识题数, 试卷库.判断题数 AS 判断题数, 试卷库.单选题数 AS 单选题数,"
+    " 试卷库.多选题数 AS 多选题数, 试卷库.填空题数 AS 填空题数, 试卷库.解答题数 AS 解答题数,"
+    " 试卷库.总题数 AS 总题数, 试卷库.未审题数 AS 未审题数, 试卷库.信誉度 AS 信誉度"
     " FROM ((试卷库 LEFT JOIN 列位置 ON 试卷库.位置 = 列位置.编号)"
     " LEFT JOIN 列阶段 ON 试卷库.阶段 = 列阶段.编号) LEFT JOIN 列类别 ON 试卷库.类别 = 列类别.编号");
 
@@ -95,9 +82,12 @@ void FrmShiJuanUp::buildControls()
                                               {.size = 26.25, .bold = true, .family = QStringLiteral("宋体"),
                                                .align = Qt::AlignCenter}});
 
+    m_model = new db::RecordsetModel(this);
+    m_model->setCaptions(GridCaptions);
     grdDataGrid = new ui::DataGrid(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
-    grdDataGrid->setColumns(GridColumns);
+    grdDataGrid->setModel(m_model);
+    grdDataGrid->setColumnWidthsTwips(GridWidths);
     // The window's size is fixed, so the grid's height is set once.
     placeTwips(grdDataGrid, 0, GridTop, FormWidth, FormHeight - GridTop - ButtonStripHeight);
 
@@ -128,12 +118,20 @@ void FrmShiJuanUp::LoadPaperList()
         const bool all = seesAllPapers();
         const QString sql = PaperListSql + (all ? QString() : QStringLiteral(" WHERE 试卷库.用户号 = ?"))
             + QStringLiteral(" ORDER BY 试卷库.排序");
-        grdDataGrid->bind(local.query(sql, all ? db::Params{} : db::Params{CurrentUser.用户号}));
+        m_papers = local.query(sql, all ? db::Params{} : db::Params{CurrentUser.用户号});
+        m_model->setRecordset(&m_papers);
     } catch (const db::Error& e) {
         // The list stays empty; the upload then reports it has no paper.
         db::logFault(lcLocalDb(), "FrmShiJuanUp::LoadPaperList", e);
     }
     Com上传数据->setEnabled(IsNetConnected());
+}
+
+std::optional<QString> FrmShiJuanUp::cell(int column) const
+{
+    if (grdDataGrid->currentRow() < 0)
+        return std::nullopt;
+    return grdDataGrid->columnText(column);
 }
 
 bool FrmShiJuanUp::mayUpload(const QString& owner) const
@@ -184,14 +182,14 @@ void FrmShiJuanUp::UploadClick()
         refuseAndDisable(QStringLiteral("【单机用户】不能进行上传操作，请更换其他用户身份登录后，再执行此操作！"));
         return;
     }
-    const std::optional<QString> owner = grdDataGrid->currentText(3);
+    const std::optional<QString> owner = cell(3);
     if (!owner)
         return generalError();
     if (!mayUpload(*owner)) {
         ui::MsgBox(QStringLiteral("请注意，按权限只能上传自己的试卷，【不能上传他人的试卷】！"), ui::Buttons::Ok, CancelTitle);
         return;
     }
-    const std::optional<int> questions = WholeNumber(grdDataGrid->currentText(14).value_or(QString()));
+    const std::optional<int> questions = WholeNumber(cell(14).value_or(QString()));
     if (!questions)
         return generalError();
     if (*questions <= 20) {
@@ -206,7 +204,7 @@ void FrmShiJuanUp::UploadClick()
         refuseAndDisable(RemoteDbErrorText);
         return;
     }
-    const QString paperNo = grdDataGrid->currentText(1).value_or(QString());
+    const QString paperNo = cell(1).value_or(QString());
     if (SortsBeforeBlank(paperNo)) {
         ui::MsgBox(QStringLiteral("你没有选择试卷，请选择【单个试卷】后再操作！"));
         return;

@@ -3,11 +3,18 @@
 // recount), reported in the message frame.
 #pragma once
 
+#include "platform/db/Db.h"
 #include "platform/ui/FormBase.h"
+
+#include <optional>
 
 class QLabel;
 class QWidget;
 class XinXiFrame;
+
+namespace db {
+class RecordsetModel;
+}
 struct QuestionUploadTally;
 
 namespace ui {
@@ -26,12 +33,17 @@ public:
 private:
     void buildControls();
     void LoadPaperList();
+    // The text of a column of the list's current row; nothing without one.
+    std::optional<QString> cell(int column) const;
     bool mayUpload(const QString& owner) const;
     bool confirmOverwrite() const;
     void showStoredPaper(const QString& added, const QString& updated);
     void writeCounters(const QuestionUploadTally& tally);
     void uploadQuestions(const QString& paperNo);
     void refuseAndDisable(const QString& text);
+
+    db::Recordset m_papers;
+    db::RecordsetModel* m_model = nullptr;
 
     QLabel* LabBiaoTi = nullptr;
     ui::DataGrid* grdDataGrid = nullptr;

@@ -6,6 +6,7 @@
 #include "core/VokRemoteUser.h"
 #include "core/VokStudyScope.h"
 #include "platform/db/DbLog.h"
+#include "platform/db/RecordsetModel.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -15,12 +16,9 @@
 #include "remote/XinXiFrame.h"
 
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QLabel>
 
 namespace {
-
-using Format = ui::GridColumn::Format;
 
 constexpr int FormWidth = 15240;
 constexpr int FormHeight = 10695;
@@ -33,35 +31,22 @@ const QString SelectPart = QStringLiteral(
     " 列位置.名称 AS 位置, 列阶段.名称 AS 阶段, 列类别.名称 AS 类别, 试卷库.难度 AS 难度, 试卷库.下载数 AS 下载数,"
     " 试卷库.知识题数 AS 知识题数, 试卷库.判断题数 AS 判断题数, 试卷库.单选题数 AS 单选题数,"
     " 试卷库.多选题数 AS 多选题数, 试卷库.填空题数 AS 填空题数, 试卷库.解答题数 AS 解答题数,"
-    " 试卷库.总题数 AS 总题数, 试卷库.未审题数 AS 未审题数, 试卷库.图片题数 AS 图片题数, 试卷库.信誉度 AS 信誉度,"
-    " 试卷库.虚拟金 AS 虚拟金, 试卷库.审核日期 AS 审核日期"
+    " 试卷库.总题数 AS 总题数, 试卷库.未审题数 AS 未审题数, 试卷库.信誉度 AS 信誉度, 试卷库.虚拟金 AS 虚拟金,"
+    " to_char(试卷库.审核日期, 'YYYY-FMMM-FMDD') AS 审核日期"
     " FROM ((试卷库 LEFT JOIN 列类别 ON 试卷库.类别 = 列类别.编号)"
     " LEFT JOIN 列阶段 ON 试卷库.阶段 = 列阶段.编号) LEFT JOIN 列位置 ON 试卷库.位置 = 列位置.编号 ");
 const QString OrderPart = QStringLiteral(" ORDER BY 试卷库.排序 LIMIT 300");
 
-// Other code reads cells by these numbers: 1 编号, 15 总题数, 18 虚拟金, 19 审核日期.
-const QVector<ui::GridColumn> GridColumns{
-    {QStringLiteral("排序"), QStringLiteral("排序"), Format::Number, 500},
-    {QStringLiteral("编号"), QStringLiteral("编号"), Format::Text, 1900},
-    {QStringLiteral("名称"), QStringLiteral(" 试 卷 名 称"), Format::Text, 2400},
-    {QStringLiteral("用户号"), QStringLiteral(" 用 户 号"), Format::Text, 1000},
-    {QStringLiteral("位置"), QStringLiteral("位置"), Format::Text, 700},
-    {QStringLiteral("阶段"), QStringLiteral(" 阶 段"), Format::Text, 800},
-    {QStringLiteral("类别"), QStringLiteral(" 类 别"), Format::Text, 1100},
-    {QStringLiteral("难度"), QStringLiteral("难度"), Format::Text, 500},
-    {QStringLiteral("下载数"), QStringLiteral(" 下载数"), Format::Number, 700},
-    {QStringLiteral("知识题数"), QStringLiteral("知识题数"), Format::Number, 800},
-    {QStringLiteral("判断题数"), QStringLiteral("判断题数"), Format::Number, 800},
-    {QStringLiteral("单选题数"), QStringLiteral("单选题数"), Format::Number, 800},
-    {QStringLiteral("多选题数"), QStringLiteral("多选题数"), Format::Number, 800},
-    {QStringLiteral("填空题数"), QStringLiteral("填空题数"), Format::Number, 800},
-    {QStringLiteral("解答题数"), QStringLiteral("解答题数"), Format::Number, 800},
-    {QStringLiteral("总题数"), QStringLiteral("总题数"), Format::Number, 700},
-    {QStringLiteral("未审题数"), QStringLiteral("未审题数"), Format::Number, 800},
-    {QStringLiteral("信誉度"), QStringLiteral("信誉"), Format::Number, 500},
-    {QStringLiteral("虚拟金"), QStringLiteral("U币"), Format::Number, 500},
-    {QStringLiteral("审核日期"), QStringLiteral("审核日期"), Format::Date, 1100},
-};
+// The list's columns by position; other code reads 1 编号, 15 总题数,
+// 18 虚拟金 and 19 审核日期 (shown, and read back, as yyyy-M-d).
+const QStringList GridCaptions{
+    QStringLiteral("排序"),     QStringLiteral("编号"),     QStringLiteral(" 试 卷 名 称"), QStringLiteral(" 用 户 号"),
+    QStringLiteral("位置"),     QStringLiteral(" 阶 段"),   QStringLiteral(" 类 别"),       QStringLiteral("难度"),
+    QStringLiteral(" 下载数"),  QStringLiteral("知识题数"), QStringLiteral("判断题数"),     QStringLiteral("单选题数"),
+    QStringLiteral("多选题数"), QStringLiteral("填空题数"), QStringLiteral("解答题数"),     QStringLiteral("总题数"),
+    QStringLiteral("未审题数"), QStringLiteral("信誉"),     QStringLiteral("U币"),          QStringLiteral("审核日期")};
+const QVector<int> GridWidths{500, 1900, 2400, 1000, 700, 800, 1100, 500, 700, 800,
+                              800, 800, 800, 800, 800, 700, 800, 500, 500, 1100};
 
 } // namespace
 
@@ -111,9 +96,12 @@ void FrmXiaZaiSJ::buildControls()
     for (int i = 0; i < LeiBieList.Count && i < LeiBieList.Names.size(); ++i)
         ComboDrop3->addItem(LeiBieList.Names[i]);
 
+    m_model = new db::RecordsetModel(this);
+    m_model->setCaptions(GridCaptions);
     grdDataGrid = new ui::DataGrid(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
-    grdDataGrid->setColumns(GridColumns);
+    grdDataGrid->setModel(m_model);
+    grdDataGrid->setColumnWidthsTwips(GridWidths);
     // The window's size is fixed, so the grid's height is set once.
     placeTwips(grdDataGrid, 0, TopBand, FormWidth, FormHeight - TopBand - ButtonStripHeight);
 
@@ -163,7 +151,7 @@ void FrmXiaZaiSJ::buildControls()
     connect(cmdDelete, &QPushButton::clicked, this, &FrmXiaZaiSJ::DeleteClick);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     // The level may have dropped with the user refresh a download makes.
-    connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    connect(grdDataGrid, &ui::DataGrid::rowColChange, this, [this] {
         Com设置虚拟金->setEnabled(CurrentUser.信誉度 >= 9);
         cmdDelete->setEnabled(CurrentUser.信誉度 >= 9);
     });
@@ -189,13 +177,22 @@ void FrmXiaZaiSJ::queryList(const QString& where, const db::Params& params)
     RefreshClick();
 }
 
+std::optional<QString> FrmXiaZaiSJ::cell(int column) const
+{
+    if (grdDataGrid->currentRow() < 0)
+        return std::nullopt;
+    return grdDataGrid->columnText(column);
+}
+
 void FrmXiaZaiSJ::RefreshClick()
 {
     ui::BusyPointerGuard busy;
-    grdDataGrid->unbind();
+    m_papers = db::Recordset();
+    m_model->setRecordset(&m_papers);
     try {
         db::Connection c = db::Connection::open(RemoteConnStr, ListTimeoutSeconds);
-        grdDataGrid->bind(c.query(SelectPart + m_where + OrderPart, m_whereParams));
+        m_papers = c.query(SelectPart + m_where + OrderPart, m_whereParams);
+        m_model->setRecordset(&m_papers);
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "FrmXiaZaiSJ::RefreshClick", e);
         ui::setBusyPointer(false);

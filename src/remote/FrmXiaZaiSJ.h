@@ -9,11 +9,17 @@
 
 #include <QVector>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QWidget;
 class XinXiFrame;
 struct PaperDownloadTally;
+
+namespace db {
+class RecordsetModel;
+}
 
 namespace ui {
 class DataGrid;
@@ -41,6 +47,8 @@ private:
     void buildControls();
     void applyRights();
     void queryList(const QString& where, const db::Params& params);
+    // The text of a column of the list's current row; nothing without one.
+    std::optional<QString> cell(int column) const;
 
     // Download steps.
     void resetPanel(PaperDownloadTally& tally);
@@ -58,6 +66,8 @@ private:
     // refreshes the list.
     void DeleteRemotePaper(const QString& paperNo);
 
+    db::Recordset m_papers;
+    db::RecordsetModel* m_model = nullptr;
     QString m_creditCondition;
     QString m_where;
     db::Params m_whereParams;

@@ -39,7 +39,7 @@ void FrmXiaZaiSJ::administer(ui::DcButton* button, PaperAdminAction action, cons
                   audit ? NoAuditRightText : NoRightText))
         return;
     const QString failed = audit ? AuditFailedText : SettingFailedText;
-    const std::optional<QString> paperNo = grdDataGrid->currentText(1);
+    const std::optional<QString> paperNo = cell(1);
     std::optional<int> value = 0;
     if (action == PaperAdminAction::CreditMark || action == PaperAdminAction::Price)
         value = WholeNumber(Combo数字->currentText());
@@ -90,8 +90,8 @@ void FrmXiaZaiSJ::DeleteClick()
 {
     if (!hasRight(cmdDelete, 9, QStringLiteral("你无权删除此【试卷集】！"), QStringLiteral("取消删除操作")))
         return;
-    const std::optional<QString> paperNo = grdDataGrid->currentText(1);
-    const std::optional<int> questions = WholeNumber(grdDataGrid->currentText(15).value_or(QString()));
+    const std::optional<QString> paperNo = cell(1);
+    const std::optional<int> questions = WholeNumber(cell(15).value_or(QString()));
     if (!paperNo || !questions) {
         ui::MsgBox(DeleteFailedText);
         return;

@@ -42,15 +42,15 @@ void FrmXiaZaiSJ::DownloadRemotePaper()
         ui::MsgBox(RemoteDbErrorText);
         return;
     }
-    const QString paperNo = grdDataGrid->currentText(1).value_or(QString());
+    const QString paperNo = cell(1).value_or(QString());
     if (grdDataGrid->currentRow() < 0 || paperNo < QStringLiteral("  ")) {
         ui::MsgBox(QStringLiteral("你没有选择试卷，请选择【单个试卷】后再进行操作！"));
         return;
     }
 
     PaperDownloadTally tally;
-    const std::optional<int> price = WholeNumber(grdDataGrid->currentText(18).value_or(QString()));
-    const QDateTime remoteAudit = db::parseDateTime(grdDataGrid->currentText(19).value_or(QString()));
+    const std::optional<int> price = WholeNumber(cell(18).value_or(QString()));
+    const QDateTime remoteAudit = db::parseDateTime(cell(19).value_or(QString()));
     if (!price || !remoteAudit.isValid()) {
         ui::MsgBox(GeneralErrorText);
         tally.errors = 1;

@@ -8,6 +8,8 @@
 #include "TempProgramFolder.h"
 #include "core/VokMain.h"
 #include "platform/db/Db.h"
+#include "WindowControls.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/NetworkState.h"
 #include "platform/ui/WindowLauncher.h"
@@ -154,6 +156,12 @@ public:
             QFAIL(qPrintable(why));                                      \
     } while (false)
 
+// A cell of a grid as it shows it.
+inline QString cellText(const ui::DataGrid* grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
+
 // The doubles and the window of a window test: the network (connected), the
 // message recorder, the window under test and its controls by name.
 template <class W>
@@ -179,10 +187,7 @@ protected:
     template <class T = QWidget>
     T* control(const QString& name) const
     {
-        T* w = m_window->template findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return testsupport::controlOf<T>(m_window.get(), name);
     }
     void click(const QString& name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
     QString line(int n) const { return control<QLabel>(QStringLiteral("LabXinXi%1").arg(n))->text(); }

@@ -68,8 +68,8 @@ void TestFrmShiJuanUp::cleanup()
 void TestFrmShiJuanUp::pick(const QString& paper)
 {
     auto* grid = control<ui::DataGrid>(QStringLiteral("grdDataGrid"));
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        if (grid->cellText(row, 1) == paper) {
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        if (cellText(grid, row, 1) == paper) {
             grid->setCurrentRow(row);
             return;
         }
@@ -101,15 +101,15 @@ void TestFrmShiJuanUp::listFollowsRights()
 
     QCOMPARE(m_window->objectName(), QStringLiteral("FrmShiJuanUp"));
     auto* grid = control<ui::DataGrid>(QStringLiteral("grdDataGrid"));
-    QCOMPARE(grid->columnCount(), 17);
+    QCOMPARE(grid->model()->columnCount(), 17);
     QCOMPARE(grid->model()->headerData(14, Qt::Horizontal).toString(), QStringLiteral("总计题数"));
-    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(grid->model()->rowCount(), rows);
     // Ordered by 排序, the first row current; the upload reads 1, 3 and 14.
     QCOMPARE(grid->currentRow(), 0);
-    QCOMPARE(*grid->currentText(1), QStringLiteral("p7"));
-    QCOMPARE(*grid->currentText(3), QStringLiteral("user7"));
-    QCOMPARE(*grid->currentText(14), QStringLiteral("22"));
-    QCOMPARE(*grid->currentText(6), QStringLiteral("计算机基础"));
+    QCOMPARE(grid->columnText(1), QStringLiteral("p7"));
+    QCOMPARE(grid->columnText(3), QStringLiteral("user7"));
+    QCOMPARE(grid->columnText(14), QStringLiteral("22"));
+    QCOMPARE(grid->columnText(6), QStringLiteral("计算机基础"));
     QVERIFY(!control(QStringLiteral("FrameXinXi"))->isVisible());
     QVERIFY(control(QStringLiteral("Com上传数据"))->isEnabled());
 }
@@ -207,7 +207,7 @@ void TestFrmShiJuanUp::checksInOrder()
 void TestFrmShiJuanUp::emptyListGivesTheGeneralMessage()
 {
     open();
-    QCOMPARE(control<ui::DataGrid>(QStringLiteral("grdDataGrid"))->rowCount(), 0);
+    QCOMPARE(control<ui::DataGrid>(QStringLiteral("grdDataGrid"))->model()->rowCount(), 0);
     upload();
     QCOMPARE(m_messages->texts(),
              QStringList{QStringLiteral("程序运行错误，有可能是无试卷可选或远程数据库没有启用，有疑问请通知【程序员】！")});

@@ -78,8 +78,8 @@ void TestFrmXiaZaiSJ::cleanup()
 QStringList TestFrmXiaZaiSJ::listedPapers() const
 {
     QStringList ids;
-    for (int row = 0; row < grid()->rowCount(); ++row)
-        ids << grid()->cellText(row, 1);
+    for (int row = 0; row < grid()->model()->rowCount(); ++row)
+        ids << cellText(grid(), row, 1);
     return ids;
 }
 
@@ -136,12 +136,12 @@ void TestFrmXiaZaiSJ::listByLevel()
 
     QCOMPARE(m_window->windowTitle(), QStringLiteral("采用列表形式显示【远程试卷集】"));
     QCOMPARE(listedPapers(), listed);
-    QCOMPARE(grid()->columnCount(), 20);
+    QCOMPARE(grid()->model()->columnCount(), 20);
     QCOMPARE(grid()->model()->headerData(18, Qt::Horizontal).toString(), QStringLiteral("U币"));
     // Names from the server's lists; a code they lack gives an empty name.
-    QCOMPARE(grid()->cellText(0, 6), QStringLiteral("计算机基础"));
-    QCOMPARE(grid()->cellText(0, 4), QString());
-    QCOMPARE(grid()->cellText(0, 19), QStringLiteral("2013-5-6"));
+    QCOMPARE(cellText(grid(), 0, 6), QStringLiteral("计算机基础"));
+    QCOMPARE(cellText(grid(), 0, 4), QString());
+    QCOMPARE(cellText(grid(), 0, 19), QStringLiteral("2013-5-6"));
     QVERIFY(!control(QStringLiteral("FrameXinXi"))->isVisible());
 }
 
@@ -151,9 +151,9 @@ void TestFrmXiaZaiSJ::firstThreeHundredByOrder()
     c.execute(QStringLiteral("INSERT INTO 试卷库 (编号, 用户号, 信誉度, 排序)"
                              " SELECT 'n' || i, 'user8', 5, 1000 - i FROM generate_series(1, 301) i"));
     open();
-    QCOMPARE(grid()->rowCount(), 300);
-    QCOMPARE(grid()->cellText(0, 1), QStringLiteral("n301"));
-    QCOMPARE(grid()->cellText(299, 1), QStringLiteral("n2"));
+    QCOMPARE(grid()->model()->rowCount(), 300);
+    QCOMPARE(cellText(grid(), 0, 1), QStringLiteral("n301"));
+    QCOMPARE(cellText(grid(), 299, 1), QStringLiteral("n2"));
 }
 
 void TestFrmXiaZaiSJ::categoryAndOwnPapers()
@@ -178,11 +178,11 @@ void TestFrmXiaZaiSJ::categoryAndOwnPapers()
     QCOMPARE(listedPapers(), (QStringList{"c20", "c2001", "c2002", "c20%"}));
     // A refresh keeps the filter.
     click(QStringLiteral("cmdRefresh"));
-    QCOMPARE(grid()->rowCount(), 4);
+    QCOMPARE(grid()->model()->rowCount(), 4);
 
     combo->setCurrentIndex(0);
     emit combo->activated(0);
-    QCOMPARE(grid()->rowCount(), 6);
+    QCOMPARE(grid()->model()->rowCount(), 6);
 
     // Own papers: whatever their mark, whatever the category.
     combo->setCurrentIndex(entry);
@@ -479,7 +479,7 @@ void TestFrmXiaZaiSJ::administration()
     QCOMPARE(f.remoteValue(QStringLiteral("SELECT max(信誉度) FROM 总题库")).toInt(), questionMark);
     QCOMPARE(f.remoteValue(QStringLiteral("SELECT 虚拟金 FROM 试卷库")).toInt(), price);
     // After a success the list shows the server's new values.
-    QCOMPARE(grid()->cellText(0, 17), QString::number(paperMark));
+    QCOMPARE(cellText(grid(), 0, 17), QString::number(paperMark));
 }
 
 void TestFrmXiaZaiSJ::deletion_data()
@@ -519,7 +519,7 @@ void TestFrmXiaZaiSJ::deletion()
     QCOMPARE(m_messages->texts(), texts);
     QCOMPARE(f.remoteValue(QStringLiteral("SELECT count(*) FROM 试卷库")).toInt(), deleted ? 0 : 1);
     QCOMPARE(f.remoteValue(QStringLiteral("SELECT count(*) FROM 总题库")).toInt(), deleted ? 1 : questions + 1);
-    QCOMPARE(grid()->rowCount(), deleted ? 0 : 1);
+    QCOMPARE(grid()->model()->rowCount(), deleted ? 0 : 1);
 }
 
 void TestFrmXiaZaiSJ::refusalDisablesTheButton()
