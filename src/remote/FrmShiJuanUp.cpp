@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "remote/VokMyShangXia.h"
 #include "remote/VokSqlKu.h"
+#include "remote/PaperGrid.h"
 #include "remote/XinXiFrame.h"
 #include "brx_settings.h"
 
@@ -82,14 +83,9 @@ void FrmShiJuanUp::buildControls()
                                               {.size = 26.25, .bold = true, .family = QStringLiteral("宋体"),
                                                .align = Qt::AlignCenter}});
 
-    m_model = new db::RecordsetModel(this);
-    m_model->setCaptions(GridCaptions);
-    grdDataGrid = new ui::DataGrid(this);
-    grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
-    grdDataGrid->setModel(m_model);
-    grdDataGrid->setColumnWidthsTwips(GridWidths);
     // The window's size is fixed, so the grid's height is set once.
-    placeTwips(grdDataGrid, 0, GridTop, FormWidth, FormHeight - GridTop - ButtonStripHeight);
+    grdDataGrid = addPaperGrid(this, m_model, GridCaptions, GridWidths, 0, GridTop, FormWidth,
+                               FormHeight - GridTop - ButtonStripHeight);
 
     picButtons = ui::addControl<QWidget>(this, {QStringLiteral("picButtons"), {},
                                                 {0, FormHeight - ButtonStripHeight, FormWidth, ButtonStripHeight}});
@@ -125,13 +121,6 @@ void FrmShiJuanUp::LoadPaperList()
         db::logFault(lcLocalDb(), "FrmShiJuanUp::LoadPaperList", e);
     }
     Com上传数据->setEnabled(IsNetConnected());
-}
-
-std::optional<QString> FrmShiJuanUp::cell(int column) const
-{
-    if (grdDataGrid->currentRow() < 0)
-        return std::nullopt;
-    return grdDataGrid->columnText(column);
 }
 
 bool FrmShiJuanUp::mayUpload(const QString& owner) const
@@ -182,14 +171,14 @@ void FrmShiJuanUp::UploadClick()
         refuseAndDisable(QStringLiteral("【单机用户】不能进行上传操作，请更换其他用户身份登录后，再执行此操作！"));
         return;
     }
-    const std::optional<QString> owner = cell(3);
+    const std::optional<QString> owner = currentCell(grdDataGrid, 3);
     if (!owner)
         return generalError();
     if (!mayUpload(*owner)) {
         ui::MsgBox(QStringLiteral("请注意，按权限只能上传自己的试卷，【不能上传他人的试卷】！"), ui::Buttons::Ok, CancelTitle);
         return;
     }
-    const std::optional<int> questions = WholeNumber(cell(14).value_or(QString()));
+    const std::optional<int> questions = WholeNumber(currentCell(grdDataGrid, 14).value_or(QString()));
     if (!questions)
         return generalError();
     if (*questions <= 20) {
@@ -204,7 +193,7 @@ void FrmShiJuanUp::UploadClick()
         refuseAndDisable(RemoteDbErrorText);
         return;
     }
-    const QString paperNo = cell(1).value_or(QString());
+    const QString paperNo = currentCell(grdDataGrid, 1).value_or(QString());
     if (SortsBeforeBlank(paperNo)) {
         ui::MsgBox(QStringLiteral("你没有选择试卷，请选择【单个试卷】后再操作！"));
         return;

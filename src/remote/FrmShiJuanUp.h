@@ -33,8 +33,6 @@ public:
 private:
     void buildControls();
     void LoadPaperList();
-    // The text of a column of the list's current row; nothing without one.
-    std::optional<QString> cell(int column) const;
     bool mayUpload(const QString& owner) const;
     bool confirmOverwrite() const;
     void showStoredPaper(const QString& added, const QString& updated);

@@ -13,6 +13,7 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Screen.h"
+#include "remote/PaperGrid.h"
 #include "remote/XinXiFrame.h"
 
 #include <QComboBox>
@@ -96,14 +97,9 @@ void FrmXiaZaiSJ::buildControls()
     for (int i = 0; i < LeiBieList.Count && i < LeiBieList.Names.size(); ++i)
         ComboDrop3->addItem(LeiBieList.Names[i]);
 
-    m_model = new db::RecordsetModel(this);
-    m_model->setCaptions(GridCaptions);
-    grdDataGrid = new ui::DataGrid(this);
-    grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
-    grdDataGrid->setModel(m_model);
-    grdDataGrid->setColumnWidthsTwips(GridWidths);
     // The window's size is fixed, so the grid's height is set once.
-    placeTwips(grdDataGrid, 0, TopBand, FormWidth, FormHeight - TopBand - ButtonStripHeight);
+    grdDataGrid = addPaperGrid(this, m_model, GridCaptions, GridWidths, 0, TopBand, FormWidth,
+                               FormHeight - TopBand - ButtonStripHeight);
 
     picButtons = ui::addControl<QWidget>(this, {QStringLiteral("picButtons"), {},
                                                 {0, FormHeight - ButtonStripHeight, FormWidth, ButtonStripHeight}});
@@ -175,13 +171,6 @@ void FrmXiaZaiSJ::queryList(const QString& where, const db::Params& params)
     m_where = where;
     m_whereParams = params;
     RefreshClick();
-}
-
-std::optional<QString> FrmXiaZaiSJ::cell(int column) const
-{
-    if (grdDataGrid->currentRow() < 0)
-        return std::nullopt;
-    return grdDataGrid->columnText(column);
 }
 
 void FrmXiaZaiSJ::RefreshClick()

@@ -47,8 +47,6 @@ private:
     void buildControls();
     void applyRights();
     void queryList(const QString& where, const db::Params& params);
-    // The text of a column of the list's current row; nothing without one.
-    std::optional<QString> cell(int column) const;
 
     // Download steps.
     void resetPanel(PaperDownloadTally& tally);

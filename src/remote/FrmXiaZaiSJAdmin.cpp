@@ -6,6 +6,7 @@
 #include "core/VokNumber.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DataGrid.h"
+#include "remote/PaperGrid.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
 
@@ -39,7 +40,7 @@ void FrmXiaZaiSJ::administer(ui::DcButton* button, PaperAdminAction action, cons
                   audit ? NoAuditRightText : NoRightText))
         return;
     const QString failed = audit ? AuditFailedText : SettingFailedText;
-    const std::optional<QString> paperNo = cell(1);
+    const std::optional<QString> paperNo = currentCell(grdDataGrid, 1);
     std::optional<int> value = 0;
     if (action == PaperAdminAction::CreditMark || action == PaperAdminAction::Price)
         value = WholeNumber(Combo数字->currentText());
@@ -90,8 +91,8 @@ void FrmXiaZaiSJ::DeleteClick()
 {
     if (!hasRight(cmdDelete, 9, QStringLiteral("你无权删除此【试卷集】！"), QStringLiteral("取消删除操作")))
         return;
-    const std::optional<QString> paperNo = cell(1);
-    const std::optional<int> questions = WholeNumber(cell(15).value_or(QString()));
+    const std::optional<QString> paperNo = currentCell(grdDataGrid, 1);
+    const std::optional<int> questions = WholeNumber(currentCell(grdDataGrid, 15).value_or(QString()));
     if (!paperNo || !questions) {
         ui::MsgBox(DeleteFailedText);
         return;

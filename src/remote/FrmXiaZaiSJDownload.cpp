@@ -9,6 +9,7 @@
 #include "core/VokRemoteUser.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/DataGrid.h"
+#include "remote/PaperGrid.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
 #include "remote/VokMyShangXia.h"
@@ -42,15 +43,15 @@ void FrmXiaZaiSJ::DownloadRemotePaper()
         ui::MsgBox(RemoteDbErrorText);
         return;
     }
-    const QString paperNo = cell(1).value_or(QString());
+    const QString paperNo = currentCell(grdDataGrid, 1).value_or(QString());
     if (grdDataGrid->currentRow() < 0 || paperNo < QStringLiteral("  ")) {
         ui::MsgBox(QStringLiteral("你没有选择试卷，请选择【单个试卷】后再进行操作！"));
         return;
     }
 
     PaperDownloadTally tally;
-    const std::optional<int> price = WholeNumber(cell(18).value_or(QString()));
-    const QDateTime remoteAudit = db::parseDateTime(cell(19).value_or(QString()));
+    const std::optional<int> price = WholeNumber(currentCell(grdDataGrid, 18).value_or(QString()));
+    const QDateTime remoteAudit = db::parseDateTime(currentCell(grdDataGrid, 19).value_or(QString()));
     if (!price || !remoteAudit.isValid()) {
         ui::MsgBox(GeneralErrorText);
         tally.errors = 1;
