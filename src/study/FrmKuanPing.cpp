@@ -1,7 +1,6 @@
 #include "study/FrmKuanPing.h"
 
 #include "core/VokMain.h"
-#include "core/VokNumber.h"
 #include "display/VokPicGif.h"
 #include "display/VokSetWeiZhi.h"
 #include "display/VokTouMingR.h"
@@ -62,17 +61,6 @@ constexpr BoundField BoundLabels[] = {
 constexpr BoundField BoundFields[] = {
     {3, u"位置"}, {4, u"阶段"}, {5, u"类别"}, {6, u"性质"}, {7, u"难度"},
 };
-
-// A bound value as the window shows it: nothing for no value, numbers in
-// their plain decimal form.
-QString fieldText(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return NumberText(v.toDouble());
-    return v.toString();
-}
 
 QString lbl(int i)
 {
@@ -401,9 +389,9 @@ void FrmKuanPing::MoveComplete()
     lblLabels[11]->setText(text);
     dcButNum->setCaption(text);
     for (const BoundField& f : BoundLabels)
-        lblLabels[f.index]->setText(fieldText(m_rows.value(QString::fromUtf16(f.column))));
+        lblLabels[f.index]->setText(BoundText(m_rows.value(QString::fromUtf16(f.column))));
     for (const BoundField& f : BoundFields)
-        txtFields[f.index]->setText(fieldText(m_rows.value(QString::fromUtf16(f.column))));
+        txtFields[f.index]->setText(BoundText(m_rows.value(QString::fromUtf16(f.column))));
 }
 
 // ---- window events ---------------------------------------------------------------------------------

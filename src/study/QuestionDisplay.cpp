@@ -4,6 +4,7 @@
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
 #include "core/VokModImage.h"
+#include "core/VokNumber.h"
 #include "display/VokPicGif.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/Controls.h"
@@ -39,7 +40,7 @@ RichTextBox* addTextBox(QWidget* window, const QString& name, const QString& tip
 QLabel* addOptionLabel(QWidget* window, const QString& name, const QString& caption, const ui::Look& look)
 {
     auto* label = ui::addControl<QLabel>(window, {name, caption, {}, {}, look});
-    label->setCursor(Qt::PointingHandCursor);
+    label->setCursor(LetterPointer());
     label->hide();
     return label;
 }
@@ -170,6 +171,15 @@ bool SeesQuestionIdentifiers()
     return IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8;
 }
 
+QString BoundText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return NumberText(value.toDouble());
+    return value.toString();
+}
+
 // ---- ticks and marks ---------------------------------------------------------------------
 
 QString TickCaption()
@@ -193,6 +203,14 @@ void ResetTicks(const std::array<QLabel*, 5>& ticks)
 void ToggleTick(QLabel* tick)
 {
     tick->setVisible(tick->isHidden());
+}
+
+void TickLetters(const std::array<QLabel*, 5>& ticks, const QString& letters)
+{
+    for (int i = 0; i < 5; ++i) {
+        if (letters.contains(OptionLetter(i)))
+            ticks[i]->show();
+    }
 }
 
 int TickCount(const std::array<QLabel*, 5>& ticks)
@@ -248,10 +266,17 @@ bool HandlePictureKey(int qtKey, VokPicGif* picture)
 
 // ---- artwork -------------------------------------------------------------------------------
 
-void PaintQuestionBackground(QPainter& painter, const QRect& area)
+void PaintQuestionBackground(QPainter& painter, const QRect& area, Backdrop backdrop)
 {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(area, artwork(QStringLiteral("background")));
+    const QString name = backdrop == Backdrop::MockTest ? QStringLiteral("mocktest") : QStringLiteral("background");
+    painter.drawPixmap(area, artwork(name));
+}
+
+QCursor LetterPointer()
+{
+    // The pencil's tip is its top-left pixel.
+    return QCursor(artwork(QStringLiteral("letterPointer")), 1, 1);
 }
 
 QIcon MoveButtonIcon(MoveButton button)

@@ -13,9 +13,11 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/MessageService.h"
 
+#include <QCursor>
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 
@@ -43,8 +45,8 @@ struct QuestionLooks {
 
 // Makes the question area's controls on the window, named as above: borderless
 // read-only rich-text boxes that take no focus, the letters in 新宋体 21.75
-// bold blue with a pointer of their own, the hidden tick labels in 宋体 bold
-// red, right-aligned. Places come later from the layout table.
+// bold blue with the letter pointer, the hidden tick labels in 宋体 bold red,
+// right-aligned. Places come later from the layout table.
 QuestionControls AddQuestionControls(QWidget* window, const QuestionLooks& looks);
 
 // The option letters A … E.
@@ -85,6 +87,10 @@ std::array<QString, 5> ClassNames(const std::array<QString, 5>& codes);
 // account or a credit level of 8 or more.
 bool SeesQuestionIdentifiers();
 
+// A bound value as the windows show it: nothing for no value, numbers in
+// their plain decimal form ("0.5", "10").
+QString BoundText(const QVariant& value);
+
 // ---- ticks and marks ---------------------------------------------------------------------
 
 QString TickCaption();    // "√"
@@ -93,6 +99,8 @@ QString WrongCaption();   // "Χ" (U+03A7)
 // Every tick label captioned "√" and hidden.
 void ResetTicks(const std::array<QLabel*, 5>& ticks);
 void ToggleTick(QLabel* tick);
+// Shows the tick of each letter A to E that occurs in the text.
+void TickLetters(const std::array<QLabel*, 5>& ticks, const QString& letters);
 int TickCount(const std::array<QLabel*, 5>& ticks);
 // The ticked letters in the order A to E ("ACE").
 QString TickedLetters(const std::array<QLabel*, 5>& ticks);
@@ -136,8 +144,11 @@ bool HandlePictureKey(int qtKey, VokPicGif* picture);
 
 // ---- artwork -------------------------------------------------------------------------------
 
-// The question windows' background, stretched over the rectangle.
-void PaintQuestionBackground(QPainter& painter, const QRect& area);
+// The question windows' backgrounds, stretched over the rectangle.
+enum class Backdrop { Study, MockTest };
+void PaintQuestionBackground(QPainter& painter, const QRect& area, Backdrop backdrop = Backdrop::Study);
+// The pointer over the option letters: a pencil.
+QCursor LetterPointer();
 // The pictures of the move buttons cmdFirst, cmdPrevious, cmdNext, cmdLast.
 enum class MoveButton { First, Previous, Next, Last };
 QIcon MoveButtonIcon(MoveButton button);

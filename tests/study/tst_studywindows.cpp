@@ -1,14 +1,17 @@
-// The study folder's windows open by name, and the main window's study
-// command leads to the study window, whose edit button hands over to the
-// question editor and brings the user back to the main window.
+// The study folder's windows open by name, and the main window's study and
+// mock-test commands lead to their windows, whose edit buttons hand over to
+// the question editor and bring the user back to the main window.
 #include "StudyFixture.h"
 #include "mainwindow/FrmLogin.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/NetworkState.h"
 #include "platform/ui/Screen.h"
+#include "core/VokLocal.h"
+#include "study/FrmKaoShi.h"
 #include "study/FrmKuanPing.h"
 #include "study/StudyWindows.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -24,6 +27,7 @@ private Q_SLOTS:
 
     void studyWindowOpensByName()
     {
+        QVERIFY(ui::isWindowRegistered(QStringLiteral("FrmKaoShi")));
         addQuestions(1);
         QVERIFY(ui::isWindowRegistered(QStringLiteral("FrmKuanPing")));
         ui::MessageRecorder messages;
@@ -61,6 +65,80 @@ private Q_SLOTS:
         QVERIFY(login.isVisible());
         QVERIFY(!ui::findOpenWindow(QStringLiteral("FrmKuanPing")));
         QVERIFY(messages.messages().isEmpty());
+    }
+
+    void mockTestOpensFromMainWindow_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("new test") << false;
+        QTest::newRow("continued test") << true;
+    }
+
+    void mockTestOpensFromMainWindow()
+    {
+        QFETCH(bool, stored);
+        addQuestions(20);
+        ui::NetworkStateOverride network(false);
+        ui::MessageRecorder messages;   // continue: yes; seal: yes
+        if (stored) {
+            QVERIFY(BuildMockTest(ScopeClause{}, 16));
+            local().execute(QStringLiteral("UPDATE 考题库 SET 考试回答 = 'C'"));
+        }
+        FrmLogin login;
+        login.show();
+
+        ui::LauncherRecorder launcher(ui::LauncherRecorder::Mode::CreateReal);
+        int rows = 0;
+        QString answered;
+        launcher.setOnShown([&](QWidget* window) {
+            auto* test = qobject_cast<FrmKaoShi*>(window);
+            QVERIFY(test);
+            rows = test->testRowCount();
+            answered = test->rows().text(QStringLiteral("考试回答"));
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("dcButMyExit")), Qt::LeftButton);
+        });
+        QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("dcBut模拟测试")), Qt::LeftButton);
+
+        QCOMPARE(launcher.opened(), QStringList{QStringLiteral("FrmKaoShi")});
+        QCOMPARE(rows, stored ? 16 : 20);   // a new test draws the whole small bank
+        QCOMPARE(answered, stored ? QStringLiteral("C") : QString());
+        QCOMPARE(messages.texts().size(), stored ? 2 : 1);
+        QCOMPARE(messages.last().title, QStringLiteral("封卷："));
+        QVERIFY(login.isVisible());
+    }
+
+    void mockTestToEditorAndBack()
+    {
+        addQuestions(15);
+        ui::NetworkStateOverride network(false);
+        ui::MessageRecorder messages;
+        CurrentUser.信誉度 = 9;
+        EditQuestionId.clear();
+        FrmLogin login;
+        login.show();
+
+        ui::LauncherRecorder launcher(ui::LauncherRecorder::Mode::CreateReal);
+        QString shown;
+        launcher.setOnShown([&](QWidget* window) {
+            if (window->objectName() != u"FrmKaoShi")
+                return;
+            // Answer the first question, then edit the one shown next.
+            QTest::mouseClick(window->findChild<QLabel*>(QStringLiteral("LabA")), Qt::LeftButton);
+            shown = window->findChild<QLabel*>(QStringLiteral("lblLabels(9)"))->text();
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("dcButEdit")), Qt::LeftButton);
+        });
+        QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("dcBut模拟测试")), Qt::LeftButton);
+
+        QCOMPARE(launcher.opened(), (QStringList{QStringLiteral("FrmKaoShi"), QStringLiteral("FrmTianJia")}));
+        QCOMPARE(EditQuestionId, shown);
+        QVERIFY(login.isVisible());
+        QVERIFY(!ui::findOpenWindow(QStringLiteral("FrmKaoShi")));
+        QVERIFY(messages.messages().isEmpty());
+        // The test stays stored as it was left.
+        QCOMPARE(CurrentUser.考题号, QStringLiteral("模拟考试"));
+        QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 考题库 WHERE 考试回答 = 'A'")).toInt(), 1);
+        QCOMPARE(local().scalar(QStringLiteral("SELECT 考题号 FROM 用户表 WHERE 用户号 = ?"), {CurrentUser.用户号}).toString(),
+                 QStringLiteral("模拟考试"));
     }
 
 private:

@@ -1,6 +1,15 @@
 #include "platform/ui/DcButton.h"
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
 namespace ui {
+
+namespace {
+
+constexpr int CaptionMargin = 2;   // pixels between the caption and the bevel
+
+} // namespace
 
 DcButton::DcButton(QWidget* parent)
     : DcButton(QString(), parent)
@@ -36,6 +45,29 @@ void DcButton::setForeColor(const QColor& color)
     QPalette p = palette();
     p.setColor(QPalette::ButtonText, color);
     setPalette(p);
+}
+
+void DcButton::setWordWrap(bool on)
+{
+    m_wordWrap = on;
+    update();
+}
+
+void DcButton::paintEvent(QPaintEvent* event)
+{
+    if (!m_wordWrap) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // The bevel as the style draws it, then the caption wrapped inside it.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect area = rect().adjusted(CaptionMargin, CaptionMargin, -CaptionMargin, -CaptionMargin);
+    painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), text(),
+                         QPalette::ButtonText);
 }
 
 } // namespace ui

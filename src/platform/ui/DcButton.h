@@ -21,6 +21,17 @@ public:
     void setBackColor(const QColor& color);
     QColor foreColor() const;
     void setForeColor(const QColor& color);
+
+    // A caption wider than the button breaks onto further lines, centred,
+    // as the original control drew it on narrow buttons. Off by default.
+    void setWordWrap(bool on);
+    bool wordWrap() const { return m_wordWrap; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_wordWrap = false;
 };
 
 } // namespace ui

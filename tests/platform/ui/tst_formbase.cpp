@@ -3,6 +3,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,6 +298,51 @@ private Q_SLOTS:
         button.setEnabled(false);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicks.count(), 1);
+    }
+
+    void dcButtonWrapsLongCaption()
+    {
+        // A caption four characters wide on a button two characters wide:
+        // wrapped, its ink lies in two bands of rows, each inside the button.
+        const auto inkBands = [](DcButton& button) {
+            button.setForeColor(Qt::black);
+            button.setBackColor(Qt::white);
+            const QImage image = button.grab().toImage();
+            int bands = 0;
+            bool inBand = false;
+            int widest = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                int left = image.width(), right = -1;
+                for (int x = 3; x < image.width() - 3; ++x) {
+                    if (qGray(image.pixel(x, y)) < 80) {
+                        left = qMin(left, x);
+                        right = qMax(right, x);
+                    }
+                }
+                const bool ink = right >= 0 && y > 3 && y < image.height() - 3;
+                if (ink)
+                    widest = qMax(widest, right - left + 1);
+                bands += ink && !inBand ? 1 : 0;
+                inBand = ink;
+            }
+            return QPair<int, int>(bands, widest);
+        };
+        QFont font("宋体");
+        font.setPointSizeF(12);
+        font.setBold(true);
+        DcButton wrapped("提交试卷");
+        wrapped.setFont(font);
+        wrapped.setFixedSize(50, 44);
+        wrapped.setWordWrap(true);
+        QVERIFY(wrapped.wordWrap());
+        const auto [lines, width] = inkBands(wrapped);
+        QCOMPARE(lines, 2);
+        QVERIFY2(width <= 44, qPrintable(QString::number(width)));
+
+        DcButton single("提交试卷");
+        single.setFont(font);
+        single.setFixedSize(50, 44);
+        QCOMPARE(inkBands(single).first, 1);
     }
 
     void closeFromLoadEndsTheWindow()

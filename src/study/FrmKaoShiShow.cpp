@@ -1,0 +1,226 @@
+// The question grid's colours and showing the current question: its texts,
+// the exam layout for its kind, names, picture, the answer given so far in
+// test mode and the marks in review mode.
+#include "study/FrmKaoShi.h"
+
+#include "core/VokGeShi.h"
+#include "core/VokMain.h"
+#include "display/VokPicGif.h"
+#include "display/VokSetWeiZhi.h"
+#include "platform/db/DbLog.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/LineShape.h"
+#include "platform/ui/Twips.h"
+#include "study/StudyMarking.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// Legend entries: dcButColor(i).
+constexpr int Answered = 1;
+constexpr int Marked = 2;
+constexpr int Right = 3;
+constexpr int Wrong = 4;
+constexpr int NoQuestion = 5;
+
+// Places of the answer controls.
+constexpr int TypedTop = 8280;
+constexpr int TypedLeft = 1800;
+constexpr int AnswerTop = 8280;
+constexpr int ChoiceAnswerLeft = 11880;
+constexpr int TypedAnswerLeft = 5160;
+constexpr int ReviewButtonTop = 8580;
+
+// A question deleted since the test was built shows in the tall question
+// box of the typed kinds, without options.
+constexpr int DeletedQuestionLayout = 15;
+const QString DeletedQuestionText = QStringLiteral("（试题已删除）");
+
+const QString OptionColumns[] = {QStringLiteral("选A"), QStringLiteral("选B"), QStringLiteral("选C"),
+                                 QStringLiteral("选D"), QStringLiteral("选E")};
+
+} // namespace
+
+int FrmKaoShi::shownKind() const
+{
+    return QuestionKindOf(txtFields[6]->text());
+}
+
+// ---- the grid -------------------------------------------------------------------------------
+
+void FrmKaoShi::colourQuestionButton(int index, int legend)
+{
+    dcButton1[index]->setBackColor(dcButColor[legend]->backColor());
+    if (legend == NoQuestion)
+        dcButton1[index]->setEnabled(false);
+}
+
+void FrmKaoShi::colourGrid()
+{
+    for (int n = TestRowCount + 1; n <= MockTestRows::MaxRows; ++n)
+        colourQuestionButton(n, NoQuestion);
+    db::Recordset& rows = m_test.records();
+    ForEachMockRow(rows, [&](int n) {
+        const QVariant given = rows.value(QStringLiteral("考试回答"));
+        if (m_mode == Mode::Review) {
+            colourQuestionButton(n, MockAnswerMatches(given, rows.value(QStringLiteral("答案"))) ? Right : Wrong);
+            return;
+        }
+        // A mark wins over an answer.
+        if (SortsAfterBlank(given.toString()))
+            colourQuestionButton(n, Answered);
+        if (SortsAfterBlank(rows.text(QStringLiteral("标记人"))))
+            colourQuestionButton(n, Marked);
+    });
+    rows.MoveFirst();
+}
+
+// ---- showing a question -------------------------------------------------------------------
+
+void FrmKaoShi::ShowTestQuestion()
+{
+    if (!onRow())
+        return;
+    setBusy(true);
+    for (int i = 0; i < 5; ++i) {
+        m_question.options[i]->hide();
+        m_question.letters[i]->hide();
+    }
+    m_question.question->hide();
+    ResetTicks(m_question.ticks);
+    TextHuiDa->hide();
+    ButHuiDa->hide();
+    CmdBiaoJi->setCaption(QStringLiteral("标记 ") + lblLabels[11]->text());
+    loadQuestionTexts();
+
+    if (!m_test.hasQuestion()) {
+        showDeletedQuestion();
+        setBusy(false);
+        FocusTestButton();
+        return;
+    }
+
+    const int kind = shownKind();
+    ArrangeTestControls(kind, SortsAfterBlank(lblLabels[17]->text()));
+
+    const std::array<QString, 5> names = ClassNames(
+        {txtFields[3]->text(), txtFields[4]->text(), txtFields[5]->text(), txtFields[6]->text(), txtFields[7]->text()});
+    for (int i = 0; i < 5; ++i)
+        lblLabels[3 + i]->setText(names[i]);
+
+    const QString file = StudyLayout.VokPicGif1.Visible ? QuestionPictureFile(lblLabels[17]->text(), TempPicBase1)
+                                                        : QString();
+    if (!file.isEmpty())
+        ShowQuestionPicture(m_question.picture, lblLabels[9]->text(), file, 1);
+    else
+        HideQuestionPicture(m_question.picture);
+
+    HideEmptyOptions(m_question, kind);
+
+    const QString given = lblLabels[14]->text();
+    if (m_mode == Mode::Test) {
+        TextHuiDa->clear();
+        if (SortsAfterBlank(given)) {
+            if (kind > 13)
+                TextHuiDa->setText(given);
+            else
+                TickLetters(m_question.ticks, given);
+        }
+    } else if (kind <= 13) {
+        MarkAnswerTicks(m_question.ticks, lblLabels[18]->text(), given);
+    }
+
+    dcButEdit->setVisible(IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8
+                          || lblLabels[0]->text() == CurrentUser.用户号);
+    const bool identifiers = SeesQuestionIdentifiers();
+    lblLabels[9]->setVisible(identifiers);
+    lblLabels[10]->setVisible(identifiers);
+
+    setBusy(false);
+    FocusTestButton();
+}
+
+void FrmKaoShi::loadQuestionTexts()
+{
+    // The texts change only with the row: showing the same row again (an
+    // answer, a mark, the result) keeps what the boxes hold.
+    const int row = m_test.records().Bookmark();
+    if (row == m_textsRow)
+        return;
+    m_textsRow = row;
+    m_question.question->setTextRTF(m_test.text(QStringLiteral("问题")));
+    for (int i = 0; i < 5; ++i)
+        m_question.options[i]->setTextRTF(m_test.text(OptionColumns[i]));
+    if (!m_test.hasQuestion())
+        m_question.question->setText(DeletedQuestionText);
+}
+
+void FrmKaoShi::showDeletedQuestion()
+{
+    ArrangeTestControls(DeletedQuestionLayout, false);
+    for (int i = 0; i < 5; ++i) {
+        m_question.options[i]->hide();
+        m_question.letters[i]->hide();
+    }
+    HideQuestionPicture(m_question.picture);
+    for (int i = 3; i <= 7; ++i)
+        lblLabels[i]->clear();
+    TextHuiDa->hide();
+    if (m_mode == Mode::Test) {
+        ButHuiDa->hide();
+        CmdBiaoJi->hide();
+    }
+    dcButEdit->hide();
+    const bool identifiers = SeesQuestionIdentifiers();
+    lblLabels[9]->setVisible(identifiers);
+    lblLabels[10]->setVisible(identifiers);
+}
+
+bool FrmKaoShi::reviewAnswerRight() const
+{
+    return MockAnswerMatches(m_test.value(QStringLiteral("考试回答")), m_test.value(QStringLiteral("答案")));
+}
+
+void FrmKaoShi::ArrangeTestControls(int kind, bool hasPicture)
+{
+    FillExamLayout(kind, hasPicture);
+    const StudyLayoutTable& t = StudyLayout;
+    PlaceControl(m_question.question, t.RichTextBox1, true);
+    for (int i = 0; i < 5; ++i) {
+        PlaceControl(m_question.options[i], t.optionBox(i), true);
+        PlaceControl(m_question.letters[i], t.optionLetter(i), true);
+        PlaceControl(m_question.ticks[i], t.optionMark(i), false);
+    }
+    for (QLabel* tick : m_question.ticks)
+        tick->hide();
+    LineB->setPoints(t.LineB.X1, t.LineB.Y1, t.LineB.X2, t.LineB.Y2);
+    PlacePictureBox(m_question.picture, t.VokPicGif1);
+    SetPictureSizes(m_question.picture, t.VokPicGif1);
+
+    ui::moveTwips(TextHuiDa, TypedLeft, TypedTop);
+    if (m_mode == Mode::Review) {
+        cmdNext->hide();
+        CmdBiaoJi->hide();
+        TextHuiDa->hide();
+        ui::moveTwips(ButHuiDa, ChoiceAnswerLeft, ReviewButtonTop);
+        ButHuiDa->show();
+        if (reviewAnswerRight()) {
+            ButHuiDa->setBackColor(dcButColor[Right]->backColor());
+            ButHuiDa->setCaption(QStringLiteral("OK! ==> 下一题"));
+        } else {
+            ButHuiDa->setBackColor(dcButColor[Wrong]->backColor());
+            ButHuiDa->setCaption(QStringLiteral("[") + lblLabels[18]->text() + QStringLiteral("]  下一题"));
+        }
+        return;
+    }
+    TextHuiDa->setVisible(kind >= 14);
+    ui::moveTwips(ButHuiDa, kind >= 14 ? TypedAnswerLeft : ChoiceAnswerLeft, AnswerTop);
+    ButHuiDa->setBackColor(cmdNext->backColor());
+    ButHuiDa->setCaption(QStringLiteral("提交此回答"));
+    ButHuiDa->setVisible(kind > 7);
+    cmdNext->show();
+    CmdBiaoJi->show();
+}
