@@ -1,6 +1,7 @@
 #include "BenchBank.h"
 
 #include "BankMaker.h"
+#include "core/VokMain.h"
 #include "platform/db/Db.h"
 #include "brx_settings.h"
 
@@ -9,6 +10,8 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace bench {
 
@@ -33,6 +36,16 @@ QString questionId(int n)
 QString paperId(int p)
 {
     return QStringLiteral("bench2024%1").arg(p, 5, 10, QLatin1Char('0'));
+}
+
+sqlite3* openBankFile(int flags)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(LocalDbPath.toUtf8().constData(), &db, flags, nullptr);
+    const QString key = QStringLiteral("PRAGMA key = '") + QString(LocalDbPassword).replace(QLatin1Char('\''), QStringLiteral("''"))
+                        + QStringLiteral("';");
+    sqlite3_exec(db, key.toUtf8().constData(), nullptr, nullptr, nullptr);
+    return db;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace bench {
 
@@ -26,5 +27,9 @@ void registerPair(const char* name, void (*routine)(benchmark::State&), void (*b
 // The identifier of question `n` (0-based) and the paper number of paper `p`.
 QString questionId(int n);
 QString paperId(int p);
+
+// The bank file at LocalDbPath opened with the plain SQLite API (flags as
+// for sqlite3_open_v2) and keyed with LocalDbPassword, for the baselines.
+sqlite3* openBankFile(int flags);
 
 } // namespace bench

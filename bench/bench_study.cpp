@@ -14,7 +14,6 @@
 #include "platform/richtext/RtfReader.h"
 #include "platform/ui/MessageRecorder.h"
 #include "study/FrmKuanPing.h"
-#include "brx_settings.h"
 
 #include <QFile>
 #include <QTextDocument>
@@ -105,13 +104,8 @@ void showRow(sqlite3* db, sqlite3_stmt* statement)
 void studyWindowBaseline(benchmark::State& state)
 {
     handOver();
-    const QByteArray path = LocalDbPath.toUtf8();
-    const QString key = QStringLiteral("PRAGMA key = '") + QString(LocalDbPassword).replace(QLatin1Char('\''), QStringLiteral("''"))
-                        + QStringLiteral("';");
     for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, key.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3* db = bench::openBankFile(SQLITE_OPEN_READONLY);
 
         sqlite3_stmt* count = nullptr;
         sqlite3_prepare16_v2(db, u"SELECT COUNT(*) FROM 总题库", -1, &count, nullptr);

@@ -204,7 +204,7 @@ void FrmKaoShi::createBottomPanel()
         const int column = (n - 1) % GridColumns;
         auto* button = addButton(p, {ui::arrayName(QStringLiteral("dcButton1"), n), QString::number(n),
                                      {GridLeft + GridStep * column, GridRowTops[row], GridButtonWidth, GridButtonHeight},
-                                     {}, {.back = LegendColours[0]}},
+                                     {}, {.back = LegendColours[Unanswered]}},
                                  nullptr);
         button->setFont(gridFont);
         button->setFocusPolicy(Qt::NoFocus);
@@ -224,7 +224,7 @@ void FrmKaoShi::createBottomPanel()
         LabTuLi[k] = addLabel(p, {ui::arrayName(QStringLiteral("LabTuLi"), k), QString::fromUtf16(LegendCaptions[k]),
                                   {left + 555, 1500, 900, GridButtonHeight}});
     }
-    dcButColor[5]->setEnabled(false);
+    dcButColor[NoQuestion]->setEnabled(false);
 
     const ui::Look handIn{.size = 12, .bold = true, .back = Teal};
     dcButTiJiao = addButton(p, {QStringLiteral("dcButTiJiao"), QStringLiteral("提交试卷"), {14550, 80, 750, 660}, {}, handIn},
@@ -357,7 +357,7 @@ void FrmKaoShi::loadEmptyTest()
 {
     TestRowCount = 0;
     for (int n = 1; n <= MockTestRows::MaxRows; ++n)
-        colourQuestionButton(n, 5);
+        colourQuestionButton(n, NoQuestion);
     dcButTiJiao->setEnabled(false);
     dcButMyExit->setCaption(QStringLiteral("退出"));
     cmdNext->hide();

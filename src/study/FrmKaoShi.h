@@ -45,6 +45,9 @@ public:
     ~FrmKaoShi() override;
 
     enum class Mode { Test, Review };
+    // The legend's entries, dcButColor(0) … dcButColor(5): the colours the
+    // question buttons take.
+    enum Legend { Unanswered, Answered, Marked, Right, Wrong, NoQuestion };
 
     // ---- handlers, by control and event ----
     void Activate();
@@ -100,7 +103,7 @@ private:
 
     // FrmKaoShiShow.cpp
     void colourGrid();
-    void colourQuestionButton(int index, int legend);
+    void colourQuestionButton(int index, Legend legend);
     void ShowTestQuestion();
     void loadQuestionTexts();
     void ArrangeTestControls(int kind, bool hasPicture);

@@ -18,11 +18,6 @@ namespace {
 
 constexpr int TicksPerMinute = 60;
 
-// Legend entries: dcButColor(i).
-constexpr int Answered = 1;
-constexpr int Right = 3;
-constexpr int Wrong = 4;
-
 const QString OtherUserText = QStringLiteral("你不能回答{其它用户}保存的测试题！");
 const QString TimeUpText = QStringLiteral("考试时间已用完，已完成强制交卷！");
 const QString SealText = QStringLiteral("确认是否要封卷，等有时间再测试？");

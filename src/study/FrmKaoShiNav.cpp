@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int CtrlAlone = 2;
-constexpr int MarkedLegend = 2;
 
 } // namespace
 
@@ -124,7 +123,7 @@ void FrmKaoShi::CmdBiaoJi_Click()
         const int position = m_test.records().AbsolutePosition();
         try {
             m_test.SaveMark(CurrentUser.用户号);
-            colourQuestionButton(position, MarkedLegend);
+            colourQuestionButton(position, Marked);
         } catch (const db::Error& e) {
             db::logFault(lcLocalDb(), "FrmKaoShi mark", e);
             ui::MsgBox(e.description());

@@ -19,13 +19,6 @@
 
 namespace {
 
-// Legend entries: dcButColor(i).
-constexpr int Answered = 1;
-constexpr int Marked = 2;
-constexpr int Right = 3;
-constexpr int Wrong = 4;
-constexpr int NoQuestion = 5;
-
 // Places of the answer controls.
 constexpr int TypedTop = 8280;
 constexpr int TypedLeft = 1800;
@@ -51,7 +44,7 @@ int FrmKaoShi::shownKind() const
 
 // ---- the grid -------------------------------------------------------------------------------
 
-void FrmKaoShi::colourQuestionButton(int index, int legend)
+void FrmKaoShi::colourQuestionButton(int index, Legend legend)
 {
     dcButton1[index]->setBackColor(dcButColor[legend]->backColor());
     if (legend == NoQuestion)
@@ -111,12 +104,7 @@ void FrmKaoShi::ShowTestQuestion()
     for (int i = 0; i < 5; ++i)
         lblLabels[3 + i]->setText(names[i]);
 
-    const QString file = StudyLayout.VokPicGif1.Visible ? QuestionPictureFile(lblLabels[17]->text(), TempPicBase1)
-                                                        : QString();
-    if (!file.isEmpty())
-        ShowQuestionPicture(m_question.picture, lblLabels[9]->text(), file, 1);
-    else
-        HideQuestionPicture(m_question.picture);
+    ShowFirstPicture(m_question.picture, lblLabels[17]->text(), lblLabels[9]->text());
 
     HideEmptyOptions(m_question, kind);
 

@@ -63,12 +63,7 @@ void FrmKuanPing::ShowCurrentQuestion()
     lblLabels[6]->setText(names[3]);
     lblLabels[7]->setText(names[4]);
 
-    const QString file = StudyLayout.VokPicGif1.Visible ? QuestionPictureFile(lblLabels[17]->text(), TempPicBase1)
-                                                        : QString();
-    if (!file.isEmpty())
-        ShowQuestionPicture(m_question.picture, lblLabels[9]->text(), file, 1);
-    else
-        HideQuestionPicture(m_question.picture);
+    ShowFirstPicture(m_question.picture, lblLabels[17]->text(), lblLabels[9]->text());
     HideQuestionPicture(VokPicGif2);
 
     ResetTicks(m_question.ticks);

@@ -153,6 +153,15 @@ void HideQuestionPicture(VokPicGif* picture)
     picture->setBrxPicFile(QString());
 }
 
+void ShowFirstPicture(VokPicGif* picture, const QString& typeWord, const QString& questionId)
+{
+    const QString file = StudyLayout.VokPicGif1.Visible ? QuestionPictureFile(typeWord, TempPicBase1) : QString();
+    if (!file.isEmpty())
+        ShowQuestionPicture(picture, questionId, file, 1);
+    else
+        HideQuestionPicture(picture);
+}
+
 std::array<QString, 5> ClassNames(const std::array<QString, 5>& codes)
 {
     const std::array<const ClassList*, 5> lists = {&WeiZhiList, &JieDuanList, &LeiBieList, &XingZhiList,

@@ -78,6 +78,10 @@ QString QuestionPictureFile(const QString& typeWord, const QString& base);
 void ShowQuestionPicture(VokPicGif* picture, const QString& questionId, const QString& file, qint16 which);
 // Hidden, and no file.
 void HideQuestionPicture(VokPicGif* picture);
+// The question's first picture where the layout in StudyLayout shows one and
+// the type word names one: written to TempPicBase1 and shown small;
+// otherwise hidden.
+void ShowFirstPicture(VokPicGif* picture, const QString& typeWord, const QString& questionId);
 
 // The names of the question's five classification codes (位置, 阶段, 类别,
 // 性质, 难度) from their lists; empty for a code that is not in its list.
