@@ -1,6 +1,7 @@
 // A small study bank for the study tests: a fresh program folder started up
 // as the program does, questions written straight into its 总题库, and the
-// study query the main window's 顺序学习 hands over.
+// study query the main window's 顺序学习 hands over; the test doubles and
+// control look-ups of the question windows' tests.
 #pragma once
 
 #include "LocalRows.h"
@@ -9,10 +10,15 @@
 #include "display/ScreenLayout.h"
 #include "display/VokSetWeiZhi.h"
 #include "platform/db/Db.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/MessageRecorder.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/WindowLauncher.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QMap>
 #include <QStringList>
 #include <QtTest>
@@ -123,5 +129,39 @@ public:
 private:
     TempProgramFolder m_folder;
 };
+
+// What a question window's test installs around the window: the manual
+// clock, the message recorder, the beep counter, a 1920 x 1080 screen and
+// the launcher's recorder. Made after the bank and before the window, gone
+// after the window.
+struct WindowDoubles {
+    ui::ManualClock clock;
+    ui::MessageRecorder messages;
+    ui::BeepCounter beeps;
+    ui::ScreenSizeOverride screen{QSize(1920 * 15, 1080 * 15)};
+    ui::LauncherRecorder launcher;
+};
+
+// A control of the window by its objectName; the test stops without one.
+template <class T = QWidget>
+T* findControl(const QWidget* window, const QString& name)
+{
+    T* w = window->findChild<T*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+// The ticked options with their marks, "A√CΧ".
+inline QString shownTicks(const QWidget* window)
+{
+    QString marks;
+    for (const char* letter : {"A", "B", "C", "D", "E"}) {
+        const auto* tick = findControl<QLabel>(window, QStringLiteral("Lab%1ok").arg(QLatin1String(letter)));
+        if (!tick->isHidden())
+            marks += QLatin1String(letter) + tick->text();
+    }
+    return marks;
+}
 
 } // namespace study_test

@@ -135,10 +135,7 @@ private:
     template <class T = QWidget>
     T* control(const QString& name) const
     {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return findControl<T>(m_window.get(), name);
     }
     QString text(const QString& label) const { return control<QLabel>(label)->text(); }
     QString caption(const QString& name) const { return control<QPushButton>(name)->text(); }
@@ -153,26 +150,18 @@ private:
     int position() const { return m_window->rows().records().AbsolutePosition(); }
     // Shows the row of the question by its button.
     void showQuestion(const QString& id);
-    QString shownTicks() const;
+    QString shownTicks() const { return study_test::shownTicks(m_window.get()); }
     int resultBoxes() const;
 
     std::unique_ptr<StudyBank> m_bank;
-    std::unique_ptr<ui::ManualClock> m_clock;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
-    std::unique_ptr<ui::BeepCounter> m_beeps;
-    std::unique_ptr<ui::ScreenSizeOverride> m_screen;
-    std::unique_ptr<ui::LauncherRecorder> m_launcher;
+    std::unique_ptr<WindowDoubles> m_doubles;
     std::unique_ptr<FrmKaoShi> m_window;
 };
 
 void TestFrmKaoShi::init()
 {
     m_bank = std::make_unique<StudyBank>();
-    m_clock = std::make_unique<ui::ManualClock>();
-    m_messages = std::make_unique<ui::MessageRecorder>();
-    m_beeps = std::make_unique<ui::BeepCounter>();
-    m_screen = std::make_unique<ui::ScreenSizeOverride>(QSize(1920 * 15, 1080 * 15));
-    m_launcher = std::make_unique<ui::LauncherRecorder>();
+    m_doubles = std::make_unique<WindowDoubles>();
     CurrentUser.用户号 = SingleMachineUser;
     CurrentUser.信誉度 = 0;
     CurrentUser.试卷号.clear();
@@ -182,11 +171,7 @@ void TestFrmKaoShi::init()
 void TestFrmKaoShi::cleanup()
 {
     m_window.reset();
-    m_launcher.reset();
-    m_screen.reset();
-    m_beeps.reset();
-    m_messages.reset();
-    m_clock.reset();
+    m_doubles.reset();
     m_bank.reset();
 }
 
@@ -211,21 +196,10 @@ void TestFrmKaoShi::showQuestion(const QString& id)
     QFAIL(qPrintable(QStringLiteral("no row for ") + id));
 }
 
-QString TestFrmKaoShi::shownTicks() const
-{
-    QString marks;
-    for (const char* letter : {"A", "B", "C", "D", "E"}) {
-        const auto* tick = control<QLabel>(QStringLiteral("Lab%1ok").arg(QLatin1String(letter)));
-        if (!tick->isHidden())
-            marks += QLatin1String(letter) + tick->text();
-    }
-    return marks;
-}
-
 int TestFrmKaoShi::resultBoxes() const
 {
     int n = 0;
-    for (const ui::RecordedMessage& m : m_messages->messages())
+    for (const ui::RecordedMessage& m : m_doubles->messages.messages())
         n += m.request.title == ResultTitle ? 1 : 0;
     return n;
 }
@@ -253,7 +227,7 @@ void TestFrmKaoShi::opensOnSevenRows()
     const auto* timer = control<ui::Timer>(QStringLiteral("MyTimer"));
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 1000);
-    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_doubles->messages.count(), 0);
 
     for (int n = 1; n <= 120; ++n) {
         const auto* b = control<ui::DcButton>(button(n));
@@ -317,10 +291,10 @@ void TestFrmKaoShi::storedAnswersAndMarks()
     click(QStringLiteral("CmdBiaoJi"));
     QCOMPARE(colour(button(2)), Pink);
     QCOMPARE(colour(button(4)), Blue);
-    m_messages->queueAnswer(ui::Result::Yes);
+    m_doubles->messages.queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButMyExit"));
     QVERIFY(!m_window->isVisible());
-    QCOMPARE(m_messages->last().title, QStringLiteral("封卷："));
+    QCOMPARE(m_doubles->messages.last().title, QStringLiteral("封卷："));
 
     CurrentUser.已用分钟 = 7;
     makeWindow();
@@ -379,14 +353,14 @@ void TestFrmKaoShi::reviewColoursAndMarks()
     QVERIFY(!shown(QStringLiteral("CmdBiaoJi")));
     QVERIFY(!shown(QStringLiteral("cmdNext")));
     QVERIFY(!shown(QStringLiteral("TextHuiDa")));
-    QVERIFY(!m_messages->count());
+    QVERIFY(!m_doubles->messages.count());
 }
 
 void TestFrmKaoShi::emptyTest()
 {
     buildTest();
     makeWindow();
-    QCOMPARE(m_messages->texts(),
+    QCOMPARE(m_doubles->messages.texts(),
              QStringList{QStringLiteral("根据您设置的条件，【考题库】中无相关试题，请重新设置测试条件！")});
     QCOMPARE(m_window->testRowCount(), 0);
     for (int n = 1; n <= 120; ++n) {
@@ -405,11 +379,11 @@ void TestFrmKaoShi::emptyTest()
     key(Qt::Key_PageDown);
     key(Qt::Key_Enter);
     m_window->cmdLast_Click();
-    QCOMPARE(m_messages->count(), 1);
-    QCOMPARE(m_beeps->count(), 0);
+    QCOMPARE(m_doubles->messages.count(), 1);
+    QCOMPARE(m_doubles->beeps.count(), 0);
     click(QStringLiteral("dcButMyExit"));
     QVERIFY(!m_window->isVisible());
-    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_doubles->messages.count(), 1);
 }
 
 void TestFrmKaoShi::choiceWithPictureAndEmptyOption()
@@ -523,7 +497,7 @@ void TestFrmKaoShi::singleChoiceAnswered()
     // The next question follows.
     QCOMPARE(position(), 2);
     QCOMPARE(text(lbl(9)), QStringLiteral("q2"));
-    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_doubles->messages.count(), 0);
 }
 
 void TestFrmKaoShi::multipleChoiceByButtonThenAllTicks()
@@ -544,7 +518,7 @@ void TestFrmKaoShi::multipleChoiceByButtonThenAllTicks()
     QCOMPARE(storedAnswer(QStringLiteral("q1")), QStringLiteral("AC"));
     QCOMPARE(countOf(QStringLiteral("q1"), QStringLiteral("答对数")), 1);
     // One question: the answer goes round to it again, showing its ticks.
-    QCOMPARE(m_messages->texts(), QStringList{EndText});
+    QCOMPARE(m_doubles->messages.texts(), QStringList{EndText});
     QCOMPARE(shownTicks(), QStringLiteral("A√C√"));
 
     clickOption(u'B');
@@ -606,7 +580,7 @@ void TestFrmKaoShi::noTickAnswerIsPinkUntilReopened()
     QCOMPARE(countOf(QStringLiteral("q1"), QStringLiteral("答题数")), 3);
     QCOMPARE(colour(button(1)), Pink);
 
-    m_messages->queueAnswer(ui::Result::Yes);
+    m_doubles->messages.queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButMyExit"));
     makeWindow();
     QCOMPARE(colour(button(1)), LightBlue);
@@ -634,7 +608,7 @@ void TestFrmKaoShi::otherUsersRowRefused()
     makeWindow();
     CurrentUser.用户号 = QStringLiteral("other");
     clickOption(u'C');
-    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("你不能回答{其它用户}保存的测试题！")});
+    QCOMPARE(m_doubles->messages.texts(), QStringList{QStringLiteral("你不能回答{其它用户}保存的测试题！")});
     QCOMPARE(bankText(QStringLiteral("SELECT COUNT(*) FROM 考题库 WHERE 考试回答 <> ''")), QStringLiteral("0"));
     QCOMPARE(countOf(QStringLiteral("q01"), QStringLiteral("答题数")) + countOf(QStringLiteral("q02"), QStringLiteral("答题数")), 0);
     QCOMPARE(colour(button(1)), LightBlue);
@@ -657,7 +631,7 @@ void TestFrmKaoShi::failedAnswerKeepsEverything()
     clickOption(u'C');
 
     // The error's description, and nothing of the answer in either table.
-    QCOMPARE(m_messages->texts(), QStringList{description});
+    QCOMPARE(m_doubles->messages.texts(), QStringList{description});
     QCOMPARE(countOf(QStringLiteral("q01"), QStringLiteral("答题数")) + countOf(QStringLiteral("q02"), QStringLiteral("答题数")), 0);
     QCOMPARE(bankText(QStringLiteral("SELECT COUNT(*) FROM 考题库 WHERE 考试回答 <> ''")), QStringLiteral("0"));
     QCOMPARE(colour(button(1)), LightBlue);
@@ -693,20 +667,20 @@ void TestFrmKaoShi::timeRunsOut()
     makeWindow();
     QCOMPARE(text(QStringLiteral("labTime1")), QStringLiteral("1"));
     QStringList shownWhenTimeUp;
-    m_messages->setOnShow([&](const ui::MessageRequest& r) {
+    m_doubles->messages.setOnShow([&](const ui::MessageRequest& r) {
         if (r.text == TimeUpText)
-            shownWhenTimeUp = m_messages->texts();
+            shownWhenTimeUp = m_doubles->messages.texts();
     });
 
-    m_clock->advanceSeconds(59);
+    m_doubles->clock.advanceSeconds(59);
     QCOMPARE(m_window->testTickCount(), 59);
-    QCOMPARE(m_messages->count(), 0);
-    m_clock->advanceSeconds(1);
+    QCOMPARE(m_doubles->messages.count(), 0);
+    m_doubles->clock.advanceSeconds(1);
     QCOMPARE(m_window->testTickCount(), 0);
 
-    QCOMPARE(m_messages->count(), 2);
-    QCOMPARE(m_messages->messages().at(0).request.title, ResultTitle);
-    QCOMPARE(m_messages->texts().at(1), TimeUpText);
+    QCOMPARE(m_doubles->messages.count(), 2);
+    QCOMPARE(m_doubles->messages.messages().at(0).request.title, ResultTitle);
+    QCOMPARE(m_doubles->messages.texts().at(1), TimeUpText);
     QCOMPARE(shownWhenTimeUp.size(), 1);   // the result came first
     QVERIFY(!control<ui::Timer>(QStringLiteral("MyTimer"))->isActive());
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
@@ -728,12 +702,12 @@ void TestFrmKaoShi::usedMinutesAboveAllowed()
     makeWindow();
     QCOMPARE(text(QStringLiteral("labTime1")), QStringLiteral("-1"));
     QCOMPARE(text(QStringLiteral("labTime2")), QStringLiteral("15"));
-    m_clock->advanceSeconds(59);
+    m_doubles->clock.advanceSeconds(59);
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Test);
-    m_clock->advanceSeconds(1);
+    m_doubles->clock.advanceSeconds(1);
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
     QCOMPARE(resultBoxes(), 1);
-    QCOMPARE(m_messages->texts().last(), TimeUpText);
+    QCOMPARE(m_doubles->messages.texts().last(), TimeUpText);
     QCOMPARE(text(QStringLiteral("labTime1")), QStringLiteral("-2"));
 }
 
@@ -751,14 +725,14 @@ void TestFrmKaoShi::seal()
     buildTest();
     makeWindow();
     clickOption(u'C');
-    m_clock->advanceSeconds(90);   // one whole minute and half of the next
-    m_messages->queueAnswer(answer);
+    m_doubles->clock.advanceSeconds(90);   // one whole minute and half of the next
+    m_doubles->messages.queueAnswer(answer);
     click(QStringLiteral("dcButMyExit"));
 
-    QCOMPARE(m_messages->count(), 1);
-    QCOMPARE(m_messages->last().text, SealAsk);
-    QCOMPARE(m_messages->last().title, QStringLiteral("封卷："));
-    QCOMPARE(m_messages->last().buttons, ui::Buttons::YesNo);
+    QCOMPARE(m_doubles->messages.count(), 1);
+    QCOMPARE(m_doubles->messages.last().text, SealAsk);
+    QCOMPARE(m_doubles->messages.last().title, QStringLiteral("封卷："));
+    QCOMPARE(m_doubles->messages.last().buttons, ui::Buttons::YesNo);
     QCOMPARE(m_window->isVisible(), answer == ui::Result::No);
     QCOMPARE(control<ui::Timer>(QStringLiteral("MyTimer"))->isActive(), answer == ui::Result::No);
     // Stored as being sat, the minute in progress not counted.
@@ -772,10 +746,10 @@ void TestFrmKaoShi::handInNo()
     addQuestions(2);
     buildTest();
     makeWindow();
-    m_messages->queueAnswer(ui::Result::No);
+    m_doubles->messages.queueAnswer(ui::Result::No);
     click(QStringLiteral("dcButTiJiao"));
-    QCOMPARE(m_messages->texts(), QStringList{HandInAsk});
-    QCOMPARE(m_messages->last().title, QStringLiteral("要交卷吗？"));
+    QCOMPARE(m_doubles->messages.texts(), QStringList{HandInAsk});
+    QCOMPARE(m_doubles->messages.last().title, QStringLiteral("要交卷吗？"));
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Test);
     QCOMPARE(storedMarker(), QStringLiteral("模拟考试"));
     QCOMPARE(caption(QStringLiteral("dcButTiJiao")), QStringLiteral("提交试卷"));
@@ -795,12 +769,12 @@ void TestFrmKaoShi::handInAndResult()
     clickOption(u'A');
     click(QStringLiteral("ButHuiDa"));
 
-    m_messages->clear();
-    m_messages->queueAnswer(ui::Result::Yes);
+    m_doubles->messages.clear();
+    m_doubles->messages.queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButTiJiao"));
-    QCOMPARE(m_messages->count(), 2);
-    QCOMPARE(m_messages->last().title, ResultTitle);
-    QCOMPARE(m_messages->last().text,
+    QCOMPARE(m_doubles->messages.count(), 2);
+    QCOMPARE(m_doubles->messages.last().title, ResultTitle);
+    QCOMPARE(m_doubles->messages.last().text,
              QStringLiteral("考试得分：【3分】，总分：【5分】。\r\n\r\n----> 百分制成绩为：【60.00分】。"));
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
     QCOMPARE(caption(QStringLiteral("dcButMyExit")), QStringLiteral("退出"));
@@ -815,7 +789,7 @@ void TestFrmKaoShi::handInAndResult()
 
     click(QStringLiteral("dcButMyExit"));
     QVERIFY(!m_window->isVisible());
-    QCOMPARE(m_messages->count(), 2);
+    QCOMPARE(m_doubles->messages.count(), 2);
 }
 
 void TestFrmKaoShi::resultAgainInReview()
@@ -825,7 +799,7 @@ void TestFrmKaoShi::resultAgainInReview()
     QVERIFY(HandInMockTest());
     makeWindow();
     click(QStringLiteral("dcButTiJiao"));
-    QCOMPARE(m_messages->texts(),
+    QCOMPARE(m_doubles->messages.texts(),
              QStringList{QStringLiteral("考试得分：【0分】，总分：【100分】。\r\n\r\n----> 百分制成绩为：【0.00分】。")});
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
 }
@@ -892,7 +866,7 @@ void TestFrmKaoShi::topOnLowScreens()
     buildTest();
     makeWindow();
     m_window->QWidget::move(m_window->x(), 40);
-    m_screen->setSize(screen * 15);
+    m_doubles->screen.setSize(screen * 15);
     m_window->Activate();
     QCOMPARE(m_window->y(), top == -1 ? 40 : top);
 }
@@ -904,14 +878,14 @@ void TestFrmKaoShi::movesAndKeys()
     makeWindow();
     key(Qt::Key_PageUp);
     QCOMPARE(position(), 1);
-    QCOMPARE(m_beeps->count(), 1);
-    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_doubles->beeps.count(), 1);
+    QCOMPARE(m_doubles->messages.count(), 0);
 
     key(Qt::Key_PageDown, Qt::ControlModifier);
     QCOMPARE(position(), 4);
     key(Qt::Key_PageDown);
-    QCOMPARE(m_messages->texts(), QStringList{EndText});
-    QCOMPARE(m_beeps->count(), 2);
+    QCOMPARE(m_doubles->messages.texts(), QStringList{EndText});
+    QCOMPARE(m_doubles->beeps.count(), 2);
     QCOMPARE(position(), 1);
 
     key(Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
@@ -962,7 +936,7 @@ void TestFrmKaoShi::editHandsOverToEditor()
     buildTest();
     makeWindow();
     clickOption(u'A');
-    m_clock->advanceSeconds(30);
+    m_doubles->clock.advanceSeconds(30);
     EditQuestionId.clear();
     const QString shown = text(lbl(9));
     click(QStringLiteral("dcButEdit"));
@@ -973,11 +947,11 @@ void TestFrmKaoShi::editHandsOverToEditor()
     QVERIFY(!m_window->rows().isOpen());
     QVERIFY(!control<ui::Timer>(QStringLiteral("MyTimer"))->isActive());
     // The test stays stored as it was.
-    m_clock->advanceSeconds(60);
+    m_doubles->clock.advanceSeconds(60);
     QCOMPARE(storedMarker(), QStringLiteral("模拟考试"));
     QCOMPARE(bankText(QStringLiteral("SELECT 已用分钟 FROM 用户表 WHERE 用户号 = ?"), {SingleMachineUser}), QStringLiteral("0"));
     QCOMPARE(bankText(QStringLiteral("SELECT COUNT(*) FROM 考题库 WHERE 考试回答 = 'A'")), QStringLiteral("1"));
-    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_doubles->messages.count(), 0);
 }
 
 // ---- faults mended -------------------------------------------------------------------------
@@ -997,12 +971,12 @@ void TestFrmKaoShi::handInStoreFailure()
     makeWindow();
     local().execute(QStringLiteral("CREATE TRIGGER brx_fail BEFORE UPDATE ON 用户表 WHEN NEW.考题号 = ''"
                                    " BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    m_messages->queueAnswer(ui::Result::Yes);
+    m_doubles->messages.queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButTiJiao"));
 
-    QCOMPARE(m_messages->count(), 3);
-    QCOMPARE(m_messages->texts().at(1), QStringLiteral("交卷结果未能存入数据库，关闭窗口时将再次保存！"));
-    QCOMPARE(m_messages->last().title, ResultTitle);
+    QCOMPARE(m_doubles->messages.count(), 3);
+    QCOMPARE(m_doubles->messages.texts().at(1), QStringLiteral("交卷结果未能存入数据库，关闭窗口时将再次保存！"));
+    QCOMPARE(m_doubles->messages.last().title, ResultTitle);
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
     QCOMPARE(storedMarker(), QStringLiteral("模拟考试"));
     QCOMPARE(CurrentUser.考题号, QString());
@@ -1012,11 +986,11 @@ void TestFrmKaoShi::handInStoreFailure()
     click(QStringLiteral("dcButMyExit"));
     QVERIFY(!m_window->isVisible());
     if (failsAgain) {
-        QCOMPARE(m_messages->count(), 4);
-        QCOMPARE(m_messages->last().text, QStringLiteral("交卷结果仍未能存入数据库！下次打开本次模拟测试时，请重新交卷。"));
+        QCOMPARE(m_doubles->messages.count(), 4);
+        QCOMPARE(m_doubles->messages.last().text, QStringLiteral("交卷结果仍未能存入数据库！下次打开本次模拟测试时，请重新交卷。"));
         QCOMPARE(storedMarker(), QStringLiteral("模拟考试"));
     } else {
-        QCOMPARE(m_messages->count(), 3);
+        QCOMPARE(m_doubles->messages.count(), 3);
         QCOMPARE(storedMarker(), QString());
     }
     // In this run the test opens for review again either way.
@@ -1047,17 +1021,17 @@ void TestFrmKaoShi::timerHandsInOnceUnderBoxes()
     makeWindow();
     // The last minute runs out while the box is open.
     bool ran = false;
-    m_messages->setOnShow([&](const ui::MessageRequest& r) {
+    m_doubles->messages.setOnShow([&](const ui::MessageRequest& r) {
         if (r.text == box && !ran) {
             ran = true;
-            m_clock->advanceSeconds(60);
+            m_doubles->clock.advanceSeconds(60);
         }
     });
     // The result and the time-up message show inside the open box and are
     // answered before it.
-    m_messages->queueAnswer(ui::Result::Ok);
-    m_messages->queueAnswer(ui::Result::Ok);
-    m_messages->queueAnswer(answer);
+    m_doubles->messages.queueAnswer(ui::Result::Ok);
+    m_doubles->messages.queueAnswer(ui::Result::Ok);
+    m_doubles->messages.queueAnswer(answer);
     if (box == HandInAsk)
         click(QStringLiteral("dcButTiJiao"));
     else if (box == SealAsk)
@@ -1069,7 +1043,7 @@ void TestFrmKaoShi::timerHandsInOnceUnderBoxes()
 
     QVERIFY(ran);
     QCOMPARE(resultBoxes(), 1);
-    QCOMPARE(m_messages->texts().count(TimeUpText), 1);
+    QCOMPARE(m_doubles->messages.texts().count(TimeUpText), 1);
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
     QCOMPARE(m_window->isVisible(), open);
     QCOMPARE(storedMarker(), QString());
@@ -1113,10 +1087,10 @@ void TestFrmKaoShi::deletedQuestion()
     clickOption(u'A');
     showQuestion(QStringLiteral("q2"));
     clickOption(u'B');
-    m_messages->clear();
-    m_messages->queueAnswer(ui::Result::Yes);
+    m_doubles->messages.clear();
+    m_doubles->messages.queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButTiJiao"));
-    QCOMPARE(m_messages->last().text,
+    QCOMPARE(m_doubles->messages.last().text,
              QStringLiteral("考试得分：【3分】，总分：【3分】。\r\n\r\n----> 百分制成绩为：【100.00分】。"));
     QCOMPARE(colour(button(row)), Red);
     showQuestion(QStringLiteral("q3"));

@@ -113,10 +113,7 @@ private:
     template <class T = QWidget>
     T* control(const QString& name) const
     {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return findControl<T>(m_window.get(), name);
     }
     QString text(const QString& label) const { return control<QLabel>(label)->text(); }
     bool shown(const QString& name) const { return !control(name)->isHidden(); }
@@ -129,29 +126,21 @@ private:
     {
         QTest::keyClick(control(at), Qt::Key(qtKey), modifiers);
     }
-    void ticks(int count) { m_clock->advance(qint64(count) * 500); }
+    void ticks(int count) { m_doubles->clock.advance(qint64(count) * 500); }
     int position() const { return m_window->rows().AbsolutePosition(); }
-    QString shownTicks() const;
+    QString shownTicks() const { return study_test::shownTicks(m_window.get()); }
     bool timerRunning() const { return control<ui::Timer>(QStringLiteral("TimerMiao"))->isActive(); }
     QRect place(const QString& name) const { return ui::twipsGeometry(control(name)); }
 
     std::unique_ptr<StudyBank> m_bank;
-    std::unique_ptr<ui::ManualClock> m_clock;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
-    std::unique_ptr<ui::BeepCounter> m_beeps;
-    std::unique_ptr<ui::ScreenSizeOverride> m_screen;
-    std::unique_ptr<ui::LauncherRecorder> m_launcher;
+    std::unique_ptr<WindowDoubles> m_doubles;
     std::unique_ptr<FrmKuanPing> m_window;
 };
 
 void TestFrmKuanPing::init()
 {
     m_bank = std::make_unique<StudyBank>();
-    m_clock = std::make_unique<ui::ManualClock>();
-    m_messages = std::make_unique<ui::MessageRecorder>();
-    m_beeps = std::make_unique<ui::BeepCounter>();
-    m_screen = std::make_unique<ui::ScreenSizeOverride>(QSize(1920 * 15, 1080 * 15));
-    m_launcher = std::make_unique<ui::LauncherRecorder>();
+    m_doubles = std::make_unique<WindowDoubles>();
     CurrentUser.用户号 = SingleMachineUser;
     CurrentUser.信誉度 = 1;
 }
@@ -159,11 +148,7 @@ void TestFrmKuanPing::init()
 void TestFrmKuanPing::cleanup()
 {
     m_window.reset();
-    m_launcher.reset();
-    m_screen.reset();
-    m_beeps.reset();
-    m_messages.reset();
-    m_clock.reset();
+    m_doubles.reset();
     m_bank.reset();
 }
 
@@ -172,17 +157,6 @@ void TestFrmKuanPing::makeWindow()
     m_window = std::make_unique<FrmKuanPing>();
     QVERIFY(m_window->loaded());
     m_window->show();
-}
-
-QString TestFrmKuanPing::shownTicks() const
-{
-    QString marks;
-    for (const char* letter : {"A", "B", "C", "D", "E"}) {
-        const auto* tick = control<QLabel>(QStringLiteral("Lab%1ok").arg(QLatin1String(letter)));
-        if (!tick->isHidden())
-            marks += QLatin1String(letter) + tick->text();
-    }
-    return marks;
 }
 
 // ---- display ------------------------------------------------------------------------
@@ -453,9 +427,9 @@ void TestFrmKuanPing::openingFailures()
     StudySql = sql;
     FrmKuanPing window;
     QVERIFY(!window.loaded());
-    QCOMPARE(m_messages->count(), 1);
-    QVERIFY(m_messages->last().text.startsWith(message));
-    QVERIFY(!m_messages->last().text.contains(LocalDbPassword));
+    QCOMPARE(m_doubles->messages.count(), 1);
+    QVERIFY(m_doubles->messages.last().text.startsWith(message));
+    QVERIFY(!m_doubles->messages.last().text.contains(LocalDbPassword));
     // The window closes without showing.
     QCOMPARE(window.exec(), int(QDialog::Rejected));
     QVERIFY(!window.isVisible());
@@ -489,7 +463,7 @@ void TestFrmKuanPing::typedPosition()
     QCOMPARE(position(), row);
     QCOMPARE(box->text(), QString::number(row));
     QCOMPARE(text(lbl(9)), QStringLiteral("q%1").arg(row, 2, 10, QLatin1Char('0')));
-    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_doubles->messages.count(), 0);
 }
 
 void TestFrmKuanPing::endOfListWrapsOnce_data()
@@ -514,9 +488,9 @@ void TestFrmKuanPing::endOfListWrapsOnce()
     else
         click(trigger);
 
-    QCOMPARE(m_messages->texts(), QStringList{EndText});
-    QCOMPARE(m_messages->last().title, QString());
-    QCOMPARE(m_beeps->count(), 1);
+    QCOMPARE(m_doubles->messages.texts(), QStringList{EndText});
+    QCOMPARE(m_doubles->messages.last().title, QString());
+    QCOMPARE(m_doubles->beeps.count(), 1);
     QCOMPARE(position(), 1);
     QCOMPARE(text(lbl(9)), QStringLiteral("q01"));
 }
@@ -527,13 +501,13 @@ void TestFrmKuanPing::backOnFirstRowBeepsOnly()
     makeWindow();
     key(Qt::Key_PageUp);
     QCOMPARE(position(), 1);
-    QCOMPARE(m_beeps->count(), 1);
-    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_doubles->beeps.count(), 1);
+    QCOMPARE(m_doubles->messages.count(), 0);
 
     click(QStringLiteral("cmdNext"));
     click(QStringLiteral("cmdPrevious"));
     QCOMPARE(position(), 1);
-    QCOMPARE(m_beeps->count(), 1);
+    QCOMPARE(m_doubles->beeps.count(), 1);
 }
 
 void TestFrmKuanPing::navigationKeys()
@@ -553,7 +527,7 @@ void TestFrmKuanPing::navigationKeys()
     // Whatever has the focus, the typed-answer box included.
     key(Qt::Key_PageDown, {}, QStringLiteral("TextHuiDa"));
     QCOMPARE(position(), 2);
-    QCOMPARE(m_beeps->count(), 0);
+    QCOMPARE(m_doubles->beeps.count(), 0);
 }
 
 void TestFrmKuanPing::enterSubmitsWhileFrameShows()
@@ -905,14 +879,14 @@ void TestFrmKuanPing::hideShowsDisplayTime()
 
 void TestFrmKuanPing::editNeedsLargeScreen()
 {
-    m_screen->setSize(QSize(1024 * 15, 768 * 15));
+    m_doubles->screen.setSize(QSize(1024 * 15, 768 * 15));
     addQuestions(2, QStringLiteral("14"), QStringLiteral("abc"));
     makeWindow();
     click(QStringLiteral("dcButHuiDa"));
     click(QStringLiteral("dcButEdit"));
 
-    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("编辑试题时，屏幕分辨率需大于1240*720。请调整屏幕分辨率！")});
-    QCOMPARE(m_messages->last().title, QStringLiteral("注意屏幕分辨率："));
+    QCOMPARE(m_doubles->messages.texts(), QStringList{QStringLiteral("编辑试题时，屏幕分辨率需大于1240*720。请调整屏幕分辨率！")});
+    QCOMPARE(m_doubles->messages.last().title, QStringLiteral("注意屏幕分辨率："));
     QCOMPARE(text(QStringLiteral("LabelMiaoShu")), QStringLiteral("99.9 秒"));
     QVERIFY(!control(QStringLiteral("dcButEdit"))->isEnabled());
     QVERIFY(m_window->isVisible());
@@ -1027,17 +1001,17 @@ void TestFrmKuanPing::countdownEndingUnderEndMessage()
     // nothing may move while it shows.
     bool countingUnderMessage = true;
     bool movedUnderMessage = true;
-    m_messages->setOnShow([&](const ui::MessageRequest&) {
+    m_doubles->messages.setOnShow([&](const ui::MessageRequest&) {
         countingUnderMessage = timerRunning();
-        m_clock->advance(20000);
+        m_doubles->clock.advance(20000);
         movedUnderMessage = !m_window->rows().isEOF();
     });
     key(Qt::Key_PageDown);
 
     QVERIFY(!countingUnderMessage);
     QVERIFY(!movedUnderMessage);
-    QCOMPARE(m_messages->count(), 1);
-    QCOMPARE(m_beeps->count(), 1);
+    QCOMPARE(m_doubles->messages.count(), 1);
+    QCOMPARE(m_doubles->beeps.count(), 1);
     QCOMPARE(position(), 1);
     ticks(40);
     QCOMPARE(position(), 1);
