@@ -6,6 +6,7 @@
 
 #include "LocalRows.h"
 #include "TempProgramFolder.h"
+#include "WindowControls.h"
 #include "core/VokMain.h"
 #include "display/ScreenLayout.h"
 #include "display/VokSetWeiZhi.h"
@@ -27,6 +28,7 @@
 
 namespace study_test {
 
+using testsupport::controlOf;
 using testsupport::insertRow;
 using testsupport::local;
 using testsupport::Row;
@@ -142,22 +144,12 @@ struct WindowDoubles {
     ui::LauncherRecorder launcher;
 };
 
-// A control of the window by its objectName; the test stops without one.
-template <class T = QWidget>
-T* findControl(const QWidget* window, const QString& name)
-{
-    T* w = window->findChild<T*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
 // The ticked options with their marks, "A√CΧ".
 inline QString shownTicks(const QWidget* window)
 {
     QString marks;
     for (const char* letter : {"A", "B", "C", "D", "E"}) {
-        const auto* tick = findControl<QLabel>(window, QStringLiteral("Lab%1ok").arg(QLatin1String(letter)));
+        const auto* tick = controlOf<QLabel>(window, QStringLiteral("Lab%1ok").arg(QLatin1String(letter)));
         if (!tick->isHidden())
             marks += QLatin1String(letter) + tick->text();
     }

@@ -135,7 +135,7 @@ private:
     template <class T = QWidget>
     T* control(const QString& name) const
     {
-        return findControl<T>(m_window.get(), name);
+        return controlOf<T>(m_window.get(), name);
     }
     QString text(const QString& label) const { return control<QLabel>(label)->text(); }
     QString caption(const QString& name) const { return control<QPushButton>(name)->text(); }

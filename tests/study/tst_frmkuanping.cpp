@@ -113,7 +113,7 @@ private:
     template <class T = QWidget>
     T* control(const QString& name) const
     {
-        return findControl<T>(m_window.get(), name);
+        return controlOf<T>(m_window.get(), name);
     }
     QString text(const QString& label) const { return control<QLabel>(label)->text(); }
     bool shown(const QString& name) const { return !control(name)->isHidden(); }
