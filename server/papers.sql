@@ -363,7 +363,8 @@ REVOKE ALL ON brx_download_grants FROM PUBLIC, brx;
 -- Papers and questions change only through the functions above.
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON 试卷库, 总题库 FROM brx;
 
--- Every column of 总题库 but the question's content.
+-- Every column of 总题库 but the question's content and its right answer: an
+-- examinee must not learn the answers of the set he is sitting.
 DO $$
 DECLARE
   cols text;
@@ -371,7 +372,7 @@ BEGIN
   SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) INTO cols
   FROM pg_attribute
   WHERE attrelid = '总题库'::regclass AND attnum > 0 AND NOT attisdropped
-    AND attname NOT IN ('问题', '问txt', '选a', '选b', '选c', '选d', '选e', '解答', '位图', '位图2');
+    AND attname NOT IN ('问题', '问txt', '选a', '选b', '选c', '选d', '选e', '答案', '解答', '位图', '位图2');
   EXECUTE 'REVOKE SELECT ON 总题库 FROM brx';
   EXECUTE format('GRANT SELECT (%s) ON 总题库 TO brx', cols);
 END

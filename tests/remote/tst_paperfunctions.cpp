@@ -317,7 +317,8 @@ void TestPaperFunctions::loginRoleCannotBypassTheFunctions_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("read question headers") << "SELECT 发表号, 试卷号, 信誉度, 图片, 答案 FROM 总题库" << true;
+    QTest::newRow("read question headers") << "SELECT 发表号, 试卷号, 信誉度, 图片 FROM 总题库" << true;
+    QTest::newRow("read 答案") << "SELECT 答案 FROM 总题库" << false;
     QTest::newRow("read the paper list") << "SELECT * FROM 试卷库" << true;
     QTest::newRow("read 问题") << "SELECT 问题 FROM 总题库" << false;
     QTest::newRow("read 选A") << "SELECT 选A FROM 总题库" << false;
