@@ -18,7 +18,7 @@ mkdir -p "$out/corpus" "$out/artifacts"
 # Only the codec: the reader, the writer and what they share.
 clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fPIC \
-  $(pkg-config --cflags Qt6Gui Qt6Core) -I"$src" \
+  $(pkg-config --cflags Qt6Gui Qt6Core) -I"$root/src" -I"$src" \
   "$here/fuzz_rtf.cpp" \
   "$src/CodePage.cpp" "$src/RtfFormat.cpp" "$src/RtfReader.cpp" "$src/RtfWriter.cpp" \
   $(pkg-config --libs Qt6Gui Qt6Core) \
