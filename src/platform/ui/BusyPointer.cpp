@@ -14,7 +14,9 @@ void setBusyPointer(bool on)
     if (on == g_busy)
         return;
     g_busy = on;
-    if (!qGuiApp)
+    // A program without a screen (a command-line tool, a core test) has no
+    // pointer to change.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     if (on)
         QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
