@@ -34,6 +34,10 @@ QString TempPictureFile(const QString& base, const QString& typeWord);
 
 // A text counts as set when it sorts after a single blank (code-unit order).
 inline bool SortsAfterBlank(const QString& s) { return s > QStringLiteral(" "); }
+// Picture type words count as set after two blanks, option and explanation
+// texts after U+0008.
+inline bool SortsAfterTwoBlanks(const QString& s) { return s > QStringLiteral("  "); }
+inline bool SortsAfterBackspace(const QString& s) { return s > QString(QChar(0x08)); }
 // Empty, or beginning with a character below the blank.
 inline bool SortsBeforeBlank(const QString& s) { return s.isEmpty() || s.at(0).unicode() < 0x20; }
 // Removes leading and trailing blanks (U+0020) only, as the runtime's Trim did.

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <filesystem>
 #include <system_error>
 
@@ -90,25 +92,40 @@ void showMissingRow(const QString& questionId)
 
 // Stores the bytes that `read` supplies, once the row is known to exist.
 template <typename Reader>
-bool storePicture(const QString& questionId, qint16 which, Reader read)
+bool storePicture(db::Connection& c, const QString& questionId, qint16 which, Reader read)
+{
+    if (!rowExists(c, questionId)) {
+        showMissingRow(questionId);
+        return false;
+    }
+    QByteArray bytes;
+    if (!read(bytes))
+        return false;
+    const int changed = c.execute(
+        QStringLiteral("UPDATE 总题库 SET ") + pictureColumn(which) + QStringLiteral(" = ? WHERE 发表号 = ?"),
+        {bytes, questionId});
+    return changed > 0;
+}
+
+// A routine of this file on a connection of its own; a db::Error is its false.
+bool onOwnConnection(const char* routine, const std::function<bool(db::Connection&)>& work)
 {
     try {
         db::Connection c = openLocal(PictureTimeout);
-        if (!rowExists(c, questionId)) {
-            showMissingRow(questionId);
-            return false;
-        }
-        QByteArray bytes;
-        if (!read(bytes))
-            return false;
-        const int changed = c.execute(
-            QStringLiteral("UPDATE 总题库 SET ") + pictureColumn(which) + QStringLiteral(" = ? WHERE 发表号 = ?"),
-            {bytes, questionId});
-        return changed > 0;
+        return work(c);
     } catch (const db::Error& e) {
-        db::logFault(lcLocalDb(), "storePicture", e);
+        db::logFault(lcLocalDb(), routine, e);
         return false;
     }
+}
+
+bool readThroughStream(const QString& path, QByteArray& bytes)
+{
+    std::unique_ptr<QBuffer> stream = std::make_unique<QBuffer>();
+    if (!LoadFileIntoStream(path, stream))
+        return false;
+    bytes = stream->data();
+    return true;
 }
 
 } // namespace
@@ -140,7 +157,7 @@ bool LoadFileIntoStream(const QString& path, std::unique_ptr<QBuffer>& stream)
     return true;
 }
 
-bool ClearQuestionPictures(const QString& questionId, qint16 which)
+bool ClearQuestionPictures(db::Connection& c, const QString& questionId, qint16 which)
 {
     QString assignments;
     switch (which) {
@@ -156,30 +173,38 @@ bool ClearQuestionPictures(const QString& questionId, qint16 which)
     default:
         return false;
     }
-    try {
-        db::Connection c = openLocal(PictureTimeout);
-        return c.execute(QStringLiteral("UPDATE 总题库 SET ") + assignments + QStringLiteral(" WHERE 发表号 = ?"),
-                         {questionId})
-               > 0;
-    } catch (const db::Error& e) {
-        db::logFault(lcLocalDb(), "ClearQuestionPictures", e);
-        return false;
-    }
+    return c.execute(QStringLiteral("UPDATE 总题库 SET ") + assignments + QStringLiteral(" WHERE 发表号 = ?"),
+                     {questionId})
+           > 0;
+}
+
+bool ClearQuestionPictures(const QString& questionId, qint16 which)
+{
+    return onOwnConnection("ClearQuestionPictures",
+                           [&](db::Connection& c) { return ClearQuestionPictures(c, questionId, which); });
+}
+
+bool StoreQuestionPictureBytes(db::Connection& c, const QString& questionId, const QString& path, qint16 which)
+{
+    return storePicture(c, questionId, which, [&](QByteArray& bytes) { return ReadFileBytes(path, bytes); });
+}
+
+bool StoreQuestionPictureStream(db::Connection& c, const QString& questionId, const QString& path, qint16 which)
+{
+    return storePicture(c, questionId, which, [&](QByteArray& bytes) { return readThroughStream(path, bytes); });
 }
 
 bool StoreQuestionPictureBytes(const QString& questionId, const QString& path, qint16 which)
 {
-    return storePicture(questionId, which, [&](QByteArray& bytes) { return ReadFileBytes(path, bytes); });
+    return onOwnConnection("StoreQuestionPictureBytes", [&](db::Connection& c) {
+        return StoreQuestionPictureBytes(c, questionId, path, which);
+    });
 }
 
 bool StoreQuestionPictureStream(const QString& questionId, const QString& path, qint16 which)
 {
-    return storePicture(questionId, which, [&](QByteArray& bytes) {
-        std::unique_ptr<QBuffer> stream = std::make_unique<QBuffer>();
-        if (!LoadFileIntoStream(path, stream))
-            return false;
-        bytes = stream->data();
-        return true;
+    return onOwnConnection("StoreQuestionPictureStream", [&](db::Connection& c) {
+        return StoreQuestionPictureStream(c, questionId, path, which);
     });
 }
 

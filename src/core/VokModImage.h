@@ -6,6 +6,8 @@
 // number; clearing takes 1, 2 or 3 (both).
 #pragma once
 
+#include "platform/db/Db.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QString>
@@ -30,6 +32,12 @@ bool ClearQuestionPictures(const QString& questionId, qint16 which);
 // message and gives false without reading the file.
 bool StoreQuestionPictureBytes(const QString& questionId, const QString& path, qint16 which);
 bool StoreQuestionPictureStream(const QString& questionId, const QString& path, qint16 which);
+// The same three on the caller's connection, inside the caller's transaction,
+// so that a picture and the row's other columns change together: the same
+// results and messages, but a db::Error goes to the caller.
+bool ClearQuestionPictures(db::Connection& c, const QString& questionId, qint16 which);
+bool StoreQuestionPictureBytes(db::Connection& c, const QString& questionId, const QString& path, qint16 which);
+bool StoreQuestionPictureStream(db::Connection& c, const QString& questionId, const QString& path, qint16 which);
 // Writes the stored picture to `target`, replacing it whole. No row: an
 // existing target is deleted and the result is false; no picture stored or
 // a target that cannot be written: false, the target left as it was.

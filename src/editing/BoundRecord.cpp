@@ -38,6 +38,14 @@ void BoundRecord::open(const QString& connStr, const QString& sql, const db::Par
     m_rs.onMoveComplete = [this] { showPosition(); };
 }
 
+void BoundRecord::open(const QString& connStr, const db::KeyedQuery& query)
+{
+    db::Connection c = db::Connection::open(connStr);
+    m_rs = c.queryByKey(query);
+    m_rs.bindTable(query.table, query.key);
+    m_rs.onMoveComplete = [this] { showPosition(); };
+}
+
 void BoundRecord::close()
 {
     m_rs = db::Recordset();
@@ -129,12 +137,20 @@ void BoundRecord::writePending()
 {
     if (!hasRow())
         return;
-    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it) {
-        if (isPending(it.key()))
-            m_rs.setValue(it->column, boxText(it->box));
+    try {
+        for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it) {
+            if (isPending(it.key()))
+                m_rs.setValue(it->column, boxText(it->box));
+        }
+        if (m_rs.editing())
+            m_rs.Update();
+    } catch (const db::Error&) {
+        // The boxes still hold what was to be written; a stored row goes back
+        // to what it was read with.
+        if (m_rs.editing() && !m_rs.isNewRow())
+            m_rs.CancelUpdate();
+        throw;
     }
-    if (m_rs.editing())
-        m_rs.Update();
     for (Binding& b : m_bindings)
         b.shown = boxText(b.box);
 }
@@ -207,12 +223,25 @@ bool BoundRecord::goTo(const QString& typed, int total)
         target = 1;
     if (target > total)
         target = total;
+    if (target > count()) {
+        showPosition();
+        throw db::Error(QStringLiteral("没有第 %1 条记录：现在只有 %2 条。").arg(target).arg(count()));
+    }
     if (m_positionBox)
         m_positionBox->setText(QString::number(target));
     leaveRow();
     m_rs.MoveFirst();
     for (int i = 1; i < target; ++i)
         m_rs.MoveNext();
+    showRow();
+    return true;
+}
+
+bool BoundRecord::moveToKey(const db::Value& key)
+{
+    leaveRow();
+    if (!m_rs.seekKey(key))
+        return false;
     showRow();
     return true;
 }

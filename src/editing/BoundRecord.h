@@ -52,6 +52,9 @@ public:
     // move. Throws db::Error.
     void open(const QString& connStr, const QString& sql, const db::Params& params, const QString& table,
               const QString& key);
+    // The same on a keyed query: the rows' keys are read now and each row
+    // when it is first shown, so a large selection opens at once.
+    void open(const QString& connStr, const db::KeyedQuery& query);
     // Lets the recordset go (the window closes); nothing pending is written.
     void close();
     db::Recordset& recordset() { return m_rs; }
@@ -85,8 +88,11 @@ public:
 
     // ---- writing --------------------------------------------------------------
     // Puts every pending box into the current row and writes the row (a new
-    // row is inserted). On a refusal the boxes keep their texts and stay
-    // pending, and a new row stays unwritten. Throws db::Error.
+    // row is inserted), together with what the window has put into the
+    // recordset's row itself. On a refusal the boxes keep their texts and
+    // stay pending, a stored row keeps its values (so a value taken back in
+    // its box is not written by the next try) and a new row stays unwritten.
+    // Throws db::Error.
     void writePending();
     // Drops the pending values: the row keeps what it had (a new row is
     // discarded) and the boxes show the current row again.
@@ -105,11 +111,20 @@ public:
     // position box and moves nothing (false). Otherwise the leading number,
     // to the nearest whole number (halves to even) and held to 1..total, is
     // written into the position box and the window goes to the first row and
-    // that many rows less one forward (true).
+    // that many rows less one forward (true). A position beyond the rows the
+    // recordset still has (rows deleted since the total was shown) throws
+    // db::Error without moving, the position box showing the current row.
     bool goTo(const QString& typed, int total);
+    // Leaves the row and goes to the row with that key (the bound table's
+    // key column); shows it. False, without moving, when no row has it.
+    bool moveToKey(const db::Value& key);
     // Leaves the row and appends an empty row, which becomes current and is
     // shown; its values are written by writePending.
     void addNew();
+
+    // The recordset's connection, for writes that share a transaction with
+    // writePending. Throws db::Error.
+    db::Connection connection() const { return m_rs.connection(); }
 
 private:
     struct Binding {

@@ -3,14 +3,12 @@
 #include "core/VokGeShi.h"
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
-#include "core/VokModImage.h"
 #include "core/VokNumber.h"
 #include "display/VokPicGif.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/Controls.h"
 #include "study/StudyMarking.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
@@ -91,32 +89,6 @@ QuestionControls AddQuestionControls(QWidget* window, const QuestionLooks& looks
     return c;
 }
 
-// ---- places --------------------------------------------------------------------------
-
-void PlaceControl(QWidget* control, const ControlPlace& place, bool applyVisible)
-{
-    ui::placeTwips(control, place.Left, place.Top, place.Width, place.Height);
-    if (applyVisible)
-        control->setVisible(place.Visible);
-}
-
-void PlacePictureBox(VokPicGif* picture, const PicturePlace& place)
-{
-    picture->setTopTwips(place.Top);
-    picture->setLeftTwips(place.Left);
-    picture->setWidthTwips(place.Width);
-    picture->setHeightTwips(place.Height);
-}
-
-void SetPictureSizes(VokPicGif* picture, const PicturePlace& place)
-{
-    picture->setBrxWidth(PicturePixels(place.Width));
-    picture->setBrxHeight(PicturePixels(place.Height));
-    picture->setVisible(place.Visible);
-    picture->setBrxWidth9(PicturePixels(place.BigWidth));
-    picture->setBrxHeight9(PicturePixels(place.BigHeight));
-}
-
 // ---- showing a question -----------------------------------------------------------------
 
 void HideEmptyOptions(const QuestionControls& controls, int kind)
@@ -129,37 +101,6 @@ void HideEmptyOptions(const QuestionControls& controls, int kind)
             controls.options[i]->hide();
         }
     }
-}
-
-QString QuestionPictureFile(const QString& typeWord, const QString& base)
-{
-    if (!SortsAfterTwoBlanks(typeWord))
-        return {};
-    return TempPictureFile(base, typeWord.right(3));
-}
-
-void ShowQuestionPicture(VokPicGif* picture, const QString& questionId, const QString& file, qint16 which)
-{
-    if (!ExtractQuestionPicture(questionId, file, which))
-        QFile::remove(file);
-    picture->BrxBegin();
-    picture->show();
-    picture->setBrxPicFile(file);
-}
-
-void HideQuestionPicture(VokPicGif* picture)
-{
-    picture->hide();
-    picture->setBrxPicFile(QString());
-}
-
-void ShowFirstPicture(VokPicGif* picture, const QString& typeWord, const QString& questionId)
-{
-    const QString file = StudyLayout.VokPicGif1.Visible ? QuestionPictureFile(typeWord, TempPicBase1) : QString();
-    if (!file.isEmpty())
-        ShowQuestionPicture(picture, questionId, file, 1);
-    else
-        HideQuestionPicture(picture);
 }
 
 std::array<QString, 5> ClassNames(const std::array<QString, 5>& codes)

@@ -9,6 +9,7 @@
 // reads the same whether or not the window is on screen.
 #pragma once
 
+#include "display/QuestionPicture.h"
 #include "display/VokSetWeiZhi.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/MessageService.h"
@@ -52,36 +53,13 @@ QuestionControls AddQuestionControls(QWidget* window, const QuestionLooks& looks
 // The option letters A … E.
 QChar OptionLetter(int i);
 
-// ---- places from the layout table ---------------------------------------------
-
-// Top, Left, Width and Height of the place; its Visible too when asked.
-void PlaceControl(QWidget* control, const ControlPlace& place, bool applyVisible);
-// The picture control's small place and its pixel sizes (BrxWidth, BrxHeight
-// from the small place, BrxWidth9, BrxHeight9 from the big one) and Visible.
-void PlacePictureBox(VokPicGif* picture, const PicturePlace& place);
-void SetPictureSizes(VokPicGif* picture, const PicturePlace& place);
+// Places from the layout table and the question pictures: display/QuestionPicture.h.
 
 // ---- showing a question ------------------------------------------------------------
 
 // Choice kinds 2 to 13: options C, D and E without text (plain text at or
 // before U+0008) are hidden with their letters. Other kinds are left alone.
 void HideEmptyOptions(const QuestionControls& controls, int kind);
-
-// The picture file of a type word, or empty text when the word names no
-// picture (it sorts at or before two blanks) or is no picture type that may
-// name a file: base + "." + the word's last three characters.
-QString QuestionPictureFile(const QString& typeWord, const QString& base);
-// Writes the question's stored picture (1 question, 2 explanation) into the
-// file and shows it small: BrxBegin, shown, BrxPicFile. A picture that
-// cannot be written leaves no stale file behind, so the control shows its
-// no-picture state rather than an earlier question's picture.
-void ShowQuestionPicture(VokPicGif* picture, const QString& questionId, const QString& file, qint16 which);
-// Hidden, and no file.
-void HideQuestionPicture(VokPicGif* picture);
-// The question's first picture where the layout in StudyLayout shows one and
-// the type word names one: written to TempPicBase1 and shown small;
-// otherwise hidden.
-void ShowFirstPicture(VokPicGif* picture, const QString& typeWord, const QString& questionId);
 
 // The names of the question's five classification codes (位置, 阶段, 类别,
 // 性质, 难度) from their lists; empty for a code that is not in its list.

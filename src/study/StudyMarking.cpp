@@ -125,18 +125,3 @@ QPoint KeepFrameOnForm(QPoint topLeft, int frameWidth, int frameHeight, int form
         top = maxTop;
     return {left, top};
 }
-
-int PicturePixels(int twips)
-{
-    return RoundHalfEven(twips / 15.0);
-}
-
-bool SortsAfterTwoBlanks(const QString& text)
-{
-    return text > QStringLiteral("  ");
-}
-
-bool SortsAfterBackspace(const QString& text)
-{
-    return text > QString(QChar(0x08));
-}

@@ -3,6 +3,9 @@
 // and tests and benchmarks call them without a window.
 #pragma once
 
+#include "core/VokGeShi.h"
+#include "display/QuestionPicture.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -64,12 +67,6 @@ double PanelLeft(int formWidth, int panelWidth, bool right);
 // is applied last and wins for a frame larger than the window.
 QPoint KeepFrameOnForm(QPoint topLeft, int frameWidth, int frameHeight, int formWidth, int formHeight);
 
-// A picture control's size in pixels from twips: divided by 15, halves to
-// the even neighbour (13360 → 891).
-int PicturePixels(int twips);
-
-// Text tests of the windows: a text is set when it sorts after one blank,
-// after two blanks (picture type words) or after U+0008 (option and
-// explanation texts), in code-unit order.
-bool SortsAfterTwoBlanks(const QString& text);
-bool SortsAfterBackspace(const QString& text);
+// PicturePixels (display/QuestionPicture.h) and the text tests
+// SortsAfterTwoBlanks and SortsAfterBackspace (core/VokGeShi.h) live below
+// the windows, shared with the question editor.

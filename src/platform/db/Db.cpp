@@ -311,17 +311,23 @@ Recordset Connection::query(const QString& sql, const Params& params)
     rs.m_sql = sql;
     rs.m_params = params;
     rs.m_conn = m_impl;
-    rs.m_columns = std::move(r.columns);
-    for (int i = 0; i < rs.m_columns.size(); ++i) {
-        const QString key = rs.m_columns[i].name.toLower();
-        if (!rs.m_index.contains(key))
-            rs.m_index.insert(key, i);
-    }
-    rs.m_rows = std::move(r.rows);
-    rs.m_ids.reserve(rs.m_rows.size());
-    for (int i = 0; i < rs.m_rows.size(); ++i)
-        rs.m_ids.push_back(rs.m_nextId++);
-    rs.m_pos = 0;
+    rs.setColumns(std::move(r.columns));
+    rs.setRows(std::move(r.rows));
+    return rs;
+}
+
+Recordset Connection::queryByKey(const KeyedQuery& query)
+{
+    auto keyed = std::make_shared<const KeyedQuery>(query);
+    // The row query without a key gives the columns and no row.
+    QueryResult shape = m_impl->query(Recordset::keyedRowSql(*keyed), {Null()});
+    Recordset rs;
+    rs.m_conn = m_impl;
+    rs.m_keyed = std::move(keyed);
+    rs.setColumns(std::move(shape.columns));
+    if (rs.fieldIndex(query.key) < 0)
+        throw Error(QStringLiteral("记录集中没有键字段：") + query.key);
+    rs.readKeys();
     return rs;
 }
 

@@ -81,6 +81,20 @@ QString numberPlaceholders(const QString& sql);
 class Recordset;
 class ConnectionImpl;
 
+// A query whose rows a recordset reads by key, one row the first time it is
+// used (Connection::queryByKey): at opening only
+//   SELECT <key> FROM <table> <clause>
+// runs, giving the rows and their order, and each row's columns come from
+//   SELECT <columns> FROM <table> WHERE <key> = ?
+// So a selection of 100,000 rich-text rows opens without reading them.
+struct KeyedQuery {
+    QString table;
+    QString key;            // a column that tells the table's rows apart
+    QStringList columns;    // the recordset's fields, the key among them
+    QString clause;         // "WHERE … ORDER BY …" with '?' placeholders; may be empty
+    Params params;
+};
+
 // A connection taken from the pool of its connection string; it goes back to
 // the pool when the last copy is destroyed (unless it failed).
 class Connection {
@@ -101,6 +115,11 @@ public:
     void executeScript(const QString& sql);
     // Runs a query and reads all of its rows into a recordset.
     Recordset query(const QString& sql, const Params& params = {});
+    // A recordset that reads the keys of the query's rows now and each row
+    // when it is first used; otherwise it behaves as query()'s snapshot: a
+    // row once read keeps its values, rows added elsewhere are not seen until
+    // Requery. Reading a row that is gone from the table throws.
+    Recordset queryByKey(const KeyedQuery& query);
     // The first column of the first row, Null when there is no row.
     Value scalar(const QString& sql, const Params& params = {});
 
@@ -203,6 +222,14 @@ public:
 
     // Runs the query again and keeps the position by row number where it can.
     void Requery();
+    // Goes to the row whose key (the column of the first bound table) has
+    // the value; false, without moving, when no row has it. A keyed
+    // recordset finds it without reading any row.
+    bool seekKey(const Value& key);
+
+    // The recordset's own connection, for work that must share a transaction
+    // with its edits. Throws when it has none.
+    Connection connection() const;
 
     // Notifications, as ADO raised them.
     std::function<void()> onMoveComplete;
@@ -210,6 +237,11 @@ public:
 
 private:
     enum class EditMode { None, Editing, Adding };
+    void setColumns(QVector<Column> columns);
+    void setRows(QVector<QVector<Value>> rows);
+    // A keyed recordset: its rows' keys read again, every row still unread.
+    void readKeys();
+    static QString keyedRowSql(const KeyedQuery& query);
     struct Target {
         QString table;
         QString key;
@@ -223,6 +255,9 @@ private:
     };
 
     void requireRow() const;
+    // The row's values; a keyed recordset reads the row when first used.
+    const QVector<Value>& rowAt(int pos) const;
+    QVector<Value>& rowAt(int pos);
     void moveTo(int pos);
     void writeChange(const Change& ch);
     void writeToTarget(const Target& t, const Change& ch);
@@ -234,7 +269,11 @@ private:
 
     QVector<Column> m_columns;
     QHash<QString, int> m_index;   // lower-cased names
-    QVector<QVector<Value>> m_rows;
+    // A keyed recordset keeps its rows' keys and fills a row when first used
+    // (an empty vector is a row not read yet), so reading is no change.
+    mutable QVector<QVector<Value>> m_rows;
+    std::shared_ptr<const KeyedQuery> m_keyed;
+    QVector<Value> m_keys;
     QVector<int> m_ids;            // stable bookmark per row
     int m_nextId = 1;
     int m_pos = -1;

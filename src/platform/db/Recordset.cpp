@@ -1,6 +1,7 @@
 #include "ConnectionImpl.h"
 
 #include <cmath>
+#include <utility>
 
 namespace db {
 
@@ -13,6 +14,64 @@ void Recordset::requireRow() const
 {
     if (m_pos < 0 || m_pos >= m_rows.size())
         throw Error(QStringLiteral("当前记录不存在（BOF 或 EOF）"));
+}
+
+void Recordset::setColumns(QVector<Column> columns)
+{
+    m_columns = std::move(columns);
+    m_index.clear();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QString key = m_columns[i].name.toLower();
+        if (!m_index.contains(key))
+            m_index.insert(key, i);
+    }
+}
+
+void Recordset::setRows(QVector<QVector<Value>> rows)
+{
+    m_rows = std::move(rows);
+    m_ids.clear();
+    m_ids.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_ids.push_back(m_nextId++);
+    m_pos = 0;
+}
+
+QString Recordset::keyedRowSql(const KeyedQuery& query)
+{
+    return QStringLiteral("SELECT ") + query.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + query.table
+           + QStringLiteral(" WHERE ") + query.key + QStringLiteral(" = ?");
+}
+
+void Recordset::readKeys()
+{
+    const QueryResult r = m_conn->query(QStringLiteral("SELECT ") + m_keyed->key + QStringLiteral(" FROM ")
+                                            + m_keyed->table + QLatin1Char(' ') + m_keyed->clause,
+                                        m_keyed->params);
+    m_keys.clear();
+    m_keys.reserve(r.rows.size());
+    for (const QVector<Value>& row : r.rows)
+        m_keys.push_back(row.value(0));
+    setRows(QVector<QVector<Value>>(m_keys.size()));
+}
+
+const QVector<Value>& Recordset::rowAt(int pos) const
+{
+    QVector<Value>& row = m_rows[pos];
+    if (m_keyed && row.isEmpty()) {
+        QueryResult r = m_conn->query(keyedRowSql(*m_keyed), {m_keys.at(pos)});
+        if (r.rows.isEmpty())
+            throw Error(QStringLiteral("这条记录已经不在了（") + m_keyed->table + QStringLiteral("：")
+                        + m_keys.at(pos).toString() + QStringLiteral("）"));
+        row = std::move(r.rows.first());
+    }
+    return row;
+}
+
+QVector<Value>& Recordset::rowAt(int pos)
+{
+    std::as_const(*this).rowAt(pos);
+    return m_rows[pos];
 }
 
 void Recordset::moveTo(int pos)
@@ -72,7 +131,7 @@ Value Recordset::value(int index) const
     requireRow();
     if (index < 0 || index >= m_columns.size())
         throw Error(QStringLiteral("字段序号超出范围：") + QString::number(index));
-    return m_rows[m_pos][index];
+    return rowAt(m_pos)[index];
 }
 
 Value Recordset::valueAt(int row, int index) const
@@ -81,7 +140,7 @@ Value Recordset::valueAt(int row, int index) const
         throw Error(QStringLiteral("记录位置超出范围"));
     if (index < 0 || index >= m_columns.size())
         throw Error(QStringLiteral("字段序号超出范围：") + QString::number(index));
-    return m_rows[row][index];
+    return rowAt(row)[index];
 }
 
 Value Recordset::value(const QString& field) const
@@ -186,7 +245,7 @@ void Recordset::setValue(const QString& field, const Value& v)
         if (onWillChangeRecord)
             onWillChangeRecord();
         m_editMode = EditMode::Editing;
-        m_current = Change{EditMode::Editing, m_pos, m_rows[m_pos], QVector<bool>(m_columns.size(), false)};
+        m_current = Change{EditMode::Editing, m_pos, rowAt(m_pos), QVector<bool>(m_columns.size(), false)};
     }
     m_rows[m_pos][i] = coerceForColumn(m_columns[i].kind, v);
     m_current.dirty[i] = true;
@@ -202,6 +261,8 @@ void Recordset::AddNew()
         onWillChangeRecord();
     m_rows.push_back(QVector<Value>(m_columns.size()));
     m_ids.push_back(m_nextId++);
+    if (m_keyed)
+        m_keys.push_back(Null());
     m_pos = static_cast<int>(m_rows.size()) - 1;
     m_editMode = EditMode::Adding;
     m_current = Change{EditMode::Adding, m_pos, m_rows[m_pos], QVector<bool>(m_columns.size(), false)};
@@ -212,6 +273,8 @@ void Recordset::CancelUpdate()
     if (m_editMode == EditMode::Adding) {
         m_rows.removeAt(m_current.row);
         m_ids.removeAt(m_current.row);
+        if (m_keyed)
+            m_keys.removeAt(m_current.row);
         m_pos = std::min(m_current.row, static_cast<int>(m_rows.size()) - 1);
         if (m_pos < 0)
             m_pos = 0;
@@ -299,6 +362,8 @@ void Recordset::writeToTarget(const Target& t, const Change& ch)
         const QVector<Value> stored = m_conn->insertRow(t.table, names, values, wanted);
         for (int k = 0; k < cols.size() && k < stored.size(); ++k)
             m_rows[ch.row][cols[k]] = stored[k];
+        if (m_keyed && &t == &m_targets.first())
+            m_keys[ch.row] = m_rows[ch.row].value(fieldIndex(m_keyed->key));
         return;
     }
     if (names.isEmpty())
@@ -337,7 +402,7 @@ void Recordset::Delete()
     if (m_editMode == EditMode::Editing)
         CancelUpdate();
     const Target& t = m_targets.first();
-    const Value key = m_rows[m_pos][fieldIndex(t.key)];
+    const Value key = rowAt(m_pos)[fieldIndex(t.key)];
     if (m_conn->execute(QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ") + t.key
                             + QStringLiteral(" = ?"),
                         {key})
@@ -345,6 +410,8 @@ void Recordset::Delete()
         throw Error(QStringLiteral("记录已被删除"));
     m_rows.removeAt(m_pos);
     m_ids.removeAt(m_pos);
+    if (m_keyed)
+        m_keys.removeAt(m_pos);
 }
 
 void Recordset::Requery()
@@ -353,15 +420,41 @@ void Recordset::Requery()
         throw Error(QStringLiteral("记录集没有连接"));
     m_editMode = EditMode::None;
     m_pending.clear();
-    QueryResult r = m_conn->query(m_sql, m_params);
     const int keep = m_pos;
-    m_rows = std::move(r.rows);
-    m_ids.clear();
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_ids.push_back(m_nextId++);
+    if (m_keyed)
+        readKeys();
+    else
+        setRows(m_conn->query(m_sql, m_params).rows);
     m_pos = m_rows.isEmpty() ? 0 : std::clamp(keep, 0, static_cast<int>(m_rows.size()) - 1);
     if (onMoveComplete)
         onMoveComplete();
+}
+
+bool Recordset::seekKey(const Value& key)
+{
+    if (m_targets.isEmpty() && !m_keyed)
+        throw Error(QStringLiteral("记录集没有键字段"));
+    int found = -1;
+    if (m_keyed) {
+        found = m_keys.indexOf(key);
+    } else {
+        const int k = fieldIndex(m_targets.first().key);
+        for (int i = 0; i < m_rows.size() && found < 0; ++i) {
+            if (m_rows[i].value(k) == key)
+                found = i;
+        }
+    }
+    if (found < 0)
+        return false;
+    moveTo(found);
+    return true;
+}
+
+Connection Recordset::connection() const
+{
+    if (!m_conn)
+        throw Error(QStringLiteral("记录集没有连接"));
+    return Connection(m_conn);
 }
 
 } // namespace db

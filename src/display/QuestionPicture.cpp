@@ -1,0 +1,76 @@
+#include "display/QuestionPicture.h"
+
+#include "core/VokGeShi.h"
+#include "core/VokMain.h"
+#include "core/VokModImage.h"
+#include "core/VokNumber.h"
+#include "display/VokPicGif.h"
+#include "platform/ui/Twips.h"
+
+#include <QFile>
+
+int PicturePixels(int twips)
+{
+    return RoundHalfEven(twips / 15.0);
+}
+
+void PlaceControl(QWidget* control, const ControlPlace& place, bool applyVisible)
+{
+    ui::placeTwips(control, place.Left, place.Top, place.Width, place.Height);
+    if (applyVisible)
+        control->setVisible(place.Visible);
+}
+
+void PlacePictureBox(VokPicGif* picture, const PicturePlace& place)
+{
+    picture->setTopTwips(place.Top);
+    picture->setLeftTwips(place.Left);
+    picture->setWidthTwips(place.Width);
+    picture->setHeightTwips(place.Height);
+}
+
+void SetPictureSizes(VokPicGif* picture, const PicturePlace& place)
+{
+    picture->setBrxWidth(PicturePixels(place.Width));
+    picture->setBrxHeight(PicturePixels(place.Height));
+    picture->setVisible(place.Visible);
+    picture->setBrxWidth9(PicturePixels(place.BigWidth));
+    picture->setBrxHeight9(PicturePixels(place.BigHeight));
+}
+
+QString QuestionPictureFile(const QString& typeWord, const QString& base)
+{
+    if (!SortsAfterTwoBlanks(typeWord))
+        return {};
+    return TempPictureFile(base, typeWord.right(3));
+}
+
+void ShowQuestionPicture(VokPicGif* picture, const QString& questionId, const QString& file, qint16 which)
+{
+    if (!file.isEmpty() && !ExtractQuestionPicture(questionId, file, which))
+        QFile::remove(file);
+    picture->BrxBegin();
+    picture->show();
+    picture->setBrxPicFile(file);
+}
+
+void HideQuestionPicture(VokPicGif* picture)
+{
+    picture->hide();
+    picture->setBrxPicFile(QString());
+}
+
+void ShowPlacedPicture(VokPicGif* picture, const QString& typeWord, const QString& questionId, const QString& base,
+                       qint16 which, bool placed)
+{
+    const QString file = placed ? QuestionPictureFile(typeWord, base) : QString();
+    if (!file.isEmpty())
+        ShowQuestionPicture(picture, questionId, file, which);
+    else
+        HideQuestionPicture(picture);
+}
+
+void ShowFirstPicture(VokPicGif* picture, const QString& typeWord, const QString& questionId)
+{
+    ShowPlacedPicture(picture, typeWord, questionId, TempPicBase1, 1, StudyLayout.VokPicGif1.Visible);
+}
