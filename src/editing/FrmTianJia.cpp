@@ -216,7 +216,7 @@ void FrmTianJia::buildRightColumn()
     FrameTu1 = ui::addControl<QGroupBox>(this, {QStringLiteral("FrameTu1"), QStringLiteral(" 4 "),
                                                 {RightColumn, 4920, RightWidth, 1380}});
     lblLabels.insert(15, ui::addControl<QLabel>(FrameTu1, {QStringLiteral("lblLabels(15)"), QStringLiteral("提问图的格式"),
-                                                           {120, 330, 1320, RowHeight}, TypeBoxTip}));
+                                                           {120, 330, 1320, RowHeight}}));
     QLineEdit* type1 = addField(FrameTu1, 15, "图片", {1500, 300, 1440, 345}, 24);
     type1->setReadOnly(true);
     type1->setAlignment(Qt::AlignRight);
@@ -305,7 +305,7 @@ void FrmTianJia::buildPanel()
 
     FrameTu2 = ui::addControl<QGroupBox>(FrameDaAn, {QStringLiteral("FrameTu2"), {}, {6840, 1680, 2940, 1260}});
     lblLabels.insert(22, ui::addControl<QLabel>(FrameTu2, {QStringLiteral("lblLabels(22)"), QStringLiteral("解答图格式"),
-                                                           {120, 270, 1200, RowHeight}, TypeBoxTip}));
+                                                           {120, 270, 1200, RowHeight}}));
     QLineEdit* type2 = addField(FrameTu2, 22, "图片2", {1380, 240, 1440, 345}, 24);
     type2->setReadOnly(true);
     type2->setAlignment(Qt::AlignRight);
@@ -408,11 +408,9 @@ void FrmTianJia::connectFocusAndClicks()
         connect(box, &RichTextBox::LostFocus, this, [this, box] { m_target = box; });
         connect(box, &RichTextBox::GotFocus, Frame8, &QWidget::show);
     }
-    for (QLineEdit* box : std::as_const(txtFields))
-        box->installEventFilter(this);
-    for (int i : {15, 22})
-        lblLabels.value(i)->installEventFilter(this);
-    picButtons->installEventFilter(this);
+    // The focus leaving a bound box and the clicks on the picture labels and
+    // the button strip reach eventFilter through the form's key preview,
+    // which sees every event.
     connect(CheckPic, &QCheckBox::clicked, this, &FrmTianJia::CheckPic_Click);
     connect(VokPicGif1, &VokPicGif::BrxShowOk, this, &FrmTianJia::VokPicGif1_BrxShowOk);
     connect(VokPicGif2, &VokPicGif::BrxShowOk, this, &FrmTianJia::VokPicGif2_BrxShowOk);
@@ -528,15 +526,19 @@ void FrmTianJia::mousePressEvent(QMouseEvent* event)
 
 bool FrmTianJia::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    const auto isField = [this, watched] {
+        return std::any_of(txtFields.cbegin(), txtFields.cend(), [watched](const QLineEdit* box) { return box == watched; });
+    };
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
+        && isField())
         m_target = RichTextBoxes[1];
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == picButtons) {
             backgroundClick();
         } else {
             for (int i : {15, 22}) {
-                if (watched == txtFields.value(i) || watched == lblLabels.value(i))
+                if ((watched == txtFields.value(i) || watched == lblLabels.value(i))
+                    && static_cast<QWidget*>(watched)->isEnabled())
                     removePicture(i);
             }
         }

@@ -24,6 +24,8 @@ private Q_SLOTS:
 
     void dropPolicyDropsPendingValuesOnLeaving();
     void addedRowIsWrittenOrDiscarded();
+    void refusedWriteKeepsNothingTakenBack();
+    void goBeyondTheRemainingRows();
     void fieldText_data();
     void fieldText();
     void moveKeys_data();
@@ -115,6 +117,43 @@ void TestRecordWindow::addedRowIsWrittenOrDiscarded()
     record.writePending();
     QCOMPARE(papers(QStringLiteral("P9")), 1);
     QCOMPARE(record.count(), 4);
+}
+
+void TestRecordWindow::refusedWriteKeepsNothingTakenBack()
+{
+    const auto bound = bindPapers();
+    auto& [id, name, order, position, record] = *bound;
+    record.move(RecordMove::First);
+    failOn(QStringLiteral("试卷库"), QStringLiteral("UPDATE"));
+    name.setText(QStringLiteral("一时的名称"));
+    QVERIFY_THROWS_EXCEPTION(db::Error, record.writePending());
+    QVERIFY(record.isPending(2));
+
+    // The name taken back before the next try is not written by it.
+    local().execute(QStringLiteral("DROP TRIGGER 注入故障_试卷库_UPDATE"));
+    name.setText(QStringLiteral("第一套"));
+    order.setText(QStringLiteral("15"));
+    record.writePending();
+    QCOMPARE(paperColumn(QStringLiteral("P1"), QStringLiteral("名称")).toString(), QStringLiteral("第一套"));
+    QCOMPARE(paperColumn(QStringLiteral("P1"), QStringLiteral("排序")).toInt(), 15);
+}
+
+void TestRecordWindow::goBeyondTheRemainingRows()
+{
+    const auto bound = bindPapers();
+    auto& [id, name, order, position, record] = *bound;
+    record.move(RecordMove::Last);
+    record.recordset().Delete();
+    record.move(RecordMove::Last);
+    // The total shown is still 3; only two rows are left.
+    QVERIFY_THROWS_EXCEPTION(db::Error, record.goTo(QStringLiteral("3"), 3));
+    QCOMPARE(position.text(), QStringLiteral("2"));
+    QCOMPARE(id.text(), QStringLiteral("P2"));
+    QVERIFY(record.goTo(QStringLiteral("1"), 3));
+    QCOMPARE(id.text(), QStringLiteral("P1"));
+    QVERIFY(record.moveToKey(QStringLiteral("P2")));
+    QCOMPARE(position.text(), QStringLiteral("2"));
+    QVERIFY(!record.moveToKey(QStringLiteral("P3")));
 }
 
 void TestRecordWindow::fieldText_data()

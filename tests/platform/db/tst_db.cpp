@@ -224,6 +224,68 @@ private Q_SLOTS:
         QCOMPARE(c.scalar(QStringLiteral("SELECT 问题 FROM 试题 WHERE 发表号 = 'Q9'")).toString(), QStringLiteral("新题"));
     }
 
+    void keyedRows_data() { engines(); }
+    void keyedRows()
+    {
+        QFETCH(QString, engine);
+        const QString cs = connFor(engine);
+        if (cs.isEmpty())
+            QSKIP("no central server (BRX_TEST_PG_CONNINFO unset)");
+        resetRows(cs);
+        Connection other = Connection::open(cs);
+        Connection c = Connection::open(cs);
+        const KeyedQuery query{QStringLiteral("试题"), QStringLiteral("发表号"),
+                               {QStringLiteral("发表号"), QStringLiteral("问题"), QStringLiteral("次数"), QStringLiteral("备注")},
+                               QStringLiteral("WHERE 次数 >= ? ORDER BY 次数 DESC"), {2}};
+        Recordset rs = c.queryByKey(query);
+        rs.bindTable(QStringLiteral("试题"), QStringLiteral("发表号"));
+        QCOMPARE(rs.RecordCount(), 4);
+        QCOMPARE(rs.fieldCount(), 4);
+
+        // A row is read when first used, and keeps what it read.
+        other.execute(QStringLiteral("UPDATE 试题 SET 问题 = '后改' WHERE 发表号 = 'Q4'"));
+        rs.MoveNext();
+        QCOMPARE(rs.text(QStringLiteral("问题")), QStringLiteral("后改"));
+        other.execute(QStringLiteral("UPDATE 试题 SET 问题 = '再改' WHERE 发表号 = 'Q4'"));
+        QCOMPARE(rs.text(QStringLiteral("问题")), QStringLiteral("后改"));
+        QCOMPARE(rs.valueAt(0, 0).toString(), QStringLiteral("Q5"));
+
+        // A row gone before it was read throws; a key not in the selection is not found.
+        other.execute(QStringLiteral("DELETE FROM 试题 WHERE 发表号 = 'Q2'"));
+        rs.MoveLast();
+        QVERIFY_THROWS_EXCEPTION(Error, rs.value(QStringLiteral("问题")));
+        QVERIFY(!rs.seekKey(QStringLiteral("Q1")));
+        QCOMPARE(rs.AbsolutePosition(), 4);
+
+        // Edits, a new row and a delete go by key.
+        rs.MoveFirst();
+        rs.setValue(QStringLiteral("次数"), 9);
+        rs.Update();
+        rs.AddNew();
+        rs.setValue(QStringLiteral("发表号"), QStringLiteral("Q7"));
+        rs.setValue(QStringLiteral("次数"), 3);
+        rs.Update();
+        QCOMPARE(rs.text(QStringLiteral("备注")), QStringLiteral("无"));
+        QVERIFY(rs.seekKey(QStringLiteral("Q3")));
+        QCOMPARE(rs.AbsolutePosition(), 3);
+        rs.Delete();
+        QCOMPARE(rs.RecordCount(), 4);
+        QVERIFY(rs.seekKey(QStringLiteral("Q7")));
+        QCOMPARE(rs.AbsolutePosition(), 4);
+
+        // Read again: the keys in the query's order, the rows not yet read.
+        other.execute(QStringLiteral("UPDATE 试题 SET 问题 = '三改' WHERE 发表号 = 'Q4'"));
+        rs.Requery();
+        QCOMPARE(rs.RecordCount(), 3);
+        QVERIFY(rs.seekKey(QStringLiteral("Q4")));
+        QCOMPARE(rs.AbsolutePosition(), 2);
+        QCOMPARE(rs.text(QStringLiteral("问题")), QStringLiteral("三改"));
+        rs.MoveFirst();
+        QCOMPARE(rs.toInt(QStringLiteral("次数")), 9);
+        QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM 试题 WHERE 发表号 = 'Q3'")).toInt(), 0);
+        QCOMPARE(other.scalar(QStringLiteral("SELECT 次数 FROM 试题 WHERE 发表号 = 'Q7'")).toInt(), 3);
+    }
+
     void optimisticConflict_data() { engines(); }
     void optimisticConflict()
     {

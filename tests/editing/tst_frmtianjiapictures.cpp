@@ -1,0 +1,362 @@
+// The question editor's pictures and layout: loading a picture (size, real
+// type, the stored copy shown), the refusals that store nothing, removal, a
+// type word without bytes; the places of the question area, the picture keys
+// and the explanation panel.
+#include "EditorFixture.h"
+#include "core/VokModImage.h"
+#include "display/VokPicGif.h"
+#include "platform/ui/FileChooser.h"
+#include "platform/ui/Twips.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QTemporaryDir>
+
+using namespace editorfixture;
+
+namespace {
+
+const QString SizeMessage = QStringLiteral("图片文件不要大于500K，宽高比最好4:3附近，宽度像素最好在1600点以下。");
+const QString QuestionTypeMessage = QStringLiteral("文件类型有误，系统仅可上传 .jpg .gif .png .swf 型图型文件！");
+const QString ExplanationTypeMessage = QStringLiteral("文件类型有误，系统仅可上传 .gif .jpg .png .swf 型图型文件！");
+const QString StoreFailed = QStringLiteral("无法将当前图片文件存入数据库！或你取消了存储操作？");
+
+QByteArray padded(QByteArray bytes, qsizetype size)
+{
+    bytes.append(QByteArray(size - bytes.size(), '\0'));
+    return bytes;
+}
+
+bool noPictureShown(VokPicGif* picture)
+{
+    return picture->Label1()->isVisibleTo(picture);
+}
+
+} // namespace
+
+class TestFrmTianJiaPictures : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void loadPicture_data();
+    void loadPicture();
+    void cancelledOrMissingFileDoesNothing();
+    void refusedSaveStoresNothing_data();
+    void refusedSaveStoresNothing();
+    void failedRowWriteKeepsTheBytes();
+    void removePicture();
+    void typeWithoutBytesShowsNoPicture();
+
+    void placesOfTheQuestionArea();
+    void pictureKeys();
+    void explanationPanel();
+    void checkPicReservesRoom();
+    void nothingWhileEditing();
+
+private:
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_files->filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+
+    std::unique_ptr<EditorBank> m_bank;
+    std::unique_ptr<QTemporaryDir> m_files;
+    std::unique_ptr<ui::FileChooserRecorder> m_chooser;
+};
+
+void TestFrmTianJiaPictures::init()
+{
+    m_bank = std::make_unique<EditorBank>();
+    QVERIFY(m_bank->start());
+    m_files = std::make_unique<QTemporaryDir>();
+    m_chooser = std::make_unique<ui::FileChooserRecorder>();
+}
+
+void TestFrmTianJiaPictures::cleanup()
+{
+    m_chooser.reset();
+    m_files.reset();
+    m_bank.reset();
+}
+
+// ---- loading ------------------------------------------------------------------------------
+
+void TestFrmTianJiaPictures::loadPicture_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("type");      // stored type word, "" when refused
+    QTest::addColumn<QString>("message");   // the last message, when refused
+
+    const QByteArray png = imageBytes("PNG");
+    QTest::newRow("jpeg named .JPG") << 1 << "photo.JPG" << imageBytes("JPG") << "jpg" << "";
+    QTest::newRow("png named .jpg") << 1 << "named.jpg" << png << "png" << "";
+    QTest::newRow("512,000 bytes") << 1 << "exact.png" << padded(png, 512000) << "png" << "";
+    QTest::newRow("512,001 bytes") << 1 << "big.png" << padded(png, 512001) << "" << SizeMessage;
+    QTest::newRow("bmp named .jpg") << 1 << "bitmap.jpg" << imageBytes("BMP") << "" << QuestionTypeMessage;
+    QTest::newRow(".jpeg") << 1 << "photo.jpeg" << imageBytes("JPG") << "" << QuestionTypeMessage;
+    QTest::newRow(".swf unread") << 1 << "movie.swf" << QByteArray("FWS").append(40, 'x') << "swf" << "";
+    QTest::newRow("9 bytes") << 1 << "tiny.png" << png.left(9) << "" << StoreFailed;
+    QTest::newRow("explanation png") << 2 << "answer.gif" << png << "png" << "";
+    QTest::newRow("explanation bmp") << 2 << "answer.png" << imageBytes("BMP") << "" << ExplanationTypeMessage;
+}
+
+void TestFrmTianJiaPictures::loadPicture()
+{
+    QFETCH(int, which);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, type);
+    QFETCH(QString, message);
+    const QString typeColumn = which == 2 ? QStringLiteral("图片2") : QStringLiteral("图片");
+    const QString bytesColumn = which == 2 ? QStringLiteral("位图2") : QStringLiteral("位图");
+    EditQuestionId = QStringLiteral("E1-2");
+    Editor e;
+    m_chooser->queueAnswer(file(name, bytes));
+    e.click(which == 2 ? QStringLiteral("ComUpLoad2") : QStringLiteral("ComUpLoad1"));
+
+    const int typeBox = which == 2 ? 22 : 15;
+    auto* picture = e.control<VokPicGif>(which == 2 ? QStringLiteral("VokPicGif2") : QStringLiteral("VokPicGif1"));
+    if (type.isEmpty()) {
+        QCOMPARE(m_bank->messages().last().text, message);
+        QVERIFY(e.text(typeBox).isEmpty());
+        QVERIFY(question(QStringLiteral("E1-2"), typeColumn).toString().isEmpty());
+        QVERIFY(!question(QStringLiteral("E1-2"), bytesColumn).isValid());
+        QVERIFY(question(QStringLiteral("E1-2"), QStringLiteral("修改日期")).isNull());
+        return;
+    }
+    QVERIFY(m_bank->messages().texts().isEmpty());
+    QVERIFY(e.browsing());
+    QCOMPARE(e.text(typeBox), type);
+    QCOMPARE(question(QStringLiteral("E1-2"), typeColumn).toString(), type);
+    QCOMPARE(question(QStringLiteral("E1-2"), bytesColumn).toByteArray(), bytes);
+    QCOMPARE(question(QStringLiteral("E1-2"), QStringLiteral("修改日期")).toString(), QStringLiteral("2024-03-01 00:00:00"));
+    // On screen is the copy read back from the bank, small.
+    const QString shown = (which == 2 ? TempPicBase2 : TempPicBase1) + QLatin1Char('.') + type;
+    QCOMPARE(picture->BrxPicFile(), shown);
+    QVERIFY(!picture->isHidden());
+    QCOMPARE(picture->Gfd(), int(VokPicGif::Small));
+    QFile copy(shown);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), bytes);
+}
+
+void TestFrmTianJiaPictures::cancelledOrMissingFileDoesNothing()
+{
+    EditQuestionId = QStringLiteral("E1-2");
+    Editor e;
+    e.click(QStringLiteral("ComUpLoad1"));   // cancelled
+    m_chooser->queueAnswer(m_files->filePath(QStringLiteral("gone.png")));
+    e.click(QStringLiteral("ComUpLoad1"));
+    QCOMPARE(m_chooser->requests().size(), 2);
+    QVERIFY(m_bank->messages().texts().isEmpty());
+    QVERIFY(question(QStringLiteral("E1-2"), QStringLiteral("修改日期")).isNull());
+}
+
+void TestFrmTianJiaPictures::refusedSaveStoresNothing_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("spoil");      // what keeps Save from writing
+    QTest::addColumn<bool>("remove");        // removal rather than loading
+    QTest::newRow("load, no question text") << "E1-2" << "text" << false;
+    QTest::newRow("load, no paper") << "E1-2" << "paper" << false;
+    QTest::newRow("load, order no number") << "E1-2" << "order" << false;
+    QTest::newRow("remove, no question text") << "E1-1" << "text" << true;
+    QTest::newRow("remove, no paper") << "E1-1" << "paper" << true;
+}
+
+void TestFrmTianJiaPictures::refusedSaveStoresNothing()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, spoil);
+    QFETCH(bool, remove);
+    if (spoil == QStringLiteral("paper"))
+        local().execute(QStringLiteral("UPDATE 总题库 SET 试卷号 = '' WHERE 发表号 = ?"), {id});
+    const QVariant bytesBefore = question(id, QStringLiteral("位图"));
+    const QString typeBefore = question(id, QStringLiteral("图片")).toString();
+    EditQuestionId = id;
+    Editor e;
+    if (spoil == QStringLiteral("text"))
+        e.rich(1)->setText(QStringLiteral("  "));
+    if (spoil == QStringLiteral("order"))
+        e.field(6)->setText(QStringLiteral("abc"));
+    if (remove) {
+        QTest::mouseClick(e.field(15), Qt::LeftButton);
+    } else {
+        m_chooser->queueAnswer(file(QStringLiteral("p.png"), imageBytes("PNG")));
+        e.click(QStringLiteral("ComUpLoad1"));
+    }
+    QCOMPARE(m_bank->messages().count(), remove ? 2 : 1);
+    QCOMPARE(question(id, QStringLiteral("位图")), bytesBefore);
+    QCOMPARE(question(id, QStringLiteral("图片")).toString(), typeBefore);
+    QCOMPARE(e.text(15), typeBefore);
+}
+
+void TestFrmTianJiaPictures::failedRowWriteKeepsTheBytes()
+{
+    // The row's write fails after the bytes went in: both are taken back.
+    const bool view = scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = '总题库'")).toString()
+                      == QStringLiteral("view");
+    local().execute(QStringLiteral("CREATE TRIGGER 类型故障 %1 UPDATE OF 图片 ON 总题库 BEGIN SELECT RAISE(ABORT, '注入的故障'); END")
+                        .arg(view ? QStringLiteral("INSTEAD OF") : QStringLiteral("BEFORE")));
+    EditQuestionId = QStringLiteral("E1-2");
+    Editor e;
+    m_chooser->queueAnswer(file(QStringLiteral("p.png"), imageBytes("PNG")));
+    e.click(QStringLiteral("ComUpLoad1"));
+    QCOMPARE(m_bank->messages().count(), 1);
+    QVERIFY(e.text(15).isEmpty());
+    QVERIFY(!question(QStringLiteral("E1-2"), QStringLiteral("位图")).isValid());
+    QVERIFY(e.control<VokPicGif>(QStringLiteral("VokPicGif1"))->isHidden());
+
+    // Once the row can be written, the same load goes through.
+    local().execute(QStringLiteral("DROP TRIGGER 类型故障"));
+    m_chooser->queueAnswer(file(QStringLiteral("p.png"), imageBytes("PNG")));
+    e.click(QStringLiteral("ComUpLoad1"));
+    QCOMPARE(question(QStringLiteral("E1-2"), QStringLiteral("图片")).toString(), QStringLiteral("png"));
+}
+
+void TestFrmTianJiaPictures::removePicture()
+{
+    Editor e;
+    auto* picture = e.control<VokPicGif>(QStringLiteral("VokPicGif1"));
+    QVERIFY(!picture->isHidden());
+    m_bank->messages().queueAnswer(ui::Result::No);
+    QTest::mouseClick(e.field(15), Qt::LeftButton);
+    QCOMPARE(m_bank->messages().count(), 1);
+    QVERIFY(m_bank->messages().last().text.startsWith(QStringLiteral("确实要清空数据库中的当前图片吗？")));
+    QVERIFY(question(QStringLiteral("E1-1"), QStringLiteral("位图")).isValid());
+
+    QTest::mouseClick(e.control(QStringLiteral("lblLabels(15)")), Qt::LeftButton);
+    QCOMPARE(m_bank->messages().count(), 2);
+    QVERIFY(e.text(15).isEmpty());
+    QVERIFY(picture->isHidden());
+    QVERIFY(question(QStringLiteral("E1-1"), QStringLiteral("图片")).toString().isEmpty());
+    QVERIFY(!question(QStringLiteral("E1-1"), QStringLiteral("位图")).isValid());
+
+    // Without a picture a click does nothing.
+    QTest::mouseClick(e.field(15), Qt::LeftButton);
+    QCOMPARE(m_bank->messages().count(), 2);
+}
+
+void TestFrmTianJiaPictures::typeWithoutBytesShowsNoPicture()
+{
+    local().execute(QStringLiteral("UPDATE 总题库 SET 图片 = 'png' WHERE 发表号 = 'E1-2'"));
+    Editor e;
+    auto* picture = e.control<VokPicGif>(QStringLiteral("VokPicGif1"));
+    const QString temp = TempPicBase1 + QStringLiteral(".png");
+    QVERIFY(QFile::exists(temp));
+    QVERIFY(!noPictureShown(picture));
+    e.click(QStringLiteral("cmdNext"));
+    // The first question's picture is not left showing as the second's.
+    QVERIFY(!picture->isHidden());
+    QCOMPARE(picture->BrxPicFile(), temp);
+    QVERIFY(!QFile::exists(temp));
+    QVERIFY(noPictureShown(picture));
+}
+
+// ---- layout ---------------------------------------------------------------------------------
+
+void TestFrmTianJiaPictures::placesOfTheQuestionArea()
+{
+    Editor e;
+    auto* picture = e.control<VokPicGif>(QStringLiteral("VokPicGif1"));
+    QCOMPARE(picture->BrxWidth(), 280);
+    QCOMPARE(picture->BrxHeight(), 210);
+    QCOMPARE(ui::twipsGeometry(picture), QRect(11040, 660, 4200, 3150));
+    QCOMPARE(ui::twipsGeometry(e.rich(1)).width(), 10860);
+
+    e.goTo(QStringLiteral("3"));   // true/false
+    for (const char* letter : {"LabA", "LabB"})
+        QCOMPARE(ui::twipsGeometry(e.control(QString::fromUtf8(letter))).y(), 6740);
+    QVERIFY(e.control(QStringLiteral("LabC"))->isHidden());
+    QVERIFY(e.rich(4)->isHidden());
+    QCOMPARE(ui::twipsGeometry(e.rich(1)), QRect(120, 1200, 15060, 5040));
+}
+
+void TestFrmTianJiaPictures::pictureKeys()
+{
+    Editor e;
+    auto* picture = e.control<VokPicGif>(QStringLiteral("VokPicGif1"));
+    QTest::keyClick(e.window(), Qt::Key_F12);
+    QCOMPARE(picture->Gfd(), int(VokPicGif::Big));
+    QCOMPARE(ui::twipsGeometry(picture).topLeft(), QPoint(0, 0));
+    QTest::keyClick(e.window(), Qt::Key_Escape);
+    QCOMPARE(picture->Gfd(), int(VokPicGif::Small));
+    QCOMPARE(ui::twipsGeometry(picture).topLeft(), QPoint(11040, 660));
+    QVERIFY(e.window()->isVisible());
+
+    e.goTo(QStringLiteral("4"));   // the explanation picture
+    auto* explanation = e.control<VokPicGif>(QStringLiteral("VokPicGif2"));
+    QTest::keyClick(e.window(), Qt::Key_F11);
+    QCOMPARE(explanation->Gfd(), int(VokPicGif::Big));
+    QCOMPARE(ui::twipsGeometry(explanation), QRect(0, 600, 10260, 7695));
+    QVERIFY(e.control(QStringLiteral("FrameDaAn"))->isHidden());
+}
+
+void TestFrmTianJiaPictures::explanationPanel()
+{
+    Editor e;
+    e.click(QStringLiteral("cmdNext"));   // no question picture
+    auto* panel = e.control<QFrame>(QStringLiteral("FrameDaAn"));
+    QPushButton* show = e.button(QStringLiteral("CommXianShi"));
+    show->click();
+    QVERIFY(!panel->isHidden());
+    QCOMPARE(show->text(), QStringLiteral("隐藏解答"));
+    QCOMPARE(ui::twipsGeometry(panel), QRect(4860, 600, 10245, 9645));
+    QTest::keyClick(e.window(), Qt::Key_Escape);
+    QVERIFY(panel->isHidden());
+    QCOMPARE(show->text(), QStringLiteral("显示解答"));
+
+    show->click();
+    show->click();
+    QVERIFY(panel->isHidden());
+    show->click();
+    e.click(QStringLiteral("CommTarnCang"));
+    QVERIFY(panel->isHidden());
+    show->click();
+    e.click(QStringLiteral("cmdNext"));
+    QVERIFY(panel->isHidden());
+    QCOMPARE(show->text(), QStringLiteral("显示解答"));
+}
+
+void TestFrmTianJiaPictures::checkPicReservesRoom()
+{
+    EditQuestionId = QStringLiteral("E1-2");
+    Editor e;
+    auto* check = e.control<QCheckBox>(QStringLiteral("CheckPic"));
+    QVERIFY(!check->isChecked());
+    QCOMPARE(check->text(), QStringLiteral("不用图片"));
+    QVERIFY(e.control(QStringLiteral("FrameTu1"))->isHidden());
+    QCOMPARE(ui::twipsGeometry(e.rich(1)).width(), 15060);
+    check->click();
+    QCOMPARE(check->text(), QStringLiteral("插入图片"));
+    QVERIFY(!e.control(QStringLiteral("FrameTu1"))->isHidden());
+    QCOMPARE(ui::twipsGeometry(e.rich(1)).width(), 10860);
+    QVERIFY(e.control(QStringLiteral("VokPicGif1"))->isHidden());
+}
+
+void TestFrmTianJiaPictures::nothingWhileEditing()
+{
+    Editor e;
+    e.click(QStringLiteral("cmdEdit"));
+    QVERIFY(!e.button(QStringLiteral("ComUpLoad1"))->isEnabled());
+    QVERIFY(!e.button(QStringLiteral("ComUpLoad2"))->isEnabled());
+    auto* picture = e.control<VokPicGif>(QStringLiteral("VokPicGif1"));
+    QTest::keyClick(e.window(), Qt::Key_F12);
+    QCOMPARE(picture->Gfd(), int(VokPicGif::Small));
+    e.click(QStringLiteral("cmdCancel"));
+    QVERIFY(e.button(QStringLiteral("ComUpLoad1"))->isEnabled());
+}
+
+QTEST_MAIN(TestFrmTianJiaPictures)
+#include "tst_frmtianjiapictures.moc"
