@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+
 namespace bench {
 
 void registerPair(const char* name, void (*routine)(benchmark::State&), void (*baseline)(benchmark::State&),
@@ -26,6 +27,12 @@ void registerPair(const char* name, void (*routine)(benchmark::State&), void (*b
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+}
+
+QString columnText(sqlite3_stmt* statement, int column)
+{
+    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
+    return text ? QString::fromUtf16(text, sqlite3_column_bytes16(statement, column) / 2) : QString();
 }
 
 QString questionId(int n)

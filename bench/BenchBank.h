@@ -24,6 +24,9 @@ QString largeBank();
 void registerPair(const char* name, void (*routine)(benchmark::State&), void (*baseline)(benchmark::State&),
                   int iterations);
 
+// A column's text, for the baselines' plain SQLite reading.
+QString columnText(sqlite3_stmt* statement, int column);
+
 // The identifier of question `n` (0-based) and the paper number of paper `p`.
 QString questionId(int n);
 QString paperId(int p);

@@ -52,12 +52,6 @@ void editorRoutine(benchmark::State& state)
 
 // ---- plain SQL ---------------------------------------------------------------------
 
-QString columnText(sqlite3_stmt* statement, int column)
-{
-    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
-    return text ? QString::fromUtf16(text, sqlite3_column_bytes16(statement, column) / 2) : QString();
-}
-
 sqlite3_stmt* prepare(sqlite3* db, const QString& sql)
 {
     sqlite3_stmt* statement = nullptr;
@@ -97,7 +91,7 @@ void showRow(sqlite3_stmt* row, sqlite3_stmt* picture, const QString& id)
         return;
     QStringList values;
     for (int c = 0; c < sqlite3_column_count(row); ++c)
-        values << columnText(row, c);
+        values << bench::columnText(row, c);
     for (const int c : rich) {
         QTextDocument document;
         rtf::read(values.at(c), document);
@@ -110,19 +104,14 @@ void editorBaseline(benchmark::State& state)
 {
     handOver();
     const db::KeyedQuery query = EditorQuery(EditorMode::OwnQuestions);
-    const QByteArray path = LocalDbPath.toUtf8();
-    const QString key = QStringLiteral("PRAGMA key = '") + QString(LocalDbPassword).replace(QLatin1Char('\''), QStringLiteral("''"))
-                        + QStringLiteral("';");
     for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, key.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3* db = bench::openBankFile(SQLITE_OPEN_READONLY);
 
         sqlite3_stmt* keys = prepare(db, QStringLiteral("SELECT 发表号 FROM 总题库 ") + query.clause);
         bindText(keys, CurrentUser.用户号);
         QStringList ids;
         while (sqlite3_step(keys) == SQLITE_ROW)
-            ids << columnText(keys, 0);
+            ids << bench::columnText(keys, 0);
         sqlite3_finalize(keys);
 
         sqlite3_stmt* row = prepare(db, QStringLiteral("SELECT ") + query.columns.join(QStringLiteral(", "))

@@ -66,12 +66,6 @@ void studyWindowRoutine(benchmark::State& state)
 
 // ---- plain SQL ---------------------------------------------------------------------
 
-QString columnText(sqlite3_stmt* statement, int column)
-{
-    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
-    return text ? QString::fromUtf16(text, sqlite3_column_bytes16(statement, column) / 2) : QString();
-}
-
 bool writePicture(sqlite3* db, const QString& id, const QString& type)
 {
     sqlite3_stmt* statement = nullptr;
@@ -92,7 +86,7 @@ void showRow(sqlite3* db, sqlite3_stmt* statement)
 {
     QStringList values;
     for (int c = 0; c < sqlite3_column_count(statement); ++c)
-        values << columnText(statement, c);
+        values << bench::columnText(statement, c);
     for (const int c : RichColumns) {
         QTextDocument document;
         rtf::read(values.at(c), document);

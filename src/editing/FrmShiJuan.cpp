@@ -437,15 +437,8 @@ void FrmShiJuan::cmdCancel_Click()
     SetPaperBrowseButtons(true);
     m_state.clear();
     // Each step runs whatever the one before it did.
-    const auto ignoringErrors = [](const std::function<void()>& step) {
-        try {
-            step();
-        } catch (const db::Error& e) {
-            db::logFault(lcLocalDb(), "FrmShiJuan::cmdCancel_Click", e);
-        }
-    };
-    ignoringErrors([this] { m_record.dropPending(); });
-    ignoringErrors([this] {
+    editing::RunIgnoringErrors("FrmShiJuan::cmdCancel_Click", [this] { m_record.dropPending(); });
+    editing::RunIgnoringErrors("FrmShiJuan::cmdCancel_Click", [this] {
         if (m_remembered)
             m_record.moveToBookmark(*m_remembered);
         else

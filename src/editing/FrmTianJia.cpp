@@ -215,17 +215,38 @@ void FrmTianJia::buildRightColumn()
 
     FrameTu1 = ui::addControl<QGroupBox>(this, {QStringLiteral("FrameTu1"), QStringLiteral(" 4 "),
                                                 {RightColumn, 4920, RightWidth, 1380}});
-    lblLabels.insert(15, ui::addControl<QLabel>(FrameTu1, {QStringLiteral("lblLabels(15)"), QStringLiteral("提问图的格式"),
-                                                           {120, 330, 1320, RowHeight}}));
-    QLineEdit* type1 = addField(FrameTu1, 15, "图片", {1500, 300, 1440, 345}, 24);
-    type1->setReadOnly(true);
-    type1->setAlignment(Qt::AlignRight);
-    type1->setToolTip(TypeBoxTip);
-    addButton(FrameTu1, {QStringLiteral("ComUpLoad1"), QStringLiteral("从本地 加载图片"), {120, 780, 2880, 450}, PictureTip},
-              nullptr);
-    connect(button("ComUpLoad1"), &QPushButton::clicked, this, [this] { loadPicture(1); });
+    addPictureControls(FrameTu1, 1);
 
     buildAnswerFrame();
+}
+
+// A picture's label, read-only type box and upload button in its frame.
+void FrmTianJia::addPictureControls(QGroupBox* frame, int which)
+{
+    struct PictureRow {
+        int box;
+        const char* column;
+        const char* label;
+        ui::Place labelPlace;
+        ui::Place boxPlace;
+        const char* caption;
+        ui::Place buttonPlace;
+    };
+    static const PictureRow rows[] = {
+        {15, "图片", "提问图的格式", {120, 330, 1320, RowHeight}, {1500, 300, 1440, 345}, "从本地 加载图片", {120, 780, 2880, 450}},
+        {22, "图片2", "解答图格式", {120, 270, 1200, RowHeight}, {1380, 240, 1440, 345}, "从本地加载图片", {120, 690, 2700, 450}},
+    };
+    const PictureRow& row = rows[which - 1];
+    lblLabels.insert(row.box, ui::addControl<QLabel>(frame, {ui::arrayName(QStringLiteral("lblLabels"), row.box),
+                                                             QString::fromUtf8(row.label), row.labelPlace}));
+    QLineEdit* type = addField(frame, row.box, row.column, row.boxPlace, 24);
+    type->setReadOnly(true);
+    type->setAlignment(Qt::AlignRight);
+    type->setToolTip(TypeBoxTip);
+    ui::DcButton* upload = addButton(frame, {QStringLiteral("ComUpLoad%1").arg(which), QString::fromUtf8(row.caption),
+                                             row.buttonPlace, PictureTip},
+                                     nullptr);
+    connect(upload, &QPushButton::clicked, this, [this, which] { loadPicture(which); });
 }
 
 void FrmTianJia::buildAnswerFrame()
@@ -304,15 +325,7 @@ void FrmTianJia::buildPanel()
     ui::placeTwips(VokPicGif2, 2400, 840, 4200, 3150);
 
     FrameTu2 = ui::addControl<QGroupBox>(FrameDaAn, {QStringLiteral("FrameTu2"), {}, {6840, 1680, 2940, 1260}});
-    lblLabels.insert(22, ui::addControl<QLabel>(FrameTu2, {QStringLiteral("lblLabels(22)"), QStringLiteral("解答图格式"),
-                                                           {120, 270, 1200, RowHeight}}));
-    QLineEdit* type2 = addField(FrameTu2, 22, "图片2", {1380, 240, 1440, 345}, 24);
-    type2->setReadOnly(true);
-    type2->setAlignment(Qt::AlignRight);
-    type2->setToolTip(TypeBoxTip);
-    addButton(FrameTu2, {QStringLiteral("ComUpLoad2"), QStringLiteral("从本地加载图片"), {120, 690, 2700, 450}, PictureTip},
-              nullptr);
-    connect(button("ComUpLoad2"), &QPushButton::clicked, this, [this] { loadPicture(2); });
+    addPictureControls(FrameTu2, 2);
 
     auto* explanation = new RichTextBox(FrameDaAn);
     explanation->setObjectName(QStringLiteral("RichTextBox7"));

@@ -73,6 +73,7 @@ private:
     void buildQuestionArea();
     void buildRightColumn();
     void buildAnswerFrame();
+    void addPictureControls(QGroupBox* frame, int which);
     void buildPanel();
     void buildButtonStrip();
     void buildHiddenFields();
@@ -110,6 +111,7 @@ private:
     // Save's checks and cleaning, steps before anything is written: a refusal
     // shows its message and gives false.
     bool prepareSave();
+    bool cleanNumberBox(int box, const QString& name, int max);
     // Writes the shown row: the rich texts, the answer and the date into the
     // row, then the row (inside the caller's transaction, when there is one).
     // Throws db::Error.

@@ -5,7 +5,6 @@
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
 #include "core/VokNumber.h"
-#include "platform/db/DbLog.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DcButton.h"
@@ -27,16 +26,6 @@ const int CarriedBoxes[] = {7, 8, 9, 10, 11, 24, 28};
 
 constexpr int MaxOrder = 999999;
 constexpr int MaxSeconds = 210;
-
-// Runs each step of Cancel whatever the one before it did.
-void ignoringErrors(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const db::Error& e) {
-        db::logFault(lcLocalDb(), "FrmTianJia::cmdCancel_Click", e);
-    }
-}
 
 } // namespace
 
@@ -105,14 +94,16 @@ void FrmTianJia::cmdCancel_Click()
     txtFields.value(5)->setEnabled(false);
     SetQuestionBrowseButtons(true);
     m_state.clear();
-    ignoringErrors([this] { m_record.dropPending(); });
-    ignoringErrors([this] {
+    // Each step runs whatever the one before it did.
+    const char* routine = "FrmTianJia::cmdCancel_Click";
+    editing::RunIgnoringErrors(routine, [this] { m_record.dropPending(); });
+    editing::RunIgnoringErrors(routine, [this] {
         if (ReturnBookmark)
             m_record.moveToBookmark(*ReturnBookmark);
         else
             m_record.move(RecordMove::First);
     });
-    ignoringErrors([this] { ShowEditorQuestion(); });
+    editing::RunIgnoringErrors(routine, [this] { ShowEditorQuestion(); });
 }
 
 void FrmTianJia::cmdRefresh_Click()
@@ -126,6 +117,22 @@ void FrmTianJia::cmdRefresh_Click()
 
 // ---- save -------------------------------------------------------------------------------
 
+// A number that does not convert stops Save: nothing is written as 0 by mistake.
+bool FrmTianJia::cleanNumberBox(int box, const QString& name, int max)
+{
+    QLineEdit* field = txtFields.value(box);
+    const std::optional<int> cleaned = CleanWholeNumber(field->text(), max);
+    if (!cleaned) {
+        ui::MsgBox(QStringLiteral("【%1】应为 0 到 %2 之间的数字，“%3”无法转换为数字，试题没有保存。")
+                       .arg(name)
+                       .arg(max)
+                       .arg(field->text()));
+        return false;
+    }
+    field->setText(QString::number(*cleaned));
+    return true;
+}
+
 bool FrmTianJia::prepareSave()
 {
     txtFields.value(5)->setEnabled(false);
@@ -133,21 +140,8 @@ bool FrmTianJia::prepareSave()
         ui::MsgBox(QStringLiteral("由于你的{信誉度}等级较低，不能修改当前记录！"));
         return false;
     }
-    // A number that does not convert stops Save: nothing is written as 0 by mistake.
-    const std::optional<int> order = CleanWholeNumber(txtFields.value(6)->text(), MaxOrder);
-    if (!order) {
-        ui::MsgBox(QStringLiteral("【排序】应为 0 到 999999 之间的数字，“") + txtFields.value(6)->text()
-                   + QStringLiteral("”无法转换为数字，试题没有保存。"));
+    if (!cleanNumberBox(6, QStringLiteral("排序"), MaxOrder) || !cleanNumberBox(24, QStringLiteral("答题秒数"), MaxSeconds))
         return false;
-    }
-    txtFields.value(6)->setText(QString::number(*order));
-    const std::optional<int> seconds = CleanWholeNumber(txtFields.value(24)->text(), MaxSeconds);
-    if (!seconds) {
-        ui::MsgBox(QStringLiteral("【答题秒数】应为 0 到 210 之间的数字，“") + txtFields.value(24)->text()
-                   + QStringLiteral("”无法转换为数字，试题没有保存。"));
-        return false;
-    }
-    txtFields.value(24)->setText(QString::number(*seconds));
 
     const QString question = TrimBlanks(RichTextBoxes[1]->Text());
     if (question.isEmpty()) {

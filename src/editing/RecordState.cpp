@@ -87,4 +87,13 @@ bool RunReportingErrors(const char* routine, const std::function<void()>& step)
     }
 }
 
+void RunIgnoringErrors(const char* routine, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), routine, e);
+    }
+}
+
 } // namespace editing

@@ -58,5 +58,8 @@ QIcon MoveButtonIcon(RecordMove move);
 // description shown in a message box without a title of its own. False when
 // the step failed.
 bool RunReportingErrors(const char* routine, const std::function<void()>& step);
+// Runs a step whatever the steps before it did: a db::Error is logged under
+// `routine` and passed over without a message (Cancel).
+void RunIgnoringErrors(const char* routine, const std::function<void()>& step);
 
 } // namespace editing

@@ -16,7 +16,10 @@
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/WindowLauncher.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMap>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -115,6 +118,53 @@ inline void addStandardPapers()
         addMockRow(QString::fromUtf8(user), QStringLiteral("P3-Q2"));
     }
     addMockRow(QString(), QStringLiteral("P3-Q3"));
+}
+
+// What a record window showed when it opened: its caption, the number of
+// rows found (LabJiLu), the row's key (the paper window's 编号, the editor's
+// 发表号), whether it was adding, the paper window's title and the
+// question handed to the editor.
+struct Seen {
+    QString window;
+    QString caption;
+    QString title;
+    QString found;
+    QString shownId;
+    bool adding = false;
+    QString handedOverId;
+};
+
+inline Seen look(QWidget* window)
+{
+    Seen s{window->objectName(), window->windowTitle()};
+    const bool paper = s.window == QStringLiteral("FrmShiJuan");
+    if (!paper && s.window != QStringLiteral("FrmTianJia"))
+        return s;
+    if (paper)
+        s.title = controlOf<QLabel>(window, QStringLiteral("Lab标题"))->text();
+    else
+        s.handedOverId = EditQuestionId;
+    s.found = controlOf<QLabel>(window, QStringLiteral("LabJiLu"))->text();
+    s.shownId = controlOf<QLineEdit>(window, paper ? QStringLiteral("txtFields(1)") : QStringLiteral("txtFields(5)"))->text();
+    s.adding = controlOf<QPushButton>(window, QStringLiteral("cmdUpdate"))->isVisible();
+    return s;
+}
+
+// The move keys of a record window that shows the third of five rows: the
+// key, its modifiers and the position it leads to.
+inline void addMoveKeyRows()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << "1";
+    QTest::newRow("End") << int(Qt::Key_End) << int(Qt::NoModifier) << "5";
+    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << int(Qt::NoModifier) << "2";
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << "4";
+    QTest::newRow("Ctrl PageUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier) << "1";
+    QTest::newRow("Ctrl PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << "5";
+    QTest::newRow("Ctrl Shift PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier | Qt::ShiftModifier) << "4";
+    QTest::newRow("Ctrl Shift PageUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier | Qt::ShiftModifier) << "2";
 }
 
 // A started program folder: the shared state as start-up leaves it, without

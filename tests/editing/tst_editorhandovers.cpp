@@ -13,33 +13,6 @@
 
 using namespace editorfixture;
 
-namespace {
-
-// What a window showed when it opened.
-struct Seen {
-    QString window;
-    QString caption;
-    QString shownId;      // the editor's 发表号, the paper window's 编号
-    QString total;
-    QString handedOverId;   // EditQuestionId while the editor was open
-};
-
-Seen look(QWidget* window)
-{
-    Seen s{window->objectName(), window->windowTitle()};
-    if (s.window == QStringLiteral("FrmTianJia")) {
-        s.shownId = controlOf<QLineEdit>(window, QStringLiteral("txtFields(5)"))->text();
-        s.total = controlOf<QLabel>(window, QStringLiteral("LabJiLu"))->text();
-        s.handedOverId = EditQuestionId;
-    } else if (s.window == QStringLiteral("FrmShiJuan")) {
-        s.shownId = controlOf<QLineEdit>(window, QStringLiteral("txtFields(1)"))->text();
-        s.total = controlOf<QLabel>(window, QStringLiteral("LabJiLu"))->text();
-    }
-    return s;
-}
-
-} // namespace
-
 class TestEditorHandOvers : public QObject {
     Q_OBJECT
 
@@ -109,7 +82,7 @@ void TestEditorHandOvers::editQuestionsButton()
     clickMain(QStringLiteral("dcBut录入试题"));
     QCOMPARE(m_launcher->opened(), QStringList{QStringLiteral("FrmTianJia")});
     QCOMPARE(m_seen.at(0).caption, QStringLiteral("  《编辑卷》"));
-    QCOMPARE(m_seen.at(0).total, QStringLiteral("5"));
+    QCOMPARE(m_seen.at(0).found, QStringLiteral("5"));
     QCOMPARE(m_seen.at(0).shownId, QStringLiteral("E1-1"));
     QVERIFY(m_seen.at(0).handedOverId.isEmpty());
 }
@@ -131,7 +104,7 @@ void TestEditorHandOvers::studyWindowEditsItsQuestion()
     QCOMPARE(editor.caption, QStringLiteral("  管理【单条试题记录】"));
     QCOMPARE(editor.handedOverId, QStringLiteral("E1-2"));
     QCOMPARE(editor.shownId, QStringLiteral("E1-2"));
-    QCOMPARE(editor.total, QStringLiteral("1"));
+    QCOMPARE(editor.found, QStringLiteral("1"));
     QVERIFY(EditQuestionId.isEmpty());
 }
 
@@ -151,7 +124,7 @@ void TestEditorHandOvers::paperSetupRecountsAndOpensThePaper()
     clickMain(QStringLiteral("dcBut录入试题"));
     QCOMPARE(m_launcher->opened(), (QStringList{QStringLiteral("FrmTianJia"), QStringLiteral("FrmShiJuan")}));
     QCOMPARE(m_seen.at(1).shownId, QStringLiteral("E1"));
-    QCOMPARE(m_seen.at(1).total, QStringLiteral("1"));
+    QCOMPARE(m_seen.at(1).found, QStringLiteral("1"));
     QCOMPARE(m_seen.at(1).caption, QStringLiteral("管理试卷集"));
     QCOMPARE(countWhenPaperOpened, 5);
     QVERIFY(EditQuestionId.isEmpty());

@@ -407,18 +407,7 @@ void TestFrmShiJuan::nextAndPreviousBeepAtTheEnds()
 
 void TestFrmShiJuan::keys_data()
 {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << "1";
-    QTest::newRow("End") << int(Qt::Key_End) << int(Qt::NoModifier) << "5";
-    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << int(Qt::NoModifier) << "2";
-    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << "4";
-    QTest::newRow("Ctrl PageUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier) << "1";
-    QTest::newRow("Ctrl PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << "5";
-    QTest::newRow("Ctrl Shift PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier | Qt::ShiftModifier) << "4";
-    QTest::newRow("Ctrl Shift PageUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier | Qt::ShiftModifier) << "2";
-    QTest::newRow("other key") << int(Qt::Key_Down) << int(Qt::NoModifier) << "3";
+    addMoveKeyRows();
 }
 
 void TestFrmShiJuan::keys()

@@ -189,16 +189,7 @@ void TestFrmTianJia::movesBeepAtTheEnds()
 
 void TestFrmTianJia::keys_data()
 {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << "1";
-    QTest::newRow("End") << int(Qt::Key_End) << int(Qt::NoModifier) << "5";
-    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << int(Qt::NoModifier) << "2";
-    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << "4";
-    QTest::newRow("Ctrl PageUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier) << "1";
-    QTest::newRow("Ctrl PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << "5";
-    QTest::newRow("Ctrl Shift PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier | Qt::ShiftModifier) << "4";
+    addMoveKeyRows();
 }
 
 void TestFrmTianJia::keys()

@@ -22,31 +22,6 @@
 
 using namespace fixture;
 
-namespace {
-
-// What a paper window showed when it opened.
-struct Seen {
-    QString window;
-    QString title;
-    QString found;
-    QString paperNo;
-    bool adding = false;
-};
-
-Seen look(QWidget* window)
-{
-    Seen s{window->objectName()};
-    if (s.window == QStringLiteral("FrmShiJuan")) {
-        s.title = controlOf<QLabel>(window, QStringLiteral("Lab标题"))->text();
-        s.found = controlOf<QLabel>(window, QStringLiteral("LabJiLu"))->text();
-        s.paperNo = controlOf<QLineEdit>(window, QStringLiteral("txtFields(1)"))->text();
-        s.adding = controlOf<QPushButton>(window, QStringLiteral("cmdUpdate"))->isVisible();
-    }
-    return s;
-}
-
-} // namespace
-
 class TestPaperHandOvers : public QObject {
     Q_OBJECT
 
@@ -141,7 +116,7 @@ void TestPaperHandOvers::paperManagementThroughTheList()
     QCOMPARE(m_seen.size(), 2);
     QCOMPARE(m_seen.at(1).found, QStringLiteral("3"));
     QCOMPARE(m_seen.at(1).adding, adding);
-    QCOMPARE(m_seen.at(1).paperNo, adding ? QStringLiteral("单机用户202403010800")
+    QCOMPARE(m_seen.at(1).shownId, adding ? QStringLiteral("单机用户202403010800")
                                           : QStringLiteral("P1"));
     QVERIFY(EditPaperId.isEmpty());
     QVERIFY(EditPaperMode.isEmpty());
@@ -171,7 +146,7 @@ void TestPaperHandOvers::onePaperOverTheList()
 
     QCOMPARE(m_launcher->opened(), (QStringList{QStringLiteral("FrmShiJuanBiao"), QStringLiteral("FrmShiJuan")}));
     QCOMPARE(m_seen.at(1).title, QStringLiteral("管理 -- 单个试卷集的相关信息"));
-    QCOMPARE(m_seen.at(1).paperNo, QStringLiteral("P3"));
+    QCOMPARE(m_seen.at(1).shownId, QStringLiteral("P3"));
     QCOMPARE(m_seen.at(1).found, QStringLiteral("1"));
     QVERIFY(listShownBeneath);
     QVERIFY(EditPaperId.isEmpty());
@@ -201,7 +176,7 @@ void TestPaperHandOvers::editPaperButton()
     QCOMPARE(m_seen.at(0).adding, adding);
     QCOMPARE(m_seen.at(0).found, found);
     if (!adding)
-        QCOMPARE(m_seen.at(0).paperNo, currentPaper);
+        QCOMPARE(m_seen.at(0).shownId, currentPaper);
     QVERIFY(EditPaperId.isEmpty());
     QVERIFY(EditPaperMode.isEmpty());
 }
@@ -223,7 +198,7 @@ void TestPaperHandOvers::userSettingsViewOpensThePaper()
     clickMain(QStringLiteral("dcBut设置"));
     // The settings window unloads before it asks, so the paper window is always a fresh one.
     QCOMPARE(m_launcher->opened(), (QStringList{QStringLiteral("FrmUserGL"), QStringLiteral("FrmShiJuan")}));
-    QCOMPARE(m_seen.at(1).paperNo, QStringLiteral("P2"));
+    QCOMPARE(m_seen.at(1).shownId, QStringLiteral("P2"));
     QCOMPARE(m_seen.at(1).title, QStringLiteral("管理 -- 单个试卷集的相关信息"));
 }
 
