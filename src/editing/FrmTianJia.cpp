@@ -12,6 +12,7 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/LineShape.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int FormWidth = 18495;
 constexpr int FormHeight = 10260;
+constexpr int SmallScreenHeight = 11520;
 constexpr int RowHeight = 330;
 constexpr int RightColumn = 15368;
 constexpr int RightWidth = 3120;
@@ -117,6 +119,8 @@ ui::DcButton* FrmTianJia::button(const char* name) const
 void FrmTianJia::buildControls()
 {
     setFixedSizeTwips(FormWidth, FormHeight);
+    // The editor is nearly as tall as the smallest screen it opens on.
+    ui::keepAtTopOnSmallScreen(this, SmallScreenHeight);
     buildQuestionArea();
     buildHeader();
     buildRightColumn();
@@ -480,8 +484,7 @@ void FrmTianJia::Load()
 void FrmTianJia::showEvent(QShowEvent* event)
 {
     ui::FormBase::showEvent(event);
-    // The editor is nearly as tall as the smallest screen it opens on: it
-    // stands at the top.
+    // It opens at the top of the screen, centred across it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(x(), screen->availableGeometry().top());
 }
