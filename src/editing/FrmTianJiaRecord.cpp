@@ -52,12 +52,8 @@ void FrmTianJia::ShowEditorQuestion()
 // control; LayoutEditorByType settles whether it stays shown.
 void FrmTianJia::showQuestionPicture(int typeBox, VokPicGif* picture, const QString& base, qint16 which)
 {
-    const QString type = txtFields.value(typeBox)->text();
     const bool placed = which == 1 ? StudyLayout.VokPicGif1.Visible : StudyLayout.VokPicGif2.Visible;
-    if (SortsAfterTwoBlanks(type) && placed)
-        ShowQuestionPicture(picture, questionId(), QuestionPictureFile(type, base), which);
-    else
-        HideQuestionPicture(picture);
+    ShowPlacedPicture(picture, txtFields.value(typeBox)->text(), questionId(), base, which, placed);
 }
 
 void FrmTianJia::setCheckPic(bool ticked)
