@@ -11,7 +11,9 @@
 --   * an examinee proves his category, number and password to read his
 --     question set and pictures and to store his login, answers, minutes and
 --     result.
--- brx reads 考类表, 考生表 without 密码 and 考题库 without 正确答案.
+-- brx reads 考类表, 考生表 without 密码 and 考题库 without 正确答案. While
+-- an exam is open the examinee's reads carry no right answer (答案), no
+-- explanation (解答) and no explanation picture: his answers are scored here.
 --
 -- A category's condition 条件串 is SQL that an administrator types. It never
 -- runs in here: the client runs "SELECT 发表号 FROM 总题库 <条件串> LIMIT n" as
@@ -41,6 +43,14 @@ $$;
 CREATE FUNCTION brx_exam_proven(a_考类 text, a_考试人 text, a_密码 text) RETURNS boolean
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
   SELECT EXISTS (SELECT 1 FROM 考生表 s WHERE s.考类 = $1 AND s.考试人 = $2 AND s.密码 = $3)
+$$;
+
+-- True when the examinee, proven by his password, has handed his exam in:
+-- from then on he may see the right answers of his set.
+CREATE FUNCTION brx_exam_finished(a_考类 text, a_考试人 text, a_密码 text) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+  SELECT EXISTS (SELECT 1 FROM 考生表 s
+                 WHERE s.考类 = $1 AND s.考试人 = $2 AND s.密码 = $3 AND s.考毕否 <> 0)
 $$;
 
 -- ---- Examinees: proof, login and progress ---------------------------------
@@ -122,7 +132,8 @@ $$;
 
 -- The examinee's question set as the exam window reads it: his 考题库 rows
 -- left-joined with 总题库, the first a_题数 (0 to 120) by 顺序号. 版本 is the
--- row's version for brx_exam_answer. No row for a wrong password.
+-- row's version for brx_exam_answer. 答案 and 解答 have no value until he has
+-- handed in. No row for a wrong password.
 CREATE FUNCTION brx_exam_questions(a_考类 text, a_考试人 text, a_密码 text, a_题数 integer)
 RETURNS TABLE (主键 integer, 考类 text, 顺序号 integer, 发表号 varchar, 考试人 text, 考试回答 varchar,
                考试得分 real, 考试时间 timestamp(0), 标记人 text, 附加 text, 用户号 varchar, 表情号 text,
@@ -133,17 +144,20 @@ RETURNS TABLE (主键 integer, 考类 text, 顺序号 integer, 发表号 varchar
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
   SELECT k.主键, k.考类, k.顺序号, q.发表号, k.考试人, k.考试回答, k.考试得分, k.考试时间, k.标记人,
          k.附加, q.用户号, q.表情号, q.信誉度, q.位置, q.阶段, q.类别, q.性质, q.难度, q.试卷号, q.问题,
-         q.答题秒数, q.选A, q.选B, q.选C, q.选D, q.选E, q.图片, q.答案, q.解答, q.图片2, q.虚拟金,
+         q.答题秒数, q.选A, q.选B, q.选C, q.选D, q.选E, q.图片,
+         CASE WHEN f.done THEN q.答案 END, CASE WHEN f.done THEN q.解答 END, q.图片2, q.虚拟金,
          q.答对数, q.答题数, q.得分数, k.xmin::text
   FROM 考题库 k LEFT JOIN 总题库 q ON q.发表号 = k.发表号
+       CROSS JOIN (SELECT brx_exam_finished($1, $2, $3) AS done) f
   WHERE k.考类 = $1 AND k.考试人 = $2 AND brx_exam_proven($1, $2, $3)
   ORDER BY k.顺序号, k.主键
   LIMIT greatest(0, least(120, $4))
 $$;
 
--- A picture of a question in the examinee's set: 图片2 and 位图2 for
--- a_哪个 = 2, 图片 and 位图 otherwise. No row when the question is not in his
--- set, not in 总题库, or the password is wrong.
+-- A picture of a question in the examinee's set: 图片2 and 位图2 (the
+-- explanation picture, once he has handed in) for a_哪个 = 2, 图片 and 位图
+-- otherwise. No row when the question is not in his set, not in 总题库, or the
+-- password is wrong.
 CREATE FUNCTION brx_exam_picture(a_考类 text, a_考试人 text, a_密码 text, a_发表号 text, a_哪个 integer)
 RETURNS TABLE (发表号 varchar, 图片 varchar, 位图 bytea)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
@@ -154,6 +168,7 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
   WHERE q.发表号 = $4
     AND EXISTS (SELECT 1 FROM 考题库 k WHERE k.考类 = $1 AND k.考试人 = $2 AND k.发表号 = $4)
     AND brx_exam_proven($1, $2, $3)
+    AND ($5 IS DISTINCT FROM 2 OR brx_exam_finished($1, $2, $3))
   LIMIT 1
 $$;
 

@@ -111,8 +111,9 @@ bool SaveExamineeMinutes(const QString& examinee, const QString& category, int m
 bool FinishExaminee(const QString& examinee, const QString& category, float percentage);
 
 // Writes a picture of a question of CurrentExaminee's set to `path`, replacing
-// a file there whole: which 2 the explanation picture (图片2, 位图2), any other
-// value the question picture. No such question in his set (or 总题库): an
+// a file there whole: which 2 the explanation picture (图片2, 位图2; once his
+// exam is finished), any other value the question picture. No such question
+// in his set (or 总题库), or an explanation picture while the exam is open: an
 // existing file at path is deleted, false. Picture bytes without value, a
 // write or server failure: false, the file left as it was. No message.
 bool ExtractRemoteQuestionPicture(const QString& questionId, const QString& path, int which);
@@ -123,8 +124,10 @@ bool ExtractRemoteQuestionPicture(const QString& questionId, const QString& path
 // 总题库: no value for a missing question), 考试人, 考试回答, 考试得分, 考试时间,
 // 标记人, 附加, 用户号, 表情号, 信誉度, 位置, 阶段, 类别, 性质, 难度, 试卷号, 问题,
 // 答题秒数, 选A … 选E, 图片, 答案, 解答, 图片2, 虚拟金, 答对数, 答题数, 得分数,
-// and last 版本, the row's version for SaveExamAnswer. The recordset keeps its
-// own connection (no command time-out) and re-reads the set with Requery().
+// and last 版本, the row's version for SaveExamAnswer. 答案 and 解答 have no
+// value until his exam is finished: the server scores the answers. The
+// recordset keeps its own connection (no command time-out) and re-reads the
+// set with Requery().
 // No rows for a wrong password. False on a failure (no message; logged).
 bool OpenExamQuestions(db::Recordset& rows);
 

@@ -192,7 +192,7 @@ void TestExaminee::questionSet()
     QCOMPARE(rows.toInt(QStringLiteral("顺序号")), 1);
     QCOMPARE(rows.text(QStringLiteral("发表号")), QStringLiteral("Q060"));
     QCOMPARE(rows.text(QStringLiteral("问题")), QStringLiteral("q"));
-    QCOMPARE(rows.text(QStringLiteral("答案")), QStringLiteral("A"));
+    QVERIFY(rows.isNull(QStringLiteral("答案")));   // until he has handed in
     QVERIFY(!rows.text(QStringLiteral("版本")).isEmpty());
     QCOMPARE(rows.fieldCount(), 35);   // the exam window's 34 and the version
     rows.MoveNext();
@@ -205,6 +205,11 @@ void TestExaminee::questionSet()
                               " SELECT 'K', 'e1', 发表号, 100 FROM 总题库"));
     QVERIFY(OpenExamQuestions(rows));
     QCOMPARE(rows.RecordCount(), 120);
+
+    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 0));
+    QVERIFY(OpenExamQuestions(rows));
+    rows.MoveFirst();
+    QCOMPARE(rows.text(QStringLiteral("答案")), QStringLiteral("A"));
 
     CurrentExaminee.密码 = QStringLiteral("56");
     QVERIFY(OpenExamQuestions(rows));
@@ -242,6 +247,10 @@ void TestExaminee::pictures()
     QCOMPARE(fileBytes(), first);   // replaced whole, no tail of the longer file
     for (int which : {0, 3})
         QVERIFY(ExtractRemoteQuestionPicture(QStringLiteral("P1"), path, which));
+    // The explanation picture once he has handed in.
+    QVERIFY(!ExtractRemoteQuestionPicture(QStringLiteral("P1"), path, 2));
+    writeOld();
+    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 0));
     QVERIFY(ExtractRemoteQuestionPicture(QStringLiteral("P1"), path, 2));
     QCOMPARE(fileBytes(), second);
 

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void helpersAreNotCallable_data();
     void helpersAreNotCallable();
     void examineeFunctionsNeedHisPassword();
+    void rightAnswersOnlyAfterHandIn();
 
 private:
     std::unique_ptr<ExamServer> m_db;
@@ -203,6 +204,45 @@ void TestExamRights::examineeFunctionsNeedHisPassword()
     QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text, ?::text, ?::text)"), right).RecordCount(), 1);
     QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, ?::text, ?::text, 100)"), right)
                  .RecordCount(), 1);
+}
+
+// While his exam is open the examinee reads no right answer, explanation or
+// explanation picture of his set; once handed in he reviews them.
+void TestExamRights::rightAnswersOnlyAfterHandIn()
+{
+    m_db->exec(QStringLiteral("UPDATE 总题库 SET 解答 = '因为 A', 图片 = 'jpg', 位图 = '\\x01', 图片2 = 'gif',"
+                              " 位图2 = '\\x02' WHERE 发表号 = 'Q001'"));
+    db::Connection c = m_db->login();
+    const db::Params his{QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")};
+    auto set = [&] {
+        db::Recordset rs = c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, ?::text, ?::text, 100)"), his);
+        rs.MoveFirst();
+        return rs;
+    };
+    auto picture = [&](int which) {
+        return c.query(QStringLiteral("SELECT * FROM brx_exam_picture(?::text, ?::text, ?::text, 'Q001', ?::integer)"),
+                       his + db::Params{which})
+            .RecordCount();
+    };
+
+    db::Recordset open = set();
+    QVERIFY(open.isNull(QStringLiteral("答案")));
+    QVERIFY(open.isNull(QStringLiteral("解答")));
+    QCOMPARE(open.text(QStringLiteral("问题")), QStringLiteral("q"));
+    QCOMPARE(open.text(QStringLiteral("图片2")), QStringLiteral("gif"));   // the layout needs the type word
+    QCOMPARE(picture(1), 1);
+    QCOMPARE(picture(2), 0);
+
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, ?::text, ?::text, 0, 1)"), his).toInt(), 1);
+    db::Recordset done = set();
+    QCOMPARE(done.text(QStringLiteral("答案")), QStringLiteral("A"));
+    QCOMPARE(done.text(QStringLiteral("解答")), QStringLiteral("因为 A"));
+    QCOMPARE(picture(2), 1);
+
+    // Another examinee's finished exam opens nothing of this one.
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e2"), QStringLiteral("77"));
+    m_db->exec(QStringLiteral("UPDATE 考生表 SET 考毕否 = 1 - 考毕否"));
+    QVERIFY(set().isNull(QStringLiteral("答案")));
 }
 
 QTEST_GUILESS_MAIN(TestExamRights)
