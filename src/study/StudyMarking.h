@@ -1,26 +1,15 @@
 // The rules of answering and of the study window's countdown and panels,
 // as pure functions: the study window and the mock-test window call them,
-// and tests and benchmarks call them without a window.
+// and tests and benchmarks call them without a window. The rules every
+// question window shares are display/QuestionRules.h.
 #pragma once
 
 #include "core/VokGeShi.h"
 #include "display/QuestionPicture.h"
+#include "display/QuestionRules.h"
 
 #include <QPoint>
 #include <QString>
-
-// A question's kind (QuestionKind): the number at the start of its 性质,
-// made whole with halves to the even neighbour; 0 when there is none.
-int QuestionKindOf(const QString& kindText);
-
-// The number typed in a position box, read the same way ("3.5" → 4,
-// "2.5" → 2, "x" → 0).
-int TypedPosition(const QString& text);
-
-// Whether the ticks given so far complete a choice answer, which is then
-// submitted by itself: kinds 0 to 7 at exactly one tick, kinds 8, 10 and 12
-// at five ticks or more, kinds 9, 11 and 13 at four or more, other kinds never.
-bool TicksCompleteAnswer(int kind, int ticks);
 
 // What the study window does after a tick changes.
 enum class TickAction { Nothing, Submit, ShowAnswerFrame };
@@ -28,11 +17,6 @@ enum class TickAction { Nothing, Submit, ShowAnswerFrame };
 // is only partly ticked (1 to 4 of five, 1 to 3 of four) shows the answer
 // frame with its submit button.
 TickAction StudyTickAction(int kind, int ticks);
-
-// The given answer (AnswerText): for kinds 14 and 15 the typed text cleaned
-// by NormalizeInputText and cut to 20 characters, for every other kind the
-// ticked letters.
-QString GivenAnswer(int kind, const QString& tickedLetters, const QString& typedText);
 
 // The study window's verdict: right when the given answer equals the stored
 // answer without its leading and trailing blanks, character by character.

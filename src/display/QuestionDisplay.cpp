@@ -1,13 +1,13 @@
-#include "study/QuestionDisplay.h"
+#include "display/QuestionDisplay.h"
 
 #include "core/VokGeShi.h"
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
 #include "core/VokNumber.h"
+#include "display/QuestionRules.h"
 #include "display/VokPicGif.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/Controls.h"
-#include "study/StudyMarking.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,0 +1,136 @@
+// The question area shared by the study window, the mock-test window and the
+// online exam window: the question box RichTextBox1, the option boxes
+// RichTextBox2 to RichTextBox6 with their letters LabA to LabE and tick
+// labels LabAok to LabEok, and the question picture VokPicGif1; the rules
+// that show them (empty options hidden, ticks and marks, pictures), the
+// wrap-around moves, the picture keys and the windows' artwork.
+//
+// A tick is its label's own visibility flag (shown = ticked), so the state
+// reads the same whether or not the window is on screen.
+#pragma once
+
+#include "display/QuestionPicture.h"
+#include "display/VokSetWeiZhi.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/MessageService.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+class QLabel;
+class QPainter;
+class QWidget;
+class RichTextBox;
+class VokPicGif;
+
+// ---- controls ------------------------------------------------------------------
+
+struct QuestionControls {
+    RichTextBox* question = nullptr;               // RichTextBox1
+    std::array<RichTextBox*, 5> options = {};      // RichTextBox2 … RichTextBox6 (A … E)
+    std::array<QLabel*, 5> letters = {};           // LabA … LabE, "A:" … "E:"
+    std::array<QLabel*, 5> ticks = {};             // LabAok … LabEok, "√"
+    VokPicGif* picture = nullptr;                  // VokPicGif1
+};
+
+// How the two windows' question areas differ.
+struct QuestionLooks {
+    qreal tickPointSize = 26.25;   // the mock test: 21.75
+    QString optionTip;             // tooltip of the option boxes
+};
+
+// Makes the question area's controls on the window, named as above: borderless
+// read-only rich-text boxes that take no focus, the letters in 新宋体 21.75
+// bold blue with the letter pointer, the hidden tick labels in 宋体 bold red,
+// right-aligned. Places come later from the layout table.
+QuestionControls AddQuestionControls(QWidget* window, const QuestionLooks& looks);
+
+// The option letters A … E.
+QChar OptionLetter(int i);
+
+// Places from the layout table and the question pictures: display/QuestionPicture.h.
+
+// ---- showing a question ------------------------------------------------------------
+
+// Choice kinds 2 to 13: options C, D and E without text (plain text at or
+// before U+0008) are hidden with their letters. Other kinds are left alone.
+void HideEmptyOptions(const QuestionControls& controls, int kind);
+
+// The names of the question's five classification codes (位置, 阶段, 类别,
+// 性质, 难度) from their lists; empty for a code that is not in its list.
+std::array<QString, 5> ClassNames(const std::array<QString, 5>& codes);
+
+// Whether the current user sees a question's identifiers: an administrator
+// account or a credit level of 8 or more.
+bool SeesQuestionIdentifiers();
+
+// A bound value as the windows show it: nothing for no value, numbers in
+// their plain decimal form ("0.5", "10").
+QString BoundText(const QVariant& value);
+
+// ---- ticks and marks ---------------------------------------------------------------------
+
+QString TickCaption();    // "√"
+QString WrongCaption();   // "Χ" (U+03A7)
+
+// Every tick label captioned "√" and hidden.
+void ResetTicks(const std::array<QLabel*, 5>& ticks);
+void ToggleTick(QLabel* tick);
+// Shows the tick of each letter A to E that occurs in the text.
+void TickLetters(const std::array<QLabel*, 5>& ticks, const QString& letters);
+int TickCount(const std::array<QLabel*, 5>& ticks);
+// The ticked letters in the order A to E ("ACE").
+QString TickedLetters(const std::array<QLabel*, 5>& ticks);
+// Marks an answer: each letter of the right answer shows its tick; any other
+// letter of the given answer shows "Χ".
+void MarkAnswerTicks(const std::array<QLabel*, 5>& ticks, const QString& rightAnswer, const QString& givenAnswer);
+
+// ---- moves -------------------------------------------------------------------------------
+
+QString EndOfQuestionsText();   // "已经到达了数据库尾部！将自动跳转到第一题。"
+
+// After a move on: past the last row (of at least one), a beep, the message
+// and the first row. True when it went round.
+template <class Rows>
+bool WrapPastEnd(Rows& rows)
+{
+    if (!rows.isEOF() || rows.RecordCount() < 1)
+        return false;
+    ui::beep();
+    ui::MsgBox(EndOfQuestionsText());
+    rows.MoveFirst();
+    return true;
+}
+
+// After a move back: before the first row, a beep and the first row again.
+template <class Rows>
+bool StayOnFirst(Rows& rows)
+{
+    if (!rows.isBOF() || rows.RecordCount() < 1)
+        return false;
+    ui::beep();
+    rows.MoveFirst();
+    return true;
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
+// Esc shows the question picture small again and F12 big, while it is shown.
+// True for those two keys.
+bool HandlePictureKey(int qtKey, VokPicGif* picture);
+
+// ---- artwork -------------------------------------------------------------------------------
+
+// The question windows' backgrounds, stretched over the rectangle.
+enum class Backdrop { Study, MockTest };
+void PaintQuestionBackground(QPainter& painter, const QRect& area, Backdrop backdrop = Backdrop::Study);
+// The pointer over the option letters: a pencil.
+QCursor LetterPointer();
+// The pictures of the move buttons cmdFirst, cmdPrevious, cmdNext, cmdLast.
+enum class MoveButton { First, Previous, Next, Last };
+QIcon MoveButtonIcon(MoveButton button);
