@@ -7,8 +7,13 @@
 #include "display/QuestionRules.h"
 #include "display/VokPicGif.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/db/Db.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/LineShape.h"
+#include "platform/ui/Twips.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
@@ -17,6 +22,9 @@ namespace {
 
 constexpr unsigned LetterColour = 0xC00000;   // &HBBGGRR: (0, 0, 192)
 constexpr unsigned TickColour = 0x0000C0;     // (192, 0, 0)
+
+constexpr QSize MoveIconSize(40, 24);
+constexpr int CtrlAlone = 2;   // the shift state of the Ctrl key alone
 
 QString optionName(const char* prefix, int i, const char* suffix)
 {
@@ -89,6 +97,23 @@ QuestionControls AddQuestionControls(QWidget* window, const QuestionLooks& looks
     return c;
 }
 
+void ApplyExamLayout(const QuestionControls& controls, ui::LineShape* divider, int kind, bool picture)
+{
+    FillExamLayout(kind, picture);
+    const StudyLayoutTable& t = StudyLayout;
+    PlaceControl(controls.question, t.RichTextBox1, true);
+    for (int i = 0; i < 5; ++i) {
+        PlaceControl(controls.options[i], t.optionBox(i), true);
+        PlaceControl(controls.letters[i], t.optionLetter(i), true);
+        PlaceControl(controls.ticks[i], t.optionMark(i), false);
+    }
+    for (QLabel* tick : controls.ticks)
+        tick->hide();
+    divider->setPoints(t.LineB.X1, t.LineB.Y1, t.LineB.X2, t.LineB.Y2);
+    PlacePictureBox(controls.picture, t.VokPicGif1);
+    SetPictureSizes(controls.picture, t.VokPicGif1);
+}
+
 // ---- showing a question -----------------------------------------------------------------
 
 void HideEmptyOptions(const QuestionControls& controls, int kind)
@@ -127,6 +152,8 @@ QString BoundText(const QVariant& value)
         return {};
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return NumberText(value.toDouble());
+    if (value.typeId() == QMetaType::QDateTime)
+        return db::dateTimeText(value.toDateTime());
     return value.toString();
 }
 
@@ -214,12 +241,28 @@ bool HandlePictureKey(int qtKey, VokPicGif* picture)
     return true;
 }
 
+ExamKey ExamKeyOf(const QKeyEvent* event)
+{
+    const bool ctrlAlone = ui::vbShift(event->modifiers()) == CtrlAlone;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return ExamKey::Enter;
+    case Qt::Key_PageDown: return ctrlAlone ? ExamKey::Last : ExamKey::Next;
+    case Qt::Key_PageUp: return ctrlAlone ? ExamKey::First : ExamKey::Previous;
+    case Qt::Key_Home: return ExamKey::First;
+    case Qt::Key_End: return ExamKey::Last;
+    case Qt::Key_Escape:
+    case Qt::Key_F12: return ExamKey::Picture;
+    default: return ExamKey::None;
+    }
+}
+
 // ---- artwork -------------------------------------------------------------------------------
 
 void PaintQuestionBackground(QPainter& painter, const QRect& area, Backdrop backdrop)
 {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QString name = backdrop == Backdrop::MockTest ? QStringLiteral("mocktest") : QStringLiteral("background");
+    const QString name = backdrop == Backdrop::Study ? QStringLiteral("background") : QStringLiteral("mocktest");
     painter.drawPixmap(area, artwork(name));
 }
 
@@ -238,4 +281,13 @@ QIcon MoveButtonIcon(MoveButton button)
     case MoveButton::Last: return QIcon(artwork(QStringLiteral("cmdLast")));
     }
     return {};
+}
+
+QPushButton* AddMoveButton(QWidget* parent, MoveButton button, const ui::ControlRow& row)
+{
+    auto* b = ui::addControl<QPushButton>(parent, {row.name, {}, row.place, row.tip, row.look});
+    b->setIcon(MoveButtonIcon(button));
+    b->setIconSize(MoveIconSize);
+    b->setAutoDefault(false);
+    return b;
 }

@@ -22,11 +22,18 @@
 
 #include <array>
 
+class QKeyEvent;
 class QLabel;
 class QPainter;
+class QPushButton;
 class QWidget;
 class RichTextBox;
 class VokPicGif;
+
+namespace ui {
+class LineShape;
+struct ControlRow;
+}
 
 // ---- controls ------------------------------------------------------------------
 
@@ -38,7 +45,7 @@ struct QuestionControls {
     VokPicGif* picture = nullptr;                  // VokPicGif1
 };
 
-// How the two windows' question areas differ.
+// How the windows' question areas differ.
 struct QuestionLooks {
     qreal tickPointSize = 26.25;   // the mock test: 21.75
     QString optionTip;             // tooltip of the option boxes
@@ -55,6 +62,12 @@ QChar OptionLetter(int i);
 
 // Places from the layout table and the question pictures: display/QuestionPicture.h.
 
+// The exam windows' question area for a question of the kind: FillExamLayout,
+// then the places and Visible of the boxes and letters, the tick labels
+// placed and hidden, the divider line's ends and the picture's place, sizes
+// and Visible.
+void ApplyExamLayout(const QuestionControls& controls, ui::LineShape* divider, int kind, bool picture);
+
 // ---- showing a question ------------------------------------------------------------
 
 // Choice kinds 2 to 13: options C, D and E without text (plain text at or
@@ -70,7 +83,8 @@ std::array<QString, 5> ClassNames(const std::array<QString, 5>& codes);
 bool SeesQuestionIdentifiers();
 
 // A bound value as the windows show it: nothing for no value, numbers in
-// their plain decimal form ("0.5", "10").
+// their plain decimal form ("0.5", "10"), date-times as the banks write them
+// ("2024-03-01 10:30:15").
 QString BoundText(const QVariant& value);
 
 // ---- ticks and marks ---------------------------------------------------------------------
@@ -124,13 +138,23 @@ bool StayOnFirst(Rows& rows)
 // True for those two keys.
 bool HandlePictureKey(int qtKey, VokPicGif* picture);
 
+// What a key does in the exam windows: Enter answers (or moves on); PageDown
+// moves on and PageUp back, to the last and first question with the Ctrl
+// key alone; Home and End go to the first and last question; Esc and F12 are
+// the picture's.
+enum class ExamKey { None, Enter, First, Previous, Next, Last, Picture };
+ExamKey ExamKeyOf(const QKeyEvent* event);
+
 // ---- artwork -------------------------------------------------------------------------------
 
-// The question windows' backgrounds, stretched over the rectangle.
-enum class Backdrop { Study, MockTest };
+// The question windows' backgrounds, stretched over the rectangle: the study
+// window's, and the exam windows' (the mock test and the online exam).
+enum class Backdrop { Study, MockTest, Exam = MockTest };
 void PaintQuestionBackground(QPainter& painter, const QRect& area, Backdrop backdrop = Backdrop::Study);
 // The pointer over the option letters: a pencil.
 QCursor LetterPointer();
 // The pictures of the move buttons cmdFirst, cmdPrevious, cmdNext, cmdLast.
 enum class MoveButton { First, Previous, Next, Last };
 QIcon MoveButtonIcon(MoveButton button);
+// A picture button of the row (its caption unused) showing that picture.
+QPushButton* AddMoveButton(QWidget* parent, MoveButton button, const ui::ControlRow& row);

@@ -49,6 +49,11 @@ void ShowQuestionPicture(VokPicGif* picture, const QString& questionId, const QS
 {
     if (!file.isEmpty() && !ExtractQuestionPicture(questionId, file, which))
         QFile::remove(file);
+    ShowPictureFile(picture, file);
+}
+
+void ShowPictureFile(VokPicGif* picture, const QString& file)
+{
     picture->BrxBegin();
     picture->show();
     picture->setBrxPicFile(file);

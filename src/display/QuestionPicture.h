@@ -32,6 +32,9 @@ QString QuestionPictureFile(const QString& typeWord, const QString& base);
 // no-picture state rather than an earlier question's picture; so does an
 // empty file name.
 void ShowQuestionPicture(VokPicGif* picture, const QString& questionId, const QString& file, qint16 which);
+// The picture file shown small: BrxBegin, shown, BrxPicFile. The file is read
+// anew each time, also at a path shown before.
+void ShowPictureFile(VokPicGif* picture, const QString& file);
 // Hidden, and no file.
 void HideQuestionPicture(VokPicGif* picture);
 // The question's picture `which` (1 question, 2 explanation) where the

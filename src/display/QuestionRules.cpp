@@ -52,3 +52,10 @@ QString GivenAnswer(int kind, const QString& tickedLetters, const QString& typed
         return NormalizeInputText(typedText).left(MaxAnswerLength);
     return tickedLetters;
 }
+
+bool StoredAnswerMatches(const QVariant& given, const QVariant& right)
+{
+    if (given.isNull() || right.isNull())
+        return false;
+    return given.toString() == right.toString();
+}

@@ -8,6 +8,7 @@
 #include "display/QuestionPicture.h"
 
 #include <QString>
+#include <QVariant>
 
 // A question's kind (QuestionKind): the number at the start of its 性质,
 // made whole with halves to the even neighbour; 0 when there is none.
@@ -30,3 +31,8 @@ bool IsMultipleChoiceOfFour(int kind);
 // by NormalizeInputText and cut to 20 characters, for every other kind the
 // ticked letters.
 QString GivenAnswer(int kind, const QString& tickedLetters, const QString& typedText);
+
+// The exam windows' verdict on a stored answer: it equals the stored right
+// answer exactly (case counts, nothing trimmed); no value on either side
+// equals nothing.
+bool StoredAnswerMatches(const QVariant& given, const QVariant& right);

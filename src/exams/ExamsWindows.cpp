@@ -6,6 +6,7 @@
 #include "exams/FrmYcZhuCe.h"
 #include "exams/FrmKsDengLu.h"
 #include "exams/FrmKsKaoSheng.h"
+#include "exams/FrmKsKaoShi.h"
 #include "exams/FrmKsLeibie.h"
 #include "platform/ui/WindowLauncher.h"
 
@@ -17,8 +18,9 @@ void RegisterExamsWindows()
     ui::registerWindow(QStringLiteral("FrmYcUser2"), [](QWidget* parent) { return new FrmYcUser2(parent); });
     ui::registerWindow(QStringLiteral("FrmYcUserMM"), [](QWidget* parent) { return new FrmYcUserMM(parent); });
 
-    // Exam administration: the exam login, the categories and the examinees.
+    // The exam login, the online exam, the categories and the examinees.
     ui::registerWindow(QStringLiteral("FrmKsDengLu"), [](QWidget* parent) { return new FrmKsDengLu(parent); });
+    ui::registerWindow(QStringLiteral("FrmKsKaoShi"), [](QWidget* parent) { return new FrmKsKaoShi(parent); });
     ui::registerWindow(QStringLiteral("FrmKsLeibie"), [](QWidget* parent) { return new FrmKsLeibie(parent); });
     ui::registerWindow(QStringLiteral("FrmKsKaoSheng"), [](QWidget* parent) { return new FrmKsKaoSheng(parent); });
 }

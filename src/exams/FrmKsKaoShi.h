@@ -1,0 +1,202 @@
+// The online exam window: CurrentExaminee's question set on the central bank,
+// one question at a time laid out for its kind, with a grid of 120 question
+// buttons coloured by the state of each question. In exam mode every answer
+// is stored and scored on the server as it is given, a one-second clock
+// counts the exam minutes, saves each one and hands the paper in when they
+// are up, and the examinee can mark a question, seal the exam to go on later
+// or hand it in; in review mode (a finished exam) each question shows its
+// stored answer against the right one.
+//
+// The mode lives in dcButTiJiao's caption: exam mode while it reads
+// "提交试卷". The window stays above every other window from its load on and
+// closes only through dcButMyExit.
+//
+// It reads CurrentExaminee, CurrentUser and the classification lists when it
+// opens, and writes CurrentExaminee.已用分钟 and 百分分.
+//
+// Files: FrmKsKaoShi.cpp (controls, opening, closing, events),
+// FrmKsKaoShiShow.cpp (layout, showing a question, re-reading the set),
+// FrmKsKaoShiNav.cpp (moves, grid, keys, picture, hidden frame),
+// FrmKsKaoShiAnswer.cpp (ticks, the answer button, answers the server has
+// not taken yet), FrmKsKaoShiTime.cpp (clock, mark, seal, hand-in, result).
+#pragma once
+
+#include "display/QuestionDisplay.h"
+#include "display/QuestionGrid.h"
+#include "platform/db/Db.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FormBase.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DcButton;
+class LineShape;
+class Timer;
+}
+
+class FrmKsKaoShi : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit FrmKsKaoShi(QWidget* parent = nullptr);
+    ~FrmKsKaoShi() override;
+
+    // ---- handlers, by control and event ----
+    void cmdFirst_Click();
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+    void dcButton1_Click(int index);    // question buttons 1 … 120
+    void OptionClick(int option);        // LabA … LabE, LabAok … LabEok, RichTextBox2 … RichTextBox6
+    void ButHuiDa_Click();
+    void CmdBiaoJi_Click();
+    void dcButMyExit_Click();
+    void dcButTiJiao_Click();
+    void MyTimer_Timer();
+    void lblLabels_Click(int index);
+    void VokPicGif1_BrxShowOk();
+
+    // ---- state ----
+    bool examMode() const;
+    int questionCount() const { return QuestionCount; }
+    int minuteTicks() const { return MinuteTicks; }
+    bool requeryFlag(int position) const { return RequeryFlags.at(position) > 0; }
+    const db::Recordset& rows() const { return RsSql; }
+    // The answer given at the position that the server has not taken yet
+    // (it could not be reached); empty when there is none.
+    QString waitingAnswer(int position) const { return m_waiting.value(position).answer; }
+
+protected:
+    bool previewKey(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    // A handler at work. The clock's ticks that come while one runs (inside
+    // its message boxes) are counted, and a minute they complete is saved and
+    // tested against the limit once the outermost handler has returned.
+    class Handling {
+    public:
+        explicit Handling(FrmKsKaoShi* window);
+        ~Handling();
+        Handling(const Handling&) = delete;
+        Handling& operator=(const Handling&) = delete;
+
+    private:
+        FrmKsKaoShi* m_window;
+    };
+
+    // An answer the server has not taken yet, for the row with that 主键.
+    struct WaitingAnswer {
+        int key = 0;
+        QString answer;
+    };
+    // What became of an answer sent to the server.
+    enum class Stored { Yes, Refused, Unreachable };
+
+    // FrmKsKaoShi.cpp
+    void createControls();
+    void createHeader();
+    void createAnswerControls();
+    void createBottomPanel();
+    void createHiddenFrame();
+    QLabel* addLabel(QWidget* parent, const ui::ControlRow& row);
+    ui::DcButton* addButton(QWidget* parent, const ui::ControlRow& row, void (FrmKsKaoShi::*handler)());
+    void onClick(QWidget* control, std::function<void()> handler);
+    void LoadExamQuestions();
+    void disableExam();
+    void SetFormTopmost();
+    void ClearRequeryFlags();
+    void colourGrid();
+    void showMinutes();
+    void MoveComplete();
+    void Unload();
+    void leave();
+    ui::Result say(const QString& text, ui::Buttons buttons = ui::Buttons::Ok, const QString& title = {});
+
+    // FrmKsKaoShiShow.cpp
+    bool ShowExamQuestion();
+    void loadQuestionTexts();
+    void LayoutExamQuestion(int kind, bool picture);
+    void showQuestionPicture();
+    void showGivenAnswer(int kind);
+    qint16 GotoExamQuestion(int n);
+    void FocusNavButton();
+    int shownKind() const;
+    int position() const;
+    bool reviewAnswerRight() const;
+
+    // FrmKsKaoShiNav.cpp
+    void navigate(const std::function<void()>& steps, bool descriptionOnFailure);
+
+    // FrmKsKaoShiAnswer.cpp
+    void AutoAnswerOnTick();
+    Stored storeWaiting(int position);
+    // Sends every answer that waits for the server, in the order of the
+    // questions, until one cannot reach it (Unreachable: they all keep
+    // waiting). Tells of refused ones but the current question's, and gives
+    // what became of that one (Yes when none waits there).
+    Stored storeWaitingAnswers(int current = 0);
+
+    // FrmKsKaoShiTime.cpp
+    void countedMinute();
+    bool HandInExamPaper();
+    bool judgePaper(double* total, double* earned);
+    void ShowExamResult();
+
+    // ---- controls ----
+    QuestionControls m_question;
+    std::unique_ptr<QuestionGrid> m_grid;
+    std::array<QLabel*, 23> lblLabels = {};
+    std::array<QLineEdit*, 8> txtFields = {};
+    QLabel* Label本题 = nullptr;
+    QLabel* Label分数 = nullptr;
+    QLabel* LabFen = nullptr;
+    QLabel* labTime1 = nullptr;
+    QLabel* labTime2 = nullptr;
+    QLabel* LabelHuiDa = nullptr;
+    QLabel* LabMyDaAn = nullptr;
+    QLineEdit* TextHuiDa = nullptr;
+    ui::DcButton* ButHuiDa = nullptr;
+    ui::DcButton* CmdBiaoJi = nullptr;
+    ui::DcButton* cmdNext = nullptr;
+    ui::DcButton* dcButTiJiao = nullptr;
+    ui::DcButton* dcButMyExit = nullptr;
+    QPushButton* cmdFirst = nullptr;
+    QPushButton* cmdPrevious = nullptr;
+    QPushButton* cmdLast = nullptr;
+    QWidget* FrameDaTi = nullptr;
+    QGroupBox* FrameYC = nullptr;
+    ui::LineShape* LineA = nullptr;
+    ui::LineShape* LineB = nullptr;
+    ui::LineShape* Line3 = nullptr;
+    ui::Timer* MyTimer = nullptr;
+
+    QHash<QObject*, std::function<void()>> m_clicks;
+
+    // ---- window state ----
+    db::Recordset RsSql;
+    int QuestionCount = 0;
+    std::array<qint16, QuestionGrid::MaxQuestions + 1> RequeryFlags = {};
+    int MinuteTicks = 0;
+    QMap<int, WaitingAnswer> m_waiting;   // by position
+    int m_handlers = 0;
+    bool m_minuteDue = false;
+    bool m_handingIn = false;
+    bool m_leaving = false;
+    bool m_unloaded = false;
+    int m_textsRow = 0;   // the row whose texts the boxes hold, by bookmark
+};

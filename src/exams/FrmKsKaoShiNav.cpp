@@ -1,0 +1,135 @@
+// Moves between the questions, the question buttons, the window's keys, the
+// picture's place and the hidden information frame.
+#include "exams/FrmKsKaoShi.h"
+
+#include "core/VokMain.h"
+#include "display/VokPicGif.h"
+#include "display/VokSetWeiZhi.h"
+#include "platform/db/DbLog.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/Twips.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+
+const QString RereadTitle = QStringLiteral("重新提取数据");
+const QString NotLocatedText = QStringLiteral("未能定位试题位置，现需要重新提取远程试题的数据！");
+
+} // namespace
+
+// Runs the moves of a navigation button and shows the row they reach. A
+// failure of the moves shows the next-question button's message or, for
+// the others, the error's description.
+void FrmKsKaoShi::navigate(const std::function<void()>& steps, bool descriptionOnFailure)
+{
+    const Handling handling(this);
+    try {
+        steps();
+        GotoExamQuestion(position());
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "FrmKsKaoShi move", e);
+        if (descriptionOnFailure)
+            say(e.description());
+        else
+            say(NotLocatedText, ui::Buttons::Ok, RereadTitle);
+    }
+}
+
+void FrmKsKaoShi::cmdNext_Click()
+{
+    navigate(
+        [this] {
+            if (!RsSql.isEOF())
+                RsSql.MoveNext();
+            WrapPastEnd(RsSql);
+        },
+        false);
+}
+
+void FrmKsKaoShi::cmdPrevious_Click()
+{
+    navigate(
+        [this] {
+            if (!RsSql.isBOF())
+                RsSql.MovePrevious();
+            StayOnFirst(RsSql);
+        },
+        true);
+}
+
+void FrmKsKaoShi::cmdFirst_Click()
+{
+    navigate([this] { RsSql.MoveFirst(); }, true);
+}
+
+void FrmKsKaoShi::cmdLast_Click()
+{
+    navigate([this] { RsSql.MoveLast(); }, true);
+}
+
+void FrmKsKaoShi::dcButton1_Click(int index)
+{
+    const Handling handling(this);
+    if (index >= 1 && index <= QuestionCount) {
+        if (RequeryFlags[index] > 0) {
+            GotoExamQuestion(index);
+        } else {
+            RsSql.setAbsolutePosition(index);
+            if (!ShowExamQuestion())
+                say(RemoteDbErrorText);
+        }
+    }
+    FocusNavButton();
+}
+
+// ---- keys ----------------------------------------------------------------------------
+
+bool FrmKsKaoShi::previewKey(QKeyEvent* event)
+{
+    const Handling handling(this);
+    switch (ExamKeyOf(event)) {
+    case ExamKey::Enter:
+        // Handled here alone: the focused button does not see it again.
+        if (!ButHuiDa->isHidden() && ButHuiDa->isEnabled())
+            ButHuiDa_Click();
+        else
+            cmdNext_Click();
+        return true;
+    case ExamKey::First: cmdFirst_Click(); break;
+    case ExamKey::Previous: cmdPrevious_Click(); break;
+    case ExamKey::Next: cmdNext_Click(); break;
+    case ExamKey::Last: cmdLast_Click(); break;
+    case ExamKey::Picture: HandlePictureKey(event->key(), m_question.picture); break;
+    case ExamKey::None: break;
+    }
+    return false;
+}
+
+// ---- the picture and the hidden frame ------------------------------------------------------
+
+void FrmKsKaoShi::VokPicGif1_BrxShowOk()
+{
+    VokPicGif* picture = m_question.picture;
+    picture->raise();
+    if (picture->Gfd() >= VokPicGif::Big)
+        ui::moveTwips(picture, 0, 0);
+    else
+        ui::moveTwips(picture, StudyLayout.VokPicGif1.Left, StudyLayout.VokPicGif1.Top);
+    FocusNavButton();
+}
+
+void FrmKsKaoShi::lblLabels_Click(int index)
+{
+    if (index == 9 && (IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 > 7)) {
+        if (FrameYC->isHidden()) {
+            FrameYC->show();
+            FrameYC->raise();
+        } else {
+            FrameYC->hide();
+        }
+    }
+    FocusNavButton();
+}

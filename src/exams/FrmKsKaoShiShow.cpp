@@ -1,0 +1,211 @@
+// Showing the current question: its texts, the exam layout for its kind and
+// the mode, the classification names, the picture fetched from the server,
+// the answer given so far or the marks of review mode; and the set read
+// again before a question changed on the server is shown again.
+#include "exams/FrmKsKaoShi.h"
+
+#include "core/VokGeShi.h"
+#include "core/VokMain.h"
+#include "display/QuestionRules.h"
+#include "display/VokPicGif.h"
+#include "display/VokSetWeiZhi.h"
+#include "platform/db/DbLog.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/Twips.h"
+#include "remote/VokSqlKuExam.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// Places of the answer controls.
+constexpr int TypedTop = 8280;
+constexpr int TypedLeft = 1800;
+constexpr int AnswerTop = 8280;
+constexpr int ChoiceAnswerLeft = 11880;
+constexpr int TypedAnswerLeft = 5160;
+constexpr int ReviewButtonTop = 8580;
+
+const QString OptionColumns[] = {QStringLiteral("选A"), QStringLiteral("选B"), QStringLiteral("选C"),
+                                 QStringLiteral("选D"), QStringLiteral("选E")};
+
+} // namespace
+
+bool FrmKsKaoShi::examMode() const
+{
+    return dcButTiJiao->caption() == QStringLiteral("提交试卷");
+}
+
+int FrmKsKaoShi::position() const
+{
+    return RsSql.AbsolutePosition();
+}
+
+int FrmKsKaoShi::shownKind() const
+{
+    return QuestionKindOf(txtFields[6]->text());
+}
+
+bool FrmKsKaoShi::reviewAnswerRight() const
+{
+    return StoredAnswerMatches(RsSql.value(QStringLiteral("考试回答")), RsSql.value(QStringLiteral("答案")));
+}
+
+// ---- showing a question -------------------------------------------------------------------
+
+bool FrmKsKaoShi::ShowExamQuestion()
+{
+    if (position() < 1)
+        return false;
+    if (RsSql.isNull(QStringLiteral("发表号"))) {
+        // The question has left 总题库 since the set was built: nothing to show.
+        db::logFault(lcRemoteDb(), "FrmKsKaoShi",
+                     QStringLiteral("question %1 of the set is missing from 总题库").arg(lblLabels[11]->text()));
+        return false;
+    }
+    {
+        const ui::BusyPointerGuard busy;
+        for (int i = 0; i < 5; ++i) {
+            m_question.options[i]->hide();
+            m_question.letters[i]->hide();
+        }
+        m_question.question->hide();
+        ResetTicks(m_question.ticks);
+        TextHuiDa->hide();
+        ButHuiDa->hide();
+        CmdBiaoJi->setCaption(QStringLiteral("标记 ") + lblLabels[11]->text());
+        loadQuestionTexts();
+
+        const int kind = shownKind();
+        LayoutExamQuestion(kind, SortsAfterBlank(lblLabels[17]->text()) || SortsAfterBlank(lblLabels[20]->text()));
+
+        const std::array<QString, 5> names = ClassNames(
+            {txtFields[3]->text(), txtFields[4]->text(), txtFields[5]->text(), txtFields[6]->text(), txtFields[7]->text()});
+        for (int i = 0; i < 5; ++i)
+            lblLabels[3 + i]->setText(names[i]);
+
+        showQuestionPicture();
+        HideEmptyOptions(m_question, kind);
+        showGivenAnswer(kind);
+
+        const bool identifiers = SeesQuestionIdentifiers();
+        lblLabels[9]->setVisible(identifiers);
+        lblLabels[10]->setVisible(identifiers);
+    }
+    FocusNavButton();
+    return true;
+}
+
+void FrmKsKaoShi::loadQuestionTexts()
+{
+    // The texts change only with the row: showing the same row again keeps
+    // what the boxes hold. A re-read set has rows of its own.
+    const int row = RsSql.Bookmark();
+    if (row == m_textsRow)
+        return;
+    m_textsRow = row;
+    m_question.question->setTextRTF(RsSql.text(QStringLiteral("问题")));
+    for (int i = 0; i < 5; ++i)
+        m_question.options[i]->setTextRTF(RsSql.text(OptionColumns[i]));
+}
+
+void FrmKsKaoShi::LayoutExamQuestion(int kind, bool picture)
+{
+    ApplyExamLayout(m_question, LineB, kind, picture);
+    ui::moveTwips(TextHuiDa, TypedLeft, TypedTop);
+    if (!examMode()) {
+        cmdNext->hide();
+        CmdBiaoJi->hide();
+        TextHuiDa->hide();
+        ui::moveTwips(ButHuiDa, ChoiceAnswerLeft, ReviewButtonTop);
+        ButHuiDa->show();
+        if (reviewAnswerRight()) {
+            ButHuiDa->setBackColor(m_grid->sample(QuestionGrid::Right)->backColor());
+            ButHuiDa->setCaption(QStringLiteral("OK! ==> 下一题"));
+        } else {
+            ButHuiDa->setBackColor(m_grid->sample(QuestionGrid::Wrong)->backColor());
+            ButHuiDa->setCaption(QStringLiteral("[") + lblLabels[18]->text() + QStringLiteral("]  下一题"));
+        }
+        return;
+    }
+    TextHuiDa->setVisible(kind >= 14);
+    ui::moveTwips(ButHuiDa, kind >= 14 ? TypedAnswerLeft : ChoiceAnswerLeft, AnswerTop);
+    ButHuiDa->setBackColor(cmdNext->backColor());
+    ButHuiDa->setCaption(QStringLiteral("提交此回答"));
+    // Kinds 0 to 7 are answered by their single tick.
+    ButHuiDa->setVisible(kind > 7);
+    cmdNext->show();
+    CmdBiaoJi->show();
+}
+
+void FrmKsKaoShi::showQuestionPicture()
+{
+    VokPicGif* picture = m_question.picture;
+    const QString type = lblLabels[17]->text();
+    const QString file = StudyLayout.VokPicGif1.Visible && SortsAfterBlank(type)
+        ? TempPictureFile(ExamPicFolder + QStringLiteral("MyTempTu"), type.right(3))
+        : QString();
+    // A picture that cannot be fetched shows nothing: the file may still hold
+    // an earlier question's picture.
+    if (file.isEmpty() || !QDir().mkpath(ExamPicFolder) || !ExtractRemoteQuestionPicture(lblLabels[9]->text(), file, 1)) {
+        HideQuestionPicture(picture);
+        return;
+    }
+    ShowPictureFile(picture, file);
+}
+
+void FrmKsKaoShi::showGivenAnswer(int kind)
+{
+    // An answer the server has not taken yet stays what the examinee gave.
+    const auto waiting = m_waiting.constFind(position());
+    if (waiting != m_waiting.constEnd())
+        lblLabels[14]->setText(waiting->answer);
+    const QString given = lblLabels[14]->text();
+    if (examMode()) {
+        TextHuiDa->clear();
+        if (!SortsAfterBlank(given))
+            return;
+        if (kind >= 14)
+            TextHuiDa->setText(given);
+        else
+            TickLetters(m_question.ticks, given);
+    } else if (kind < 14) {
+        MarkAnswerTicks(m_question.ticks, lblLabels[18]->text(), given);
+    }
+}
+
+// ---- moving to a question -------------------------------------------------------------------
+
+qint16 FrmKsKaoShi::GotoExamQuestion(int n)
+{
+    if (n < 1 || n > QuestionCount)
+        return -1;
+    try {
+        if (RequeryFlags[n] > 0) {
+            const ui::BusyPointerGuard busy;
+            RsSql.Requery();
+            ClearRequeryFlags();
+            RsSql.setAbsolutePosition(n);
+            if (ShowExamQuestion())
+                return qint16(n);
+        } else if (ShowExamQuestion()) {
+            return 0;
+        }
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "GotoExamQuestion", e);
+    }
+    say(RemoteDbErrorText);
+    return -2;
+}
+
+void FrmKsKaoShi::FocusNavButton()
+{
+    if (!cmdNext->isHidden() && cmdNext->isEnabled())
+        cmdNext->setFocus();
+    else if (!ButHuiDa->isHidden() && ButHuiDa->isEnabled())
+        ButHuiDa->setFocus();
+}

@@ -1,0 +1,206 @@
+// The exam clock and the ending of an exam: the minutes counted and saved,
+// the hand-in when they are used up, the temporary mark, sealing, the
+// hand-in with the server's marking, and the result.
+#include "exams/FrmKsKaoShi.h"
+
+#include "core/VokGeShi.h"
+#include "core/VokMain.h"
+#include "core/VokNumber.h"
+#include "display/QuestionRules.h"
+#include "platform/db/DbLog.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/DcButton.h"
+#include "remote/VokSqlKuExam.h"
+
+#include <QLabel>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TicksPerMinute = 60;
+
+const QString TimeUpText = QStringLiteral("考试时间已用完，已完成强制交卷！");
+const QString SealText = QStringLiteral("请确认，是否要封卷，有时间再来考试？");
+const QString SealTitle = QStringLiteral("封卷");
+const QString HandInText = QStringLiteral("请确认是否【提交所有答案】，完成本次远程考试？");
+const QString HandInTitle = QStringLiteral("是要交卷吗？");
+const QString NetworkFailedText = QStringLiteral("网络出错误了！");
+const QString NoExamineeText = QStringLiteral("[考试人]、[考类]为空，不能查看此考生的考试成绩！");
+
+} // namespace
+
+// ---- the clock ---------------------------------------------------------------------------------
+
+void FrmKsKaoShi::MyTimer_Timer()
+{
+    if (!examMode())
+        return;
+    if (++MinuteTicks < TicksPerMinute)
+        return;
+    MinuteTicks = 0;
+    ++CurrentExaminee.已用分钟;
+    m_minuteDue = true;
+    // Saved now, or once the handler at work (a message box of the window
+    // is open) has returned.
+    const Handling handling(this);
+}
+
+void FrmKsKaoShi::countedMinute()
+{
+    if (!examMode())
+        return;
+    bool saved = false;
+    {
+        const ui::BusyPointerGuard busy;
+        saved = SaveExamineeMinutes(CurrentExaminee.考试人, CurrentExaminee.考类, CurrentExaminee.已用分钟);
+    }
+    // A minute that was not saved has shown why; the next saved minute
+    // stores the whole count and looks at the limit.
+    if (!saved)
+        return;
+    showMinutes();
+    storeWaitingAnswers();
+    if (CurrentExaminee.已用分钟 >= CurrentExaminee.考试分钟 && HandInExamPaper())
+        say(TimeUpText);
+}
+
+// ---- mark and seal -------------------------------------------------------------------------------
+
+void FrmKsKaoShi::CmdBiaoJi_Click()
+{
+    if (!examMode())
+        CmdBiaoJi->setEnabled(false);
+    else if (QuestionCount > 0)
+        m_grid->colour(std::max(position(), 1), QuestionGrid::Marked);
+    FocusNavButton();
+}
+
+void FrmKsKaoShi::dcButMyExit_Click()
+{
+    const Handling handling(this);
+    if (dcButMyExit->caption() == QStringLiteral("退出")) {
+        leave();
+        return;
+    }
+    if (say(SealText, ui::Buttons::YesNo, SealTitle) != ui::Result::Yes) {
+        FocusNavButton();
+        return;
+    }
+    // The begun minute counts.
+    ++CurrentExaminee.已用分钟;
+    {
+        const ui::BusyPointerGuard busy;
+        storeWaitingAnswers();
+        SaveExamineeMinutes(CurrentExaminee.考试人, CurrentExaminee.考类, CurrentExaminee.已用分钟);
+    }
+    leave();
+}
+
+// ---- hand-in and result ------------------------------------------------------------------------------
+
+void FrmKsKaoShi::dcButTiJiao_Click()
+{
+    const Handling handling(this);
+    if (!examMode())
+        ShowExamResult();
+    else if (say(HandInText, ui::Buttons::YesNo, HandInTitle) == ui::Result::Yes)
+        HandInExamPaper();
+    FocusNavButton();
+}
+
+bool FrmKsKaoShi::HandInExamPaper()
+{
+    const int p = position();
+    // One hand-in at a time: a box of one may be open while the clock runs.
+    if (p < 1 || QuestionCount < 1 || m_handingIn || !examMode())
+        return false;
+    const QScopedValueRollback<bool> once(m_handingIn, true);
+
+    // The paper goes in as the server holds it.
+    if (storeWaitingAnswers() == Stored::Unreachable) {
+        say(RemoteDbErrorText);
+        return false;
+    }
+    double total = 0;
+    double earned = 0;
+    if (!judgePaper(&total, &earned)) {
+        say(RemoteDbErrorText);
+        return false;
+    }
+    CurrentExaminee.百分分 = total > 0 ? FixedText(earned / total * 100, 2).toFloat() : 0;
+
+    QString report;
+    {
+        const ui::BusyPointerGuard busy;
+        FinishExaminee(CurrentExaminee.考试人, CurrentExaminee.考类, CurrentExaminee.百分分);
+        report = MarkExaminee(CurrentExaminee.考试人, CurrentExaminee.考类);
+    }
+    if (!SortsAfterBlank(report)) {
+        // Still in exam mode: the paper can be handed in again.
+        say(NetworkFailedText);
+        return false;
+    }
+    say(report);
+    cmdNext->hide();
+    CmdBiaoJi->hide();
+    dcButTiJiao->setCaption(QStringLiteral("查看成绩"));
+    dcButMyExit->setCaption(QStringLiteral("退出"));
+    // The marking has written the rows: shown from the server again.
+    RequeryFlags[p] = 1;
+    GotoExamQuestion(p);
+    return true;
+}
+
+// Colours each question right or wrong and sums the points, on the set as
+// the server holds it. While the exam is open the set carries no right
+// answers: an answer is right when the server scored it the question's full
+// points.
+bool FrmKsKaoShi::judgePaper(double* total, double* earned)
+{
+    const int p = position();
+    try {
+        const ui::BusyPointerGuard busy;
+        if (std::any_of(RequeryFlags.begin(), RequeryFlags.end(), [](qint16 flag) { return flag > 0; })) {
+            RsSql.Requery();
+            ClearRequeryFlags();
+        }
+        RsSql.MoveFirst();
+        for (int n = 1; n <= QuestionCount; ++n) {
+            const double points = RsSql.toDouble(QStringLiteral("得分数"));
+            *total += points;
+            bool right = false;
+            if (SortsAfterBlank(RsSql.text(QStringLiteral("考试回答")))) {
+                right = RsSql.isNull(QStringLiteral("答案"))
+                    ? !RsSql.isNull(QStringLiteral("得分数")) && RsSql.toDouble(QStringLiteral("考试得分")) == points
+                    : reviewAnswerRight();
+            }
+            m_grid->colour(n, right ? QuestionGrid::Right : QuestionGrid::Wrong);
+            if (right)
+                *earned += points;
+            if (n < QuestionCount)
+                RsSql.MoveNext();
+        }
+        // The answer button writes to the row on screen.
+        RsSql.setAbsolutePosition(p);
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "HandInExamPaper", e);
+        return false;
+    }
+}
+
+void FrmKsKaoShi::ShowExamResult()
+{
+    if (!SortsAfterBlank(CurrentExaminee.考类) || !SortsAfterBlank(CurrentExaminee.考试人)) {
+        say(NoExamineeText);
+        return;
+    }
+    QString report;
+    {
+        const ui::BusyPointerGuard busy;
+        report = MarkExaminee(CurrentExaminee.考试人, CurrentExaminee.考类);
+    }
+    say(SortsAfterBlank(report) ? report : NetworkFailedText);
+}
