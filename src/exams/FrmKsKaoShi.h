@@ -134,6 +134,9 @@ private:
     void showQuestionPicture();
     void showGivenAnswer(int kind);
     qint16 GotoExamQuestion(int n);
+    // Reads the set again from the server and clears RequeryFlags. Throws
+    // db::Error.
+    void rereadSet();
     void FocusNavButton();
     int shownKind() const;
     int position() const;

@@ -186,9 +186,7 @@ qint16 FrmKsKaoShi::GotoExamQuestion(int n)
         return -1;
     try {
         if (RequeryFlags[n] > 0) {
-            const ui::BusyPointerGuard busy;
-            RsSql.Requery();
-            ClearRequeryFlags();
+            rereadSet();
             RsSql.setAbsolutePosition(n);
             if (ShowExamQuestion())
                 return qint16(n);
@@ -200,6 +198,22 @@ qint16 FrmKsKaoShi::GotoExamQuestion(int n)
     }
     say(RemoteDbErrorText);
     return -2;
+}
+
+void FrmKsKaoShi::rereadSet()
+{
+    const ui::BusyPointerGuard busy;
+    try {
+        RsSql.Requery();
+    } catch (const db::Error& e) {
+        // The set's own connection may have gone with the network meanwhile:
+        // read it on a new one.
+        db::logFault(lcRemoteDb(), "FrmKsKaoShi", e);
+        if (!OpenExamQuestions(RsSql))
+            throw;
+        RsSql.onMoveComplete = [this] { MoveComplete(); };
+    }
+    ClearRequeryFlags();
 }
 
 void FrmKsKaoShi::FocusNavButton()

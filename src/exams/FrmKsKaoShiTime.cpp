@@ -162,10 +162,8 @@ bool FrmKsKaoShi::judgePaper(double* total, double* earned)
     const int p = position();
     try {
         const ui::BusyPointerGuard busy;
-        if (std::any_of(RequeryFlags.begin(), RequeryFlags.end(), [](qint16 flag) { return flag > 0; })) {
-            RsSql.Requery();
-            ClearRequeryFlags();
-        }
+        if (std::any_of(RequeryFlags.begin(), RequeryFlags.end(), [](qint16 flag) { return flag > 0; }))
+            rereadSet();
         RsSql.MoveFirst();
         for (int n = 1; n <= QuestionCount; ++n) {
             const double points = RsSql.toDouble(QStringLiteral("得分数"));
