@@ -11,9 +11,11 @@
 --   * an examinee proves his category, number and password to read his
 --     question set and pictures and to store his login, answers, minutes and
 --     result.
--- brx reads 考类表, 考生表 without 密码 and 考题库 without 正确答案. While
--- an exam is open the examinee's reads carry no right answer (答案), no
--- explanation (解答) and no explanation picture: his answers are scored here.
+-- brx reads 考类表, 考生表 without 密码 and 考题库 without 正确答案 and
+-- 考试得分. While an exam is open the examinee's reads carry no right answer
+-- (答案), no explanation (解答), no explanation picture and no score of his
+-- answers, and he cannot have his set marked: his answers are scored here,
+-- and nothing tells him whether one was right before he has handed in.
 --
 -- A category's condition 条件串 is SQL that an administrator types. It never
 -- runs in here: the client runs "SELECT 发表号 FROM 总题库 <条件串> LIMIT n" as
@@ -132,8 +134,8 @@ $$;
 
 -- The examinee's question set as the exam window reads it: his 考题库 rows
 -- left-joined with 总题库, the first a_题数 (0 to 120) by 顺序号. 版本 is the
--- row's version for brx_exam_answer. 答案 and 解答 have no value until he has
--- handed in. No row for a wrong password.
+-- row's version for brx_exam_answer. 答案, 解答 and 考试得分 have no value
+-- until he has handed in. No row for a wrong password.
 CREATE FUNCTION brx_exam_questions(a_考类 text, a_考试人 text, a_密码 text, a_题数 integer)
 RETURNS TABLE (主键 integer, 考类 text, 顺序号 integer, 发表号 varchar, 考试人 text, 考试回答 varchar,
                考试得分 real, 考试时间 timestamp(0), 标记人 text, 附加 text, 用户号 varchar, 表情号 text,
@@ -142,7 +144,8 @@ RETURNS TABLE (主键 integer, 考类 text, 顺序号 integer, 发表号 varchar
                选E text, 图片 varchar, 答案 varchar, 解答 text, 图片2 varchar, 虚拟金 integer,
                答对数 integer, 答题数 integer, 得分数 real, 版本 text)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-  SELECT k.主键, k.考类, k.顺序号, q.发表号, k.考试人, k.考试回答, k.考试得分, k.考试时间, k.标记人,
+  SELECT k.主键, k.考类, k.顺序号, q.发表号, k.考试人, k.考试回答, CASE WHEN f.done THEN k.考试得分 END,
+         k.考试时间, k.标记人,
          k.附加, q.用户号, q.表情号, q.信誉度, q.位置, q.阶段, q.类别, q.性质, q.难度, q.试卷号, q.问题,
          q.答题秒数, q.选A, q.选B, q.选C, q.选D, q.选E, q.图片,
          CASE WHEN f.done THEN q.答案 END, CASE WHEN f.done THEN q.解答 END, q.图片2, q.虚拟金,
@@ -175,11 +178,11 @@ $$;
 -- An answer to one question of the examinee's set, scored here against the
 -- question's 答案 (no value reads as empty): 得分数 when equal, else 0. The
 -- row must still be at the version read (brx_exam_questions' 版本) and the
--- exam not finished. One row with the new version and the score; no row when
--- refused.
+-- exam not finished. One row with the new version (the score stays here until
+-- he has handed in); no row when refused.
 CREATE FUNCTION brx_exam_answer(a_考类 text, a_考试人 text, a_密码 text, a_主键 integer, a_版本 text,
                                 a_考试回答 text, a_考试时间 timestamp)
-RETURNS TABLE (版本 text, 考试得分 real)
+RETURNS TABLE (版本 text)
 LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
   UPDATE 考题库 k
   SET 考试回答 = $6,
@@ -190,7 +193,7 @@ LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
   WHERE k.主键 = $4 AND k.考类 = $1 AND k.考试人 = $2 AND k.xmin::text = $5
     AND EXISTS (SELECT 1 FROM 考生表 s
                 WHERE s.考类 = $1 AND s.考试人 = $2 AND s.密码 = $3 AND s.考毕否 = 0)
-  RETURNING k.xmin::text, k.考试得分
+  RETURNING k.xmin::text
 $$;
 
 -- ---- Question sets -------------------------------------------------------------
@@ -416,8 +419,8 @@ BEGIN
 END
 $$;
 
--- Marks one examinee: allowed to the examinee with his password (a_密码) or
--- to an administrator.
+-- Marks one examinee: allowed to the examinee with his password (a_密码) once
+-- he has handed in, or to an administrator.
 CREATE FUNCTION brx_exam_mark(a_考试人 text, a_考类 text, a_密码 text, 操作人 text, 操作人密码 text)
 RETURNS TABLE (总题数 integer, 总对数 integer, 知识题数 integer, 知识对数 integer, 判断题数 integer,
                判断对数 integer, 单选题数 integer, 单选对数 integer, 多选题数 integer, 多选对数 integer,
@@ -425,7 +428,9 @@ RETURNS TABLE (总题数 integer, 总对数 integer, 知识题数 integer, 知�
                总题分 real, 得分 real, 百分分 real)
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
-  IF NOT (a_密码 IS NOT NULL AND brx_exam_proven(a_考类, a_考试人, a_密码)) THEN
+  -- The examinee himself only once he has handed in: marks during the exam
+  -- would tell him which answers are right.
+  IF NOT (a_密码 IS NOT NULL AND brx_exam_finished(a_考类, a_考试人, a_密码)) THEN
     PERFORM brx_exam_require_admin(操作人, 操作人密码);
   END IF;
   RETURN QUERY SELECT * FROM brx_exam_mark_one(a_考类, a_考试人);
@@ -646,13 +651,13 @@ GRANT SELECT ON 考类表 TO brx;
 DO $$
 DECLARE
   t text;
-  hidden text;
+  hidden text[];
   cols text;
 BEGIN
-  FOR t, hidden IN VALUES ('考生表', '密码'), ('考题库', '正确答案') LOOP
+  FOR t, hidden IN VALUES ('考生表', '{密码}'::text[]), ('考题库', '{正确答案,考试得分}'::text[]) LOOP
     SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) INTO cols
     FROM pg_attribute
-    WHERE attrelid = t::regclass AND attnum > 0 AND NOT attisdropped AND attname <> hidden;
+    WHERE attrelid = t::regclass AND attnum > 0 AND NOT attisdropped AND attname <> ALL (hidden);
     EXECUTE format('GRANT SELECT (%s) ON %I TO brx', cols, t);
   END LOOP;
 END

@@ -99,7 +99,8 @@ FrmKsKaoShi::Stored FrmKsKaoShi::storeWaiting(int position)
         return Stored::Refused;
     m_grid->colour(position, QuestionGrid::Answered);
     if (position == this->position()) {
-        lblLabels[16]->setText(BoundText(double(result.score)));
+        // The server keeps the score to itself until the paper is in.
+        lblLabels[16]->clear();
         lblLabels[19]->setText(BoundText(ServerToday));
         lblLabels[12]->clear();
     }

@@ -123,21 +123,25 @@ bool FrmKsKaoShi::HandInExamPaper()
         say(RemoteDbErrorText);
         return false;
     }
+    // The server gives the right answers only once the exam is closed there:
+    // close it first (a failure has told why), then judge the set read
+    // again. The marking stores the server's own percentage.
+    {
+        const ui::BusyPointerGuard busy;
+        FinishExaminee(CurrentExaminee.考试人, CurrentExaminee.考类, CurrentExaminee.百分分);
+    }
     double total = 0;
     double earned = 0;
-    if (!judgePaper(&total, &earned)) {
-        say(RemoteDbErrorText);
-        return false;
-    }
-    CurrentExaminee.百分分 = total > 0 ? FixedText(earned / total * 100, 2).toFloat() : 0;
+    const bool judged = judgePaper(&total, &earned);
+    if (judged)
+        CurrentExaminee.百分分 = total > 0 ? FixedText(earned / total * 100, 2).toFloat() : 0;
 
     QString report;
     {
         const ui::BusyPointerGuard busy;
-        FinishExaminee(CurrentExaminee.考试人, CurrentExaminee.考类, CurrentExaminee.百分分);
         report = MarkExaminee(CurrentExaminee.考试人, CurrentExaminee.考类);
     }
-    if (!SortsAfterBlank(report)) {
+    if (!judged || !SortsAfterBlank(report)) {
         // Still in exam mode: the paper can be handed in again.
         say(NetworkFailedText);
         return false;
@@ -153,27 +157,20 @@ bool FrmKsKaoShi::HandInExamPaper()
     return true;
 }
 
-// Colours each question right or wrong and sums the points, on the set as
-// the server holds it. While the exam is open the set carries no right
-// answers: an answer is right when the server scored it the question's full
-// points.
+// Colours each question right or wrong and sums the points, on the set read
+// again from the server, which carries the right answers once the exam is
+// closed there.
 bool FrmKsKaoShi::judgePaper(double* total, double* earned)
 {
     const int p = position();
     try {
         const ui::BusyPointerGuard busy;
-        if (std::any_of(RequeryFlags.begin(), RequeryFlags.end(), [](qint16 flag) { return flag > 0; }))
-            rereadSet();
+        rereadSet();
         RsSql.MoveFirst();
         for (int n = 1; n <= QuestionCount; ++n) {
             const double points = RsSql.toDouble(QStringLiteral("得分数"));
             *total += points;
-            bool right = false;
-            if (SortsAfterBlank(RsSql.text(QStringLiteral("考试回答")))) {
-                right = RsSql.isNull(QStringLiteral("答案"))
-                    ? !RsSql.isNull(QStringLiteral("得分数")) && RsSql.toDouble(QStringLiteral("考试得分")) == points
-                    : reviewAnswerRight();
-            }
+            const bool right = SortsAfterBlank(RsSql.text(QStringLiteral("考试回答"))) && reviewAnswerRight();
             m_grid->colour(n, right ? QuestionGrid::Right : QuestionGrid::Wrong);
             if (right)
                 *earned += points;

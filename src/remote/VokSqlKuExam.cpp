@@ -556,7 +556,6 @@ ExamAnswerResult SaveExamAnswer(int key, const QString& version, const QString& 
         }
         out.status = 1;
         out.version = rs.text(QStringLiteral("版本"));
-        out.score = float(rs.toDouble(QStringLiteral("考试得分")));
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "SaveExamAnswer", e);
         out.status = -1;

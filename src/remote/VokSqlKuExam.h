@@ -124,8 +124,8 @@ bool ExtractRemoteQuestionPicture(const QString& questionId, const QString& path
 // 总题库: no value for a missing question), 考试人, 考试回答, 考试得分, 考试时间,
 // 标记人, 附加, 用户号, 表情号, 信誉度, 位置, 阶段, 类别, 性质, 难度, 试卷号, 问题,
 // 答题秒数, 选A … 选E, 图片, 答案, 解答, 图片2, 虚拟金, 答对数, 答题数, 得分数,
-// and last 版本, the row's version for SaveExamAnswer. 答案 and 解答 have no
-// value until his exam is finished: the server scores the answers. The
+// and last 版本, the row's version for SaveExamAnswer. 答案, 解答 and 考试得分
+// have no value until his exam is finished: the server scores the answers. The
 // recordset keeps its own connection (no command time-out) and re-reads the
 // set with Requery().
 // No rows for a wrong password. False on a failure (no message; logged).
@@ -134,8 +134,8 @@ bool OpenExamQuestions(db::Recordset& rows);
 // Stores CurrentExaminee's answer to one row of his set (主键 and the 版本 it
 // was read at), with 标记人 emptied and 考试时间 := at; the server scores it:
 // the question's 得分数 when the answer equals its 答案 exactly (no value reads
-// as ""), else 0.
-//   status 1: stored; version and score are the row's new values.
+// as ""), else 0. The score is not told while the exam is open.
+//   status 1: stored; version is the row's new one.
 //   status 0: refused: the row changed since it was read, is not his, or his
 //             exam is finished (re-read the set).
 //   status -1: the server could not be reached or failed (nothing stored).
@@ -143,7 +143,6 @@ bool OpenExamQuestions(db::Recordset& rows);
 struct ExamAnswerResult {
     int status = -1;
     QString version;
-    float score = 0;
 };
 ExamAnswerResult SaveExamAnswer(int key, const QString& version, const QString& answer, const QDateTime& at);
 
@@ -154,7 +153,8 @@ ExamAnswerResult SaveExamAnswer(int key, const QString& version, const QString& 
 // points and percentage in his row, and returns the report text; "" on any
 // failure (an empty set, a question missing from 总题库, the server), with
 // nothing written and no message. Allowed to the examinee himself (when he is
-// CurrentExaminee, with its password) and to administrators.
+// CurrentExaminee, with its password) once he has handed in, and to
+// administrators.
 QString MarkExaminee(const QString& examinee, const QString& category);
 
 // Ranks the category's examinees 1..n by 百分分 descending (no value last),

@@ -286,9 +286,12 @@ void TestExaminee::answers()
     const int key2 = rows.toInt(QStringLiteral("主键"));
 
     const QDateTime at = Now.addSecs(60);
+    auto score = [this](int key) {
+        return m_db->scalar(QStringLiteral("SELECT 考试得分 FROM 考题库 WHERE 主键 = ?"), {key}).toFloat();
+    };
     ExamAnswerResult r = SaveExamAnswer(key1, version1, QStringLiteral("B"), at);
     QCOMPARE(r.status, 1);
-    QCOMPARE(r.score, 2.0f);
+    QCOMPARE(score(key1), 2.0f);
     QVERIFY(r.version != version1);
     db::Recordset row = m_db->query(QStringLiteral("SELECT 考试回答, 考试得分, 考试时间, 标记人 FROM 考题库 WHERE 主键 = ?"), {key1});
     row.MoveFirst();
@@ -300,11 +303,12 @@ void TestExaminee::answers()
     QCOMPARE(SaveExamAnswer(key1, version1, QStringLiteral("C"), at).status, 0);
     r = SaveExamAnswer(key1, r.version, QStringLiteral("C"), at);
     QCOMPARE(r.status, 1);
-    QCOMPARE(r.score, 0.0f);
+    QCOMPARE(score(key1), 0.0f);
 
     rows.Requery();
     rows.MoveLast();
-    QCOMPARE(SaveExamAnswer(key2, rows.text(QStringLiteral("版本")), QStringLiteral("AB"), at).score, 0.0f);
+    QCOMPARE(SaveExamAnswer(key2, rows.text(QStringLiteral("版本")), QStringLiteral("AB"), at).status, 1);
+    QCOMPARE(score(key2), 0.0f);
 
     // Another examinee's row, or a finished exam: refused.
     const int otherKey = m_db->count(QStringLiteral("SELECT 主键 FROM 考题库 WHERE 考试人 = 'e2'"));

@@ -123,6 +123,10 @@ void TestExamMarking::examineeMarksHimself()
     CurrentExaminee.考类 = QStringLiteral("K");
     CurrentExaminee.考试人 = QStringLiteral("e1");
     CurrentExaminee.密码 = QStringLiteral("pw-e1");
+    // Not while his exam is open: the figures would tell him which answers
+    // are right.
+    QCOMPARE(MarkExaminee(QStringLiteral("e1"), QStringLiteral("K")), QString());
+    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 0));
     QVERIFY(MarkExaminee(QStringLiteral("e1"), QStringLiteral("K")).endsWith(QStringLiteral("= 100 分。")));
 
     // Not another examinee, and not with a wrong password.

@@ -79,6 +79,7 @@ void TestExamRights::secretsAreNotReadable_data()
     QTest::newRow("whole examinee rows") << QStringLiteral("SELECT * FROM 考生表") << true;
     QTest::newRow("answers of a set") << QStringLiteral("SELECT 考试回答 FROM 考题库") << false;
     QTest::newRow("right answers of a set") << QStringLiteral("SELECT 正确答案 FROM 考题库") << true;
+    QTest::newRow("scores of a set") << QStringLiteral("SELECT 考试得分 FROM 考题库") << true;
     QTest::newRow("categories") << QStringLiteral("SELECT * FROM 考类表") << false;
 }
 
@@ -206,8 +207,9 @@ void TestExamRights::examineeFunctionsNeedHisPassword()
                  .RecordCount(), 1);
 }
 
-// While his exam is open the examinee reads no right answer, explanation or
-// explanation picture of his set; once handed in he reviews them.
+// While his exam is open the examinee reads no right answer, explanation,
+// explanation picture or score of his set, nor has it marked; once handed in
+// he reviews them.
 void TestExamRights::rightAnswersOnlyAfterHandIn()
 {
     m_db->exec(QStringLiteral("UPDATE 总题库 SET 解答 = '因为 A', 图片 = 'jpg', 位图 = '\\x01', 图片2 = 'gif',"
@@ -225,9 +227,22 @@ void TestExamRights::rightAnswersOnlyAfterHandIn()
             .RecordCount();
     };
 
+    const db::Params row{m_db->scalar(QStringLiteral("SELECT 主键 FROM 考题库")),
+                         m_db->scalar(QStringLiteral("SELECT xmin::text FROM 考题库"))};
+    const db::Recordset answered = c.query(
+        QStringLiteral("SELECT * FROM brx_exam_answer(?::text, ?::text, ?::text, ?::integer, ?::text, 'A', localtimestamp)"),
+        his + row);
+    QCOMPARE(answered.RecordCount(), 1);
+    QCOMPARE(answered.fieldCount(), 1);   // the version alone, no score
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT 考试得分 FROM 考题库")).toFloat(), 1.0f);   // scored all the same
+    const QString mark = QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', '55', NULL, NULL)");
+    QVERIFY(fails(c, mark));
+
     db::Recordset open = set();
     QVERIFY(open.isNull(QStringLiteral("答案")));
     QVERIFY(open.isNull(QStringLiteral("解答")));
+    QVERIFY(open.isNull(QStringLiteral("考试得分")));
+    QCOMPARE(open.text(QStringLiteral("考试回答")), QStringLiteral("A"));
     QCOMPARE(open.text(QStringLiteral("问题")), QStringLiteral("q"));
     QCOMPARE(open.text(QStringLiteral("图片2")), QStringLiteral("gif"));   // the layout needs the type word
     QCOMPARE(picture(1), 1);
@@ -237,7 +252,9 @@ void TestExamRights::rightAnswersOnlyAfterHandIn()
     db::Recordset done = set();
     QCOMPARE(done.text(QStringLiteral("答案")), QStringLiteral("A"));
     QCOMPARE(done.text(QStringLiteral("解答")), QStringLiteral("因为 A"));
+    QCOMPARE(done.toDouble(QStringLiteral("考试得分")), 1.0);
     QCOMPARE(picture(2), 1);
+    QCOMPARE(c.query(mark).RecordCount(), 1);
 
     // Another examinee's finished exam opens nothing of this one.
     m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e2"), QStringLiteral("77"));

@@ -404,7 +404,7 @@ void TestFrmKsKaoShiTime::droppedNetwork()
     goTo(4);
     goTo(3);
     QCOMPARE(shownTicks(), QStringLiteral("C√"));
-    QCOMPARE(label(16)->text(), QStringLiteral("1"));
+    QCOMPARE(label(16)->text(), QString());   // the score stays on the server
     QCOMPARE(m_messages->count(), 0);
 }
 
