@@ -9,12 +9,14 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/db/Db.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DcButton.h"
 #include "platform/ui/LineShape.h"
 #include "platform/ui/Twips.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -112,6 +114,50 @@ void ApplyExamLayout(const QuestionControls& controls, ui::LineShape* divider, i
     divider->setPoints(t.LineB.X1, t.LineB.Y1, t.LineB.X2, t.LineB.Y2);
     PlacePictureBox(controls.picture, t.VokPicGif1);
     SetPictureSizes(controls.picture, t.VokPicGif1);
+}
+
+void LayoutAnswerControls(const AnswerControls& controls, int kind, const AnswerVerdict* review)
+{
+    constexpr int TypedTop = 8280;
+    constexpr int TypedLeft = 1800;
+    constexpr int AnswerTop = 8280;
+    constexpr int ChoiceAnswerLeft = 11880;
+    constexpr int TypedAnswerLeft = 5160;
+    constexpr int ReviewButtonTop = 8580;
+
+    ui::DcButton* answer = controls.answer;
+    ui::moveTwips(controls.typed, TypedLeft, TypedTop);
+    if (review) {
+        controls.next->hide();
+        controls.mark->hide();
+        controls.typed->hide();
+        ui::moveTwips(answer, ChoiceAnswerLeft, ReviewButtonTop);
+        answer->show();
+        if (review->right) {
+            answer->setBackColor(review->rightColour);
+            answer->setCaption(QStringLiteral("OK! ==> 下一题"));
+        } else {
+            answer->setBackColor(review->wrongColour);
+            answer->setCaption(QStringLiteral("[") + review->rightAnswer + QStringLiteral("]  下一题"));
+        }
+        return;
+    }
+    controls.typed->setVisible(kind >= 14);
+    ui::moveTwips(answer, kind >= 14 ? TypedAnswerLeft : ChoiceAnswerLeft, AnswerTop);
+    answer->setBackColor(controls.next->backColor());
+    answer->setCaption(QStringLiteral("提交此回答"));
+    answer->setVisible(kind > 7);
+    controls.next->show();
+    controls.mark->show();
+}
+
+void PlaceShownPicture(VokPicGif* picture)
+{
+    picture->raise();
+    if (picture->Gfd() >= VokPicGif::Big)
+        ui::moveTwips(picture, 0, 0);
+    else
+        ui::moveTwips(picture, StudyLayout.VokPicGif1.Left, StudyLayout.VokPicGif1.Top);
 }
 
 // ---- showing a question -----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/MessageService.h"
 
+#include <QColor>
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
@@ -24,6 +25,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QPainter;
 class QPushButton;
 class QWidget;
@@ -31,6 +33,7 @@ class RichTextBox;
 class VokPicGif;
 
 namespace ui {
+class DcButton;
 class LineShape;
 struct ControlRow;
 }
@@ -67,6 +70,31 @@ QChar OptionLetter(int i);
 // placed and hidden, the divider line's ends and the picture's place, sizes
 // and Visible.
 void ApplyExamLayout(const QuestionControls& controls, ui::LineShape* divider, int kind, bool picture);
+
+// The exam windows' answer controls.
+struct AnswerControls {
+    QLineEdit* typed = nullptr;         // TextHuiDa
+    ui::DcButton* answer = nullptr;     // ButHuiDa
+    ui::DcButton* next = nullptr;       // cmdNext
+    ui::DcButton* mark = nullptr;       // CmdBiaoJi
+};
+// What the answer button tells in review mode.
+struct AnswerVerdict {
+    bool right = false;
+    QString rightAnswer;   // 答案 as shown
+    QColor rightColour;
+    QColor wrongColour;
+};
+// The typed-answer box at its place, and the answer button: in the exam
+// "提交此回答" in the next button's colour, shown for kinds above 7 (the
+// others answer with their single tick), beside the typed-answer box that
+// kinds 14 and above show, with the next and mark buttons shown; in review
+// (a verdict given) alone and lower, green "OK! ==> 下一题" or red
+// "[answer]  下一题".
+void LayoutAnswerControls(const AnswerControls& controls, int kind, const AnswerVerdict* review);
+// After the picture control resized itself: to the front, at the window's
+// top-left corner when big or magnified, else at its place in the layout.
+void PlaceShownPicture(VokPicGif* picture);
 
 // ---- showing a question ------------------------------------------------------------
 

@@ -4,10 +4,8 @@
 
 #include "core/VokMain.h"
 #include "display/VokPicGif.h"
-#include "display/VokSetWeiZhi.h"
 #include "platform/db/DbLog.h"
 #include "platform/ui/DcButton.h"
-#include "platform/ui/Twips.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -112,12 +110,7 @@ bool FrmKsKaoShi::previewKey(QKeyEvent* event)
 
 void FrmKsKaoShi::VokPicGif1_BrxShowOk()
 {
-    VokPicGif* picture = m_question.picture;
-    picture->raise();
-    if (picture->Gfd() >= VokPicGif::Big)
-        ui::moveTwips(picture, 0, 0);
-    else
-        ui::moveTwips(picture, StudyLayout.VokPicGif1.Left, StudyLayout.VokPicGif1.Top);
+    PlaceShownPicture(m_question.picture);
     FocusNavButton();
 }
 

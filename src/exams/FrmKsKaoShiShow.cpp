@@ -13,7 +13,6 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/DcButton.h"
-#include "platform/ui/Twips.h"
 #include "remote/VokSqlKuExam.h"
 
 #include <QDir>
@@ -21,14 +20,6 @@
 #include <QLineEdit>
 
 namespace {
-
-// Places of the answer controls.
-constexpr int TypedTop = 8280;
-constexpr int TypedLeft = 1800;
-constexpr int AnswerTop = 8280;
-constexpr int ChoiceAnswerLeft = 11880;
-constexpr int TypedAnswerLeft = 5160;
-constexpr int ReviewButtonTop = 8580;
 
 const QString OptionColumns[] = {QStringLiteral("选A"), QStringLiteral("选B"), QStringLiteral("选C"),
                                  QStringLiteral("选D"), QStringLiteral("选E")};
@@ -116,30 +107,10 @@ void FrmKsKaoShi::loadQuestionTexts()
 void FrmKsKaoShi::LayoutExamQuestion(int kind, bool picture)
 {
     ApplyExamLayout(m_question, LineB, kind, picture);
-    ui::moveTwips(TextHuiDa, TypedLeft, TypedTop);
-    if (!examMode()) {
-        cmdNext->hide();
-        CmdBiaoJi->hide();
-        TextHuiDa->hide();
-        ui::moveTwips(ButHuiDa, ChoiceAnswerLeft, ReviewButtonTop);
-        ButHuiDa->show();
-        if (reviewAnswerRight()) {
-            ButHuiDa->setBackColor(m_grid->sample(QuestionGrid::Right)->backColor());
-            ButHuiDa->setCaption(QStringLiteral("OK! ==> 下一题"));
-        } else {
-            ButHuiDa->setBackColor(m_grid->sample(QuestionGrid::Wrong)->backColor());
-            ButHuiDa->setCaption(QStringLiteral("[") + lblLabels[18]->text() + QStringLiteral("]  下一题"));
-        }
-        return;
-    }
-    TextHuiDa->setVisible(kind >= 14);
-    ui::moveTwips(ButHuiDa, kind >= 14 ? TypedAnswerLeft : ChoiceAnswerLeft, AnswerTop);
-    ButHuiDa->setBackColor(cmdNext->backColor());
-    ButHuiDa->setCaption(QStringLiteral("提交此回答"));
-    // Kinds 0 to 7 are answered by their single tick.
-    ButHuiDa->setVisible(kind > 7);
-    cmdNext->show();
-    CmdBiaoJi->show();
+    const AnswerVerdict verdict{reviewAnswerRight(), lblLabels[18]->text(),
+                                m_grid->sample(QuestionGrid::Right)->backColor(),
+                                m_grid->sample(QuestionGrid::Wrong)->backColor()};
+    LayoutAnswerControls({TextHuiDa, ButHuiDa, cmdNext, CmdBiaoJi}, kind, examMode() ? nullptr : &verdict);
 }
 
 void FrmKsKaoShi::showQuestionPicture()

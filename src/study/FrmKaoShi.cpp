@@ -448,12 +448,7 @@ void FrmKaoShi::Activate()
 
 void FrmKaoShi::VokPicGif1_BrxShowOk()
 {
-    VokPicGif* picture = m_question.picture;
-    picture->raise();
-    if (picture->Gfd() >= VokPicGif::Big)
-        ui::moveTwips(picture, 0, 0);
-    else
-        ui::moveTwips(picture, StudyLayout.VokPicGif1.Left, StudyLayout.VokPicGif1.Top);
+    PlaceShownPicture(m_question.picture);
     FocusTestButton();
 }
 

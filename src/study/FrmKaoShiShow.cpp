@@ -6,26 +6,15 @@
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
 #include "display/VokPicGif.h"
-#include "display/VokSetWeiZhi.h"
 #include "platform/db/DbLog.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/DcButton.h"
-#include "platform/ui/LineShape.h"
-#include "platform/ui/Twips.h"
 #include "study/StudyMarking.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
-
-// Places of the answer controls.
-constexpr int TypedTop = 8280;
-constexpr int TypedLeft = 1800;
-constexpr int AnswerTop = 8280;
-constexpr int ChoiceAnswerLeft = 11880;
-constexpr int TypedAnswerLeft = 5160;
-constexpr int ReviewButtonTop = 8580;
 
 // A question deleted since the test was built shows in the tall question
 // box of the typed kinds, without options.
@@ -174,41 +163,9 @@ bool FrmKaoShi::reviewAnswerRight() const
 
 void FrmKaoShi::ArrangeTestControls(int kind, bool hasPicture)
 {
-    FillExamLayout(kind, hasPicture);
-    const StudyLayoutTable& t = StudyLayout;
-    PlaceControl(m_question.question, t.RichTextBox1, true);
-    for (int i = 0; i < 5; ++i) {
-        PlaceControl(m_question.options[i], t.optionBox(i), true);
-        PlaceControl(m_question.letters[i], t.optionLetter(i), true);
-        PlaceControl(m_question.ticks[i], t.optionMark(i), false);
-    }
-    for (QLabel* tick : m_question.ticks)
-        tick->hide();
-    LineB->setPoints(t.LineB.X1, t.LineB.Y1, t.LineB.X2, t.LineB.Y2);
-    PlacePictureBox(m_question.picture, t.VokPicGif1);
-    SetPictureSizes(m_question.picture, t.VokPicGif1);
-
-    ui::moveTwips(TextHuiDa, TypedLeft, TypedTop);
-    if (m_mode == Mode::Review) {
-        cmdNext->hide();
-        CmdBiaoJi->hide();
-        TextHuiDa->hide();
-        ui::moveTwips(ButHuiDa, ChoiceAnswerLeft, ReviewButtonTop);
-        ButHuiDa->show();
-        if (reviewAnswerRight()) {
-            ButHuiDa->setBackColor(dcButColor[Right]->backColor());
-            ButHuiDa->setCaption(QStringLiteral("OK! ==> 下一题"));
-        } else {
-            ButHuiDa->setBackColor(dcButColor[Wrong]->backColor());
-            ButHuiDa->setCaption(QStringLiteral("[") + lblLabels[18]->text() + QStringLiteral("]  下一题"));
-        }
-        return;
-    }
-    TextHuiDa->setVisible(kind >= 14);
-    ui::moveTwips(ButHuiDa, kind >= 14 ? TypedAnswerLeft : ChoiceAnswerLeft, AnswerTop);
-    ButHuiDa->setBackColor(cmdNext->backColor());
-    ButHuiDa->setCaption(QStringLiteral("提交此回答"));
-    ButHuiDa->setVisible(kind > 7);
-    cmdNext->show();
-    CmdBiaoJi->show();
+    ApplyExamLayout(m_question, LineB, kind, hasPicture);
+    const AnswerVerdict verdict{reviewAnswerRight(), lblLabels[18]->text(), dcButColor[Right]->backColor(),
+                                dcButColor[Wrong]->backColor()};
+    LayoutAnswerControls({TextHuiDa, ButHuiDa, cmdNext, CmdBiaoJi}, kind,
+                         m_mode == Mode::Review ? &verdict : nullptr);
 }
