@@ -162,6 +162,16 @@ void PlaceShownPicture(VokPicGif* picture)
 
 // ---- showing a question -----------------------------------------------------------------
 
+void HideQuestionArea(const QuestionControls& controls)
+{
+    for (int i = 0; i < 5; ++i) {
+        controls.options[i]->hide();
+        controls.letters[i]->hide();
+    }
+    controls.question->hide();
+    ResetTicks(controls.ticks);
+}
+
 void HideEmptyOptions(const QuestionControls& controls, int kind)
 {
     if (kind < 2 || kind > 13)

@@ -98,6 +98,9 @@ void PlaceShownPicture(VokPicGif* picture);
 
 // ---- showing a question ------------------------------------------------------------
 
+// Hides the question box, the option boxes, their letters and the ticks
+// (their captions back to "√"), before a question is laid out.
+void HideQuestionArea(const QuestionControls& controls);
 // Choice kinds 2 to 13: options C, D and E without text (plain text at or
 // before U+0008) are hidden with their letters. Other kinds are left alone.
 void HideEmptyOptions(const QuestionControls& controls, int kind);

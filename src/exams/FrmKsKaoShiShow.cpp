@@ -60,12 +60,7 @@ bool FrmKsKaoShi::ShowExamQuestion()
     }
     {
         const ui::BusyPointerGuard busy;
-        for (int i = 0; i < 5; ++i) {
-            m_question.options[i]->hide();
-            m_question.letters[i]->hide();
-        }
-        m_question.question->hide();
-        ResetTicks(m_question.ticks);
+        HideQuestionArea(m_question);
         TextHuiDa->hide();
         ButHuiDa->hide();
         CmdBiaoJi->setCaption(QStringLiteral("标记 ") + lblLabels[11]->text());
