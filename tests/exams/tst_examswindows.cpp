@@ -1,4 +1,4 @@
-// The exam administration windows open by name through the window launcher.
+// The exam windows open by name through the window launcher.
 #include "exams/ExamsWindows.h"
 #include "core/VokMain.h"
 #include "platform/ui/MessageRecorder.h"
@@ -23,7 +23,7 @@ private Q_SLOTS:
     void windowsOpenByName_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"FrmKsDengLu", "FrmKsLeibie", "FrmKsKaoSheng"})
+        for (const char* name : {"FrmKsDengLu", "FrmKsKaoShi", "FrmKsLeibie", "FrmKsKaoSheng"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void windowsOpenByName()
