@@ -241,6 +241,7 @@ void TestFrmKsKaoShi::layout_data()
     QTest::newRow("kind 2") << 3 << false << "ABCDE" << false << QString() << 0u << choice;
     QTest::newRow("kind 8") << 4 << false << "ABCDE" << false << QStringLiteral("提交此回答") << 16776960u << choice;
     QTest::newRow("kind 9") << 5 << false << "ABCD" << false << QStringLiteral("提交此回答") << 16776960u << choice;
+    QTest::newRow("kind 10") << 6 << false << "ABCDE" << false << QStringLiteral("提交此回答") << 16776960u << choice;
     QTest::newRow("kind 14") << 7 << false << "" << true << QStringLiteral("提交此回答") << 16776960u << QPoint(344, 552);
     QTest::newRow("kind 16") << 8 << false << "E" << true << QStringLiteral("提交此回答") << 16776960u << QPoint(344, 552);
     QTest::newRow("review right") << 4 << true << "ABCDE" << false << QStringLiteral("OK! ==> 下一题") << RightColour
