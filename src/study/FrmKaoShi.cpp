@@ -48,17 +48,7 @@ constexpr unsigned Lavender = 0xBA9EA0;        // 12230304
 constexpr unsigned PanelTeal = 0x808000;
 
 // The legend, in the order of dcButColor(0) … dcButColor(5).
-constexpr unsigned LegendColours[] = {16751432, 16744703, 16711680, 65280, 255, 8421504};
-const char16_t* const LegendCaptions[] = {u"未答题", u"已答题", u"标记题", u"正确题", u"错误题", u"无题"};
-const char* const LegendNumbers[] = {"6", "16", "26", "36", "46", "106"};
-
-// The question grid: four rows of thirty in the bottom panel.
-constexpr int GridColumns = 30;
-constexpr int GridRowTops[] = {80, 440, 800, 1160};
-constexpr int GridLeft = 120;
-constexpr int GridStep = 480;
-constexpr int GridButtonWidth = 495;
-constexpr int GridButtonHeight = 315;
+constexpr std::array<unsigned, 6> LegendColours = {16751432, 16744703, 16711680, 65280, 255, 8421504};
 
 const QString EmptyTestText = QStringLiteral("根据您设置的条件，【考题库】中无相关试题，请重新设置测试条件！");
 const QString LoadFailedText = QStringLiteral("读取模拟考试试题时出错，无法进行测试！");
@@ -197,34 +187,11 @@ void FrmKaoShi::createBottomPanel()
     FrameDaTi = ui::addControl<QWidget>(this, {QStringLiteral("FrameDaTi"), {}, {-60, 9220, 15360, 2040}});
     QWidget* p = FrameDaTi;
 
-    QFont gridFont(QStringLiteral("宋体"));
-    gridFont.setPointSizeF(10.5);
-    for (int n = 1; n <= MockTestRows::MaxRows; ++n) {
-        const int row = (n - 1) / GridColumns;
-        const int column = (n - 1) % GridColumns;
-        auto* button = addButton(p, {ui::arrayName(QStringLiteral("dcButton1"), n), QString::number(n),
-                                     {GridLeft + GridStep * column, GridRowTops[row], GridButtonWidth, GridButtonHeight},
-                                     {}, {.back = LegendColours[Unanswered]}},
-                                 nullptr);
-        button->setFont(gridFont);
-        button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QPushButton::clicked, this, [this, n] { dcButton1_Click(n); });
-        dcButton1[n] = button;
-    }
-
-    // The legend's captions stand as high as its buttons, centred beside them.
-    LabelTs1 = addLabel(p, {QStringLiteral("LabelTs1"), QStringLiteral("图例:"), {120, 1500, 660, GridButtonHeight}});
-    for (int k = 0; k < 6; ++k) {
-        const int left = 780 + 1500 * k;
-        dcButColor[k] = addButton(p, {ui::arrayName(QStringLiteral("dcButColor"), k), QString::fromLatin1(LegendNumbers[k]),
-                                      {left, 1500, GridButtonWidth, GridButtonHeight}, {}, {.back = LegendColours[k]}},
-                                  nullptr);
-        dcButColor[k]->setFont(gridFont);
-        dcButColor[k]->setFocusPolicy(Qt::NoFocus);
-        LabTuLi[k] = addLabel(p, {ui::arrayName(QStringLiteral("LabTuLi"), k), QString::fromUtf16(LegendCaptions[k]),
-                                  {left + 555, 1500, 900, GridButtonHeight}});
-    }
-    dcButColor[NoQuestion]->setEnabled(false);
+    m_grid = std::make_unique<QuestionGrid>(p, LegendColours, [this](int n) { dcButton1_Click(n); });
+    for (int n = 1; n <= MockTestRows::MaxRows; ++n)
+        dcButton1[n] = m_grid->button(n);
+    for (int k = 0; k < 6; ++k)
+        dcButColor[k] = m_grid->sample(QuestionGrid::Legend(k));
 
     const ui::Look handIn{.size = 12, .bold = true, .back = Teal};
     dcButTiJiao = addButton(p, {QStringLiteral("dcButTiJiao"), QStringLiteral("提交试卷"), {14550, 80, 750, 660}, {}, handIn},

@@ -17,6 +17,7 @@
 // FrmKaoShiAnswer.cpp (answering, timer, seal, hand-in and result).
 #pragma once
 
+#include "display/QuestionGrid.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FormBase.h"
 #include "study/MockTest.h"
@@ -26,6 +27,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -125,7 +127,7 @@ private:
     QuestionControls m_question;
     std::array<ui::DcButton*, MockTestRows::MaxRows + 1> dcButton1 = {};   // 1 … 120
     std::array<ui::DcButton*, 6> dcButColor = {};
-    std::array<QLabel*, 6> LabTuLi = {};
+    std::unique_ptr<QuestionGrid> m_grid;   // makes dcButton1, dcButColor and the legend
     std::array<QLabel*, 22> lblLabels = {};
     std::array<QLineEdit*, 8> txtFields = {};
     QLabel* Label本题 = nullptr;
@@ -134,7 +136,6 @@ private:
     QLabel* labTime1 = nullptr;
     QLabel* labTime2 = nullptr;
     QLabel* LabelHuiDa = nullptr;
-    QLabel* LabelTs1 = nullptr;
     QLabel* LabMyDaAn = nullptr;
     QLineEdit* TextHuiDa = nullptr;
     ui::DcButton* ButHuiDa = nullptr;
