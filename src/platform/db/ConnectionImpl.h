@@ -18,9 +18,10 @@ public:
     virtual int execute(const QString& sql, const Params& params) = 0;
     virtual void executeScript(const QString& sql) = 0;
     virtual QueryResult query(const QString& sql, const Params& params) = 0;
-    // Inserts a row and returns it as stored (with defaults and identity).
+    // Inserts a row and returns it as stored (with defaults and identity);
+    // keyColumn names the column that identifies the row.
     virtual QVector<Value> insertRow(const QString& table, const QStringList& cols, const Params& values,
-                                     const QVector<Column>& wanted) = 0;
+                                     const QVector<Column>& wanted, const QString& keyColumn) = 0;
     virtual void setTimeout(int seconds) = 0;
     // Columns of a table that hold date-times although their type says text
     // (the local bank keeps them as checked text).

@@ -109,7 +109,8 @@ public:
     static Connection create(const QString& path, const QString& password);
 
     Engine engine() const;
-    // Runs a statement; returns the number of rows it changed.
+    // Runs a statement; returns the number of rows it changed (on a view with
+    // INSTEAD OF triggers, the view's rows its triggers wrote).
     int execute(const QString& sql, const Params& params = {});
     // Runs a script of several statements without parameters.
     void executeScript(const QString& sql);

@@ -237,8 +237,9 @@ public:
     }
 
     QVector<Value> insertRow(const QString& table, const QStringList& cols, const Params& values,
-                             const QVector<Column>& wanted) override
+                             const QVector<Column>& wanted, const QString& keyColumn) override
     {
+        Q_UNUSED(keyColumn);   // RETURNING hands back the row as inserted
         const QString sql = insertStatement(table, cols);
         const QStringList names = columnNames(wanted);
         if (names.isEmpty()) {

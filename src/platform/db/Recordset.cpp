@@ -359,7 +359,7 @@ void Recordset::writeToTarget(const Target& t, const Change& ch)
         QVector<Column> wanted;
         for (int i : cols)
             wanted.push_back(m_columns[i]);
-        const QVector<Value> stored = m_conn->insertRow(t.table, names, values, wanted);
+        const QVector<Value> stored = m_conn->insertRow(t.table, names, values, wanted, t.key);
         for (int k = 0; k < cols.size() && k < stored.size(); ++k)
             m_rows[ch.row][cols[k]] = stored[k];
         if (m_keyed && &t == &m_targets.first())

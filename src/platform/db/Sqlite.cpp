@@ -8,6 +8,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace db {
 namespace {
 
@@ -303,7 +306,7 @@ QString quoted(const QString& s)
 
 class SqliteConnection final : public ConnectionImpl {
 public:
-    explicit SqliteConnection(sqlite3* db) : m_db(db) {}
+    explicit SqliteConnection(sqlite3* db) : m_db(db) { sqlite3_update_hook(m_db, &SqliteConnection::noteWrite, this); }
     ~SqliteConnection() override
     {
         m_statements.reset();
@@ -316,9 +319,14 @@ public:
     {
         Statement st(m_db, *m_statements, sql);
         st.bind(params);
+        m_writes.clear();
+        const int before = sqlite3_total_changes(m_db);
         while (st.step()) {
         }
-        return sqlite3_changes(m_db);
+        const int direct = sqlite3_changes(m_db);
+        if (direct > 0 || sqlite3_total_changes(m_db) == before)
+            return direct;
+        return rowsWrittenThroughView(sqlite3_total_changes(m_db) - before);
     }
 
     void executeScript(const QString& sql) override
@@ -348,15 +356,22 @@ public:
     }
 
     QVector<Value> insertRow(const QString& table, const QStringList& cols, const Params& values,
-                             const QVector<Column>& wanted) override
+                             const QVector<Column>& wanted, const QString& keyColumn) override
     {
         execute(insertStatement(table, cols), values);
         const QStringList names = columnNames(wanted);
         if (names.isEmpty())
             return {};
-        const QueryResult r = query(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                                        + table + QStringLiteral(" WHERE rowid = last_insert_rowid()"),
-                                    {});
+        const QString select = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
+        // A row given its key is read back by that key: the rows of a view are
+        // inserted by its triggers, which last_insert_rowid() does not see.
+        for (int i = 0; i < cols.size(); ++i) {
+            if (cols[i].compare(keyColumn, Qt::CaseInsensitive) == 0) {
+                const QueryResult r = query(select + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ?"), {values[i]});
+                return r.rows.isEmpty() ? QVector<Value>() : r.rows.first();
+            }
+        }
+        const QueryResult r = query(select + QStringLiteral(" WHERE rowid = last_insert_rowid()"), {});
         return r.rows.isEmpty() ? QVector<Value>() : r.rows.first();
     }
 
@@ -366,21 +381,67 @@ public:
 
     QStringList dateTextColumns(const QString& table) override
     {
-        const QueryResult r = query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+        const QueryResult r = query(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ?"), {table});
         if (r.rows.isEmpty())
             return {};
+        const QString sql = r.rows.first().value(1).toString();
+        QStringList definitions;
+        if (r.rows.first().value(0).toString() == QLatin1String("view")) {
+            // A view's columns keep the names they have in the tables it reads.
+            const QueryResult tables = query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"), {});
+            for (const QVector<Value>& t : tables.rows) {
+                if (sql.contains(t.value(0).toString()))
+                    definitions << t.value(1).toString();
+            }
+        } else {
+            definitions << sql;
+        }
         // The schema marks a date-time column by its format check.
         static const QRegularExpression re(QStringLiteral(R"((\S+) IS NULL OR \1 GLOB)"));
         QStringList cols;
-        auto it = re.globalMatch(r.rows.first().value(0).toString());
-        while (it.hasNext())
-            cols << it.next().captured(1);
+        for (const QString& definition : definitions) {
+            auto it = re.globalMatch(definition);
+            while (it.hasNext())
+                cols << it.next().captured(1);
+        }
         return cols;
     }
 
 private:
+    // Rows written per table and kind of change during the current statement.
+    struct Writes {
+        const char* table;
+        int op;
+        int rows;
+    };
+
+    static void noteWrite(void* self, int op, const char*, const char* table, sqlite3_int64)
+    {
+        std::vector<Writes>& writes = static_cast<SqliteConnection*>(self)->m_writes;
+        for (Writes& w : writes) {
+            if (w.table == table && w.op == op) {
+                ++w.rows;
+                return;
+            }
+        }
+        writes.push_back(Writes{table, op, 1});
+    }
+
+    // SQLite counts no row changed by a statement on a view; its INSTEAD OF
+    // triggers write the tables behind it, one row of each table they touch
+    // per row of the view. So the view's rows are the most rows of one kind
+    // any one table took (a REPLACE deletes and inserts the same row).
+    int rowsWrittenThroughView(int totalWritten) const
+    {
+        int most = 0;
+        for (const Writes& w : m_writes)
+            most = std::max(most, w.rows);
+        return most > 0 ? most : totalWritten;
+    }
+
     sqlite3* m_db;
     std::unique_ptr<StatementCache> m_statements = std::make_unique<StatementCache>();
+    std::vector<Writes> m_writes;
 };
 
 } // namespace

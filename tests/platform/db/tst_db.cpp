@@ -22,6 +22,32 @@ CREATE TABLE 试题 (
 CREATE TABLE 记录 (主键 INTEGER PRIMARY KEY AUTOINCREMENT, 发表号 TEXT, 回答 TEXT);
 )";
 
+// One logical table stored in two, behind a view that writes them through
+// INSTEAD OF triggers, as the local bank keeps its questions.
+const char* const LocalView = R"(
+CREATE TABLE 题头 (号 INTEGER PRIMARY KEY, 发表号 TEXT NOT NULL UNIQUE, 次数 INTEGER DEFAULT 0);
+CREATE TABLE 题身 (号 INTEGER PRIMARY KEY, 问题 TEXT,
+  日期 TEXT CHECK (日期 IS NULL OR 日期 GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'));
+CREATE VIEW 合题 AS SELECT 发表号, 次数,
+  (SELECT 问题 FROM 题身 WHERE 题身.号 = 题头.号) AS 问题,
+  (SELECT 日期 FROM 题身 WHERE 题身.号 = 题头.号) AS 日期 FROM 题头;
+CREATE TRIGGER 合题_增 INSTEAD OF INSERT ON 合题 BEGIN
+  INSERT INTO 题头 (发表号, 次数) VALUES (new.发表号, coalesce(new.次数, 0));
+  INSERT INTO 题身 (号, 问题, 日期) SELECT 号, new.问题, new.日期 FROM 题头 WHERE 发表号 = new.发表号;
+END;
+CREATE TRIGGER 合题_改头 INSTEAD OF UPDATE OF 发表号, 次数 ON 合题 BEGIN
+  UPDATE 题头 SET 发表号 = new.发表号, 次数 = new.次数 WHERE 发表号 = old.发表号;
+END;
+CREATE TRIGGER 合题_改身 INSTEAD OF UPDATE OF 问题, 日期 ON 合题 BEGIN
+  UPDATE 题身 SET 问题 = new.问题, 日期 = new.日期
+   WHERE 号 = (SELECT 号 FROM 题头 WHERE 发表号 IN (old.发表号, new.发表号));
+END;
+CREATE TRIGGER 合题_删 INSTEAD OF DELETE ON 合题 BEGIN
+  DELETE FROM 题身 WHERE 号 = (SELECT 号 FROM 题头 WHERE 发表号 = old.发表号);
+  DELETE FROM 题头 WHERE 发表号 = old.发表号;
+END;
+)";
+
 const char* const CentralTable = R"(
 CREATE TABLE 试题 (
   发表号 varchar(20) PRIMARY KEY,
@@ -71,6 +97,7 @@ private Q_SLOTS:
         {
             Connection c = Connection::create(path, QString::fromUtf8(LocalPassword));
             c.executeScript(QString::fromUtf8(LocalTable));
+            c.executeScript(QString::fromUtf8(LocalView));
         }
         m_local = localConnectionString(path, QString::fromUtf8(LocalPassword));
 
@@ -341,6 +368,67 @@ private Q_SLOTS:
         adds.setValue(QStringLiteral("发表号"), QStringLiteral("Q3"));
         adds.Update();
         QVERIFY(adds.toInt(QStringLiteral("主键")) > 2);
+    }
+
+    // SQLite reports no changed row for a statement on a view; the layer
+    // counts the rows its triggers wrote, so "0 rows" still means "no row".
+    void viewRowsAreCounted()
+    {
+        Connection c = Connection::open(m_local);
+        c.execute(QStringLiteral("DELETE FROM 合题"));
+        QCOMPARE(c.execute(QStringLiteral("INSERT INTO 合题 (发表号, 问题) VALUES ('V1', '一'), ('V2', '二')")), 2);
+        QCOMPARE(c.execute(QStringLiteral("UPDATE 合题 SET 次数 = 次数 + 1")), 2);
+        QCOMPARE(c.execute(QStringLiteral("UPDATE 合题 SET 次数 = 5, 问题 = '改' WHERE 发表号 = 'V1'")), 1);
+        QCOMPARE(c.execute(QStringLiteral("UPDATE 合题 SET 问题 = '无' WHERE 发表号 = 'V9'")), 0);
+        QCOMPARE(c.execute(QStringLiteral("INSERT OR IGNORE INTO 合题 (发表号) VALUES ('V1')")), 0);
+        QCOMPARE(c.execute(QStringLiteral("DELETE FROM 合题 WHERE 发表号 = 'V2'")), 1);
+        QCOMPARE(c.execute(QStringLiteral("DELETE FROM 合题 WHERE 发表号 = 'V2'")), 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM 题身")).toInt(), 1);
+        // A statement on a table counts as before.
+        QCOMPARE(c.execute(QStringLiteral("UPDATE 题头 SET 次数 = 0")), 1);
+    }
+
+    void recordsetEditsThroughView()
+    {
+        const QString cs = m_local;
+        Connection c = Connection::open(cs);
+        c.execute(QStringLiteral("DELETE FROM 合题"));
+        c.execute(QStringLiteral("INSERT INTO 合题 (发表号, 问题) VALUES ('V1', '一'), ('V2', '二')"));
+        Recordset rs = c.query(QStringLiteral("SELECT 发表号, 次数, 问题, 日期 FROM 合题 ORDER BY 发表号"));
+        rs.bindTable(QStringLiteral("合题"), QStringLiteral("发表号"));
+
+        // A new row comes back as stored, with the defaults its trigger gave.
+        rs.AddNew();
+        rs.setValue(QStringLiteral("发表号"), QStringLiteral("V3"));
+        rs.setValue(QStringLiteral("问题"), QStringLiteral("三"));
+        rs.Update();
+        QCOMPARE(rs.toInt(QStringLiteral("次数"), -1), 0);
+        QCOMPARE(rs.text(QStringLiteral("问题")), QStringLiteral("三"));
+
+        // A date column keeps its canonical form through the view.
+        rs.MoveFirst();
+        rs.setValue(QStringLiteral("日期"), QStringLiteral("2010-1-1"));
+        rs.setValue(QStringLiteral("次数"), 7);
+        rs.Update();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 日期 FROM 合题 WHERE 发表号 = 'V1'")).toString(),
+                 QStringLiteral("2010-01-01 00:00:00"));
+
+        // A row changed or deleted by another connection is not overwritten.
+        Connection::open(cs).execute(QStringLiteral("UPDATE 合题 SET 问题 = '别人改了' WHERE 发表号 = 'V1'"));
+        rs.setValue(QStringLiteral("问题"), QStringLiteral("我改的"));
+        QVERIFY_THROWS_EXCEPTION(Error, rs.Update());
+        rs.CancelUpdate();
+        rs.MoveNext();
+        Connection::open(cs).execute(QStringLiteral("DELETE FROM 合题 WHERE 发表号 = 'V2'"));
+        rs.setValue(QStringLiteral("次数"), 1);
+        QVERIFY_THROWS_EXCEPTION(Error, rs.Update());
+        rs.CancelUpdate();
+        QVERIFY_THROWS_EXCEPTION(Error, rs.Delete());
+
+        rs.MoveLast();
+        rs.Delete();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT group_concat(发表号) FROM 合题")).toString(), QStringLiteral("V1"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM 题身")).toInt(), 1);
     }
 
     void duplicateKeyFails_data() { engines(); }
