@@ -2,6 +2,7 @@
 
 #include "platform/db/Db.h"
 #include "core/VokJiaMiStr.h"
+#include "core/VokLocalLayout.h"
 #include "brx_settings.h"
 
 #include <QFile>
@@ -63,6 +64,7 @@ QString makeLocalBank(const QString& path, const QString& password, const QStrin
         db::Connection c = db::Connection::create(path, password);
         db::Transaction t(c);
         c.executeScript(schema);
+        CreateQuestionLayout(c);
         c.executeScript(rows);
         if (!enciphered.isEmpty()) {
             c.execute(QStringLiteral("UPDATE 版本表 SET SQL数据库 = ?, SQL串地址 = ? WHERE 软件ID = 'BrxTiKu100'"),

@@ -16,7 +16,8 @@ namespace tools {
 // leaves no file behind.
 QString makeLocalBank(const QString& path, const QString& password, const QString& centralConninfo = {});
 
-// The SQL scripts the bank is made from (embedded resources).
+// The SQL scripts the bank is made from (embedded resources); 总题库 comes
+// from the core's QuestionLayoutSql().
 QString localSchemaSql();
 QString localRowsSql();
 

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,19 @@
 namespace core_detail {
 
 inline constexpr int CommandTimeout = 15;
+
+// 总题库 is a view; the routines that write in bulk or on every answer write
+// the tables behind it directly (data/schema-questions.sql).
+inline const QString QuestionTable = QStringLiteral("总题库");
+inline const QString QuestionScopeTable = QStringLiteral("总题库_范围");     // 发表号, 试卷号, codes, 排序
+inline const QString QuestionCountTable = QStringLiteral("总题库_答题");     // 答题数, 答对数
+inline const QString QuestionKeyTable = QStringLiteral("总题库_随机");       // 随机数
+inline const QString QuestionBodyTable = QStringLiteral("总题库_正文");      // every other column
+inline const QString QuestionPictureTable = QStringLiteral("总题库_位图");   // 位图, 位图2
+inline const QStringList QuestionLayoutTables{QuestionScopeTable, QuestionCountTable, QuestionKeyTable,
+                                              QuestionBodyTable, QuestionPictureTable};
+// The key 题号 shared by the four tables, of the question whose 发表号 is the parameter.
+inline const QString QuestionKeyOfId = QStringLiteral("(SELECT 题号 FROM 总题库_范围 WHERE 发表号 = ?)");
 
 // A connection on LocalConnStr with the usual command time-out.
 db::Connection openLocal(int timeoutSeconds = CommandTimeout);

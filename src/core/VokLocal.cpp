@@ -49,17 +49,51 @@ QDateTime GetPaperAuditDate(const QString& paperNo)
     }
 }
 
+namespace {
+
+// The counters of 总题库 live in a table of their own, where the reset
+// changes the selected rows that are not at 0 already. Resetting every
+// question, it drops the table's order index and builds it again once, which
+// is cheaper than moving an index entry for every row.
+void resetQuestionCounts(db::Connection& c, const QString& condition, const QVector<QVariant>& values)
+{
+    const QString reset = QStringLiteral("UPDATE ") + QuestionCountTable
+        + QStringLiteral(" SET 答题数 = 0, 答对数 = 0 WHERE (答题数 IS NOT 0 OR 答对数 IS NOT 0)");
+    if (!condition.isEmpty()) {
+        c.execute(reset + QStringLiteral(" AND 题号 IN (SELECT 题号 FROM ") + QuestionScopeTable
+                      + QStringLiteral(" WHERE 发表号 IN (SELECT 发表号 FROM 总题库 WHERE ") + condition
+                      + QStringLiteral("))"),
+                  values);
+        return;
+    }
+    db::Transaction t(c);
+    db::Recordset indexes = c.query(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+        {QuestionCountTable});
+    for (indexes.MoveFirst(); !indexes.isEOF(); indexes.MoveNext())
+        c.execute(QStringLiteral("DROP INDEX ") + indexes.text(QStringLiteral("name")));
+    c.execute(reset);
+    for (indexes.MoveFirst(); !indexes.isEOF(); indexes.MoveNext())
+        c.executeScript(indexes.text(QStringLiteral("sql")));
+    t.commit();
+}
+
+} // namespace
+
 bool ResetAnswerCounts(const QString& table, const QString& condition, const QVector<QVariant>& values)
 {
     if (!isPlainName(table))
         return false;
-    const QString where = condition.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+    const bool everyRow = condition.trimmed().isEmpty();
+    const QString where = everyRow ? QString() : QStringLiteral(" WHERE ") + condition;
     try {
         db::Connection c = openLocal();
-        const db::Value n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + where, values);
-        if (n.toInt() <= 0)
+        if (!c.scalar(QStringLiteral("SELECT 1 FROM ") + table + where + QStringLiteral(" LIMIT 1"), values).isValid())
             return false;
-        c.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 答题数 = 0, 答对数 = 0") + where, values);
+        if (table == QuestionTable)
+            resetQuestionCounts(c, everyRow ? QString() : condition, values);
+        else
+            c.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 答题数 = 0, 答对数 = 0") + where, values);
         return true;
     } catch (const db::Error& e) {
         db::logFault(lcLocalDb(), "ResetAnswerCounts", e);
@@ -136,13 +170,18 @@ bool CountAnswer(const QString& dbPath, const QString& password, const QString& 
 {
     if (!isPlainName(table))
         return false;
+    // 总题库's counters are written in their own table, whatever else the
+    // question holds (texts, pictures).
+    const QString target = table == QuestionTable ? QuestionCountTable : table;
+    const QString row = table == QuestionTable ? QStringLiteral("题号 = ") + QuestionKeyOfId : QStringLiteral("发表号 = ?");
     try {
         db::Connection c = openLocalFile(dbPath, password);
         // A count without value stays without value (NULL + 1 is NULL).
         const int changed = c.execute(
-            QStringLiteral("UPDATE ") + table
+            QStringLiteral("UPDATE ") + target
                 + QStringLiteral(" SET 答题数 = 答题数 + 1, 答对数 = CASE WHEN ? <> 0 THEN 答对数 + 1 ELSE 答对数 END"
-                                 " WHERE 发表号 = ?"),
+                                 " WHERE ")
+                + row,
             {right ? 1 : 0, questionId});
         return changed > 0;
     } catch (const db::Error& e) {

@@ -88,9 +88,9 @@ int RenumberPaperQuestions(const QString& paperNo);
 // Random draws on the local bank: the random sort key of the questions in a
 // scope, and the current user's mock test in 考题库.
 
-// Gives every question in the scope its own fresh 随机数 in [0, 1). The number
-// of rows given a key, 0 for an empty scope, -1 on a failure (rows written
-// before it keep their new key).
+// Gives every question in the scope its own fresh 随机数 in [0, 1), in one
+// statement. The number of rows given a key, 0 for an empty scope, -1 on a
+// failure (no key changed then).
 int ShuffleQuestions(const ScopeClause& scope);
 
 // Draws a mock test of `size` questions (clamped to 15..120) with the lowest

@@ -34,7 +34,8 @@ bool giveOwned(const QString& table, const QString& newOwner)
 }
 
 // Rewrites the leading user number of `column` row by row, each row found by
-// its rowid. The prefix test is exact (no LIKE, whose case rules differ).
+// its rowid, so `table` is a table (总题库's columns are written in the table
+// that holds them). The prefix test is exact (no LIKE, whose case rules differ).
 int renameLeading(const QString& table, const QString& column, const QString& newOwner)
 {
     try {
@@ -75,7 +76,7 @@ int CountUserPapers(const QString& userNo)
 
 int CountUserQuestions(const QString& userNo)
 {
-    return countOwned(QStringLiteral("总题库"), userNo);
+    return countOwned(QuestionBodyTable, userNo);
 }
 
 bool GiveDefaultPapers(const QString& newOwner)
@@ -85,7 +86,7 @@ bool GiveDefaultPapers(const QString& newOwner)
 
 bool GiveDefaultQuestions(const QString& newOwner)
 {
-    return giveOwned(QStringLiteral("总题库"), newOwner);
+    return giveOwned(QuestionBodyTable, newOwner);
 }
 
 int RenameDefaultPaperIds(const QString& newOwner)
@@ -95,10 +96,10 @@ int RenameDefaultPaperIds(const QString& newOwner)
 
 int RenameDefaultPaperRefs(const QString& newOwner)
 {
-    return renameLeading(QStringLiteral("总题库"), QStringLiteral("试卷号"), newOwner);
+    return renameLeading(QuestionScopeTable, QStringLiteral("试卷号"), newOwner);
 }
 
 int RenameDefaultQuestionIds(const QString& newOwner)
 {
-    return renameLeading(QStringLiteral("总题库"), QStringLiteral("发表号"), newOwner);
+    return renameLeading(QuestionScopeTable, QStringLiteral("发表号"), newOwner);
 }

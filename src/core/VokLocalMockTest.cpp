@@ -5,10 +5,7 @@
 #include "core/VokMain.h"
 #include "platform/db/DbLog.h"
 
-#include <QRandomGenerator>
-
 #include <algorithm>
-#include <chrono>
 
 using namespace core_detail;
 
@@ -16,10 +13,19 @@ namespace {
 
 const QString MockTestMarker = QStringLiteral("模拟考试");
 
-// A single-precision value in [0, 1): 24 random bits are exact in a float.
-float drawKey(QRandomGenerator& rng)
+// The condition "题号 IN (…)" on the rows of the scope's questions in one of
+// 总题库's tables; none for the whole bank.
+QStringList scopeRows(const ScopeClause& scope)
 {
-    return static_cast<float>(rng.bounded(1u << 24)) / static_cast<float>(1u << 24);
+    if (scope.isWholeBank())
+        return {};
+    return {QStringLiteral("题号 IN (SELECT 题号 FROM ") + QuestionScopeTable + QStringLiteral(" WHERE ") + scope.condition
+            + QLatin1Char(')')};
+}
+
+QString whereAll(const QStringList& conditions)
+{
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
 void clearMockTestOn(db::Connection& c, const QString& userNo)
@@ -28,29 +34,46 @@ void clearMockTestOn(db::Connection& c, const QString& userNo)
     c.execute(QStringLiteral("UPDATE 用户表 SET 已用分钟 = 0, 考题号 = '' WHERE 用户号 = ?"), {userNo});
 }
 
+// No upper bound on the keys a draw looks at.
+constexpr double AnyKey = -1;
+
+// Inserts the user's test: the `count` questions of the scope with the lowest
+// random keys (below `bound` unless it is AnyKey), in ascending key order.
+// The keys are picked among the small rows of the random keys before anything
+// else of a question is read. The number of rows inserted.
+int insertDraw(db::Connection& c, const ScopeClause& scope, const QString& userNo, int count, double bound)
+{
+    QStringList conditions = scopeRows(scope);
+    db::Params params{userNo, ui::now()};
+    params += scope.params();
+    if (bound != AnyKey) {
+        conditions << QStringLiteral("随机数 < ?");
+        params << bound;
+    }
+    params << count;
+    const QString drawn = QStringLiteral("SELECT 题号, 随机数 FROM ") + QuestionKeyTable + whereAll(conditions)
+        + QStringLiteral(" ORDER BY 随机数 LIMIT ?");
+    return c.execute(QStringLiteral("INSERT INTO 考题库 (发表号, 考类, 考试人, 性质, 正确答案, 考试回答, 答题秒数, 得分数,"
+                                    " 考试得分, 考试时间, 标记人, 附加)"
+                                    " SELECT f.发表号, '无', ?, f.性质, z.答案, '', z.答题秒数, z.得分数, 0, ?, '', ''"
+                                    " FROM (")
+                         + drawn + QStringLiteral(") AS d JOIN ") + QuestionScopeTable
+                         + QStringLiteral(" AS f ON f.题号 = d.题号 JOIN ") + QuestionBodyTable
+                         + QStringLiteral(" AS z ON z.题号 = d.题号 ORDER BY d.随机数"),
+                     params);
+}
+
 } // namespace
 
 int ShuffleQuestions(const ScopeClause& scope)
 {
+    // One statement on the small rows of the random keys alone: every row its
+    // own draw of 24 random bits, a value in [0, 1) that a float holds exactly.
+    const QString sql = QStringLiteral("UPDATE ") + QuestionKeyTable
+        + QStringLiteral(" SET 随机数 = (random() & 16777215) / 16777216.0") + whereAll(scopeRows(scope));
     try {
         db::Connection c = openLocal();
-        const db::Recordset rows =
-            c.query(QStringLiteral("SELECT rowid FROM 总题库") + scope.whereClause(), scope.params());
-        const int n = rows.RecordCount();
-        if (n == 0)
-            return 0;
-
-        const auto seed = std::chrono::system_clock::now().time_since_epoch().count();
-        QRandomGenerator rng(static_cast<quint32>(seed ^ (seed >> 32)));
-
-        db::Recordset rs = rows;
-        const bool ok = walkInTransaction(c, [&] {
-            for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-                c.execute(QStringLiteral("UPDATE 总题库 SET 随机数 = ? WHERE rowid = ?"),
-                          {static_cast<double>(drawKey(rng)), rs.value(0)});
-            }
-        });
-        return ok ? n : -1;
+        return c.execute(sql, scope.params());
     } catch (const db::Error& e) {
         db::logFault(lcLocalDb(), "ShuffleQuestions", e);
         return -1;
@@ -60,7 +83,13 @@ int ShuffleQuestions(const ScopeClause& scope)
 bool BuildMockTest(const ScopeClause& scope, int size)
 {
     const int count = std::clamp(size, 15, 120);
-    ShuffleQuestions(scope);   // a failed shuffle still leaves keys to draw by
+    // A failed shuffle still leaves keys to draw by.
+    const int shuffled = ShuffleQuestions(scope);
+    // Right after the shuffle the keys are uniform in [0, 1): in a large scope
+    // the lowest `count` lie below 4 * count / shuffled but for odds too small
+    // to matter, and only those rows need sorting. Should the draw find fewer,
+    // it draws again from every key.
+    const double bound = shuffled >= 8 * count ? 4.0 * count / shuffled : AnyKey;
 
     const QString userNo = CurrentUser.用户号;
     try {
@@ -68,16 +97,10 @@ bool BuildMockTest(const ScopeClause& scope, int size)
         // The old test is replaced only when the new one is written whole.
         db::Transaction t(c);
         clearMockTestOn(c, userNo);
-
-        db::Params params{userNo, ui::now()};
-        params += scope.params();
-        params << count;
-        c.execute(QStringLiteral("INSERT INTO 考题库 (发表号, 考类, 考试人, 性质, 正确答案, 考试回答, 答题秒数, 得分数,"
-                                 " 考试得分, 考试时间, 标记人, 附加)"
-                                 " SELECT 发表号, '无', ?, 性质, 答案, '', 答题秒数, 得分数, 0, ?, '', ''"
-                                 " FROM 总题库")
-                      + scope.whereClause() + QStringLiteral(" ORDER BY 随机数 LIMIT ?"),
-                  params);
+        if (insertDraw(c, scope, userNo, count, bound) < count && bound != AnyKey) {
+            c.execute(QStringLiteral("DELETE FROM 考题库 WHERE 考试人 = ?"), {userNo});
+            insertDraw(c, scope, userNo, count, AnyKey);
+        }
         c.execute(QStringLiteral("UPDATE 用户表 SET 已用分钟 = 0, 考题号 = ? WHERE 用户号 = ?"), {MockTestMarker, userNo});
         t.commit();
     } catch (const db::Error& e) {

@@ -173,7 +173,7 @@ int RenumberPaperQuestions(const QString& paperNo)
         const bool ok = walkInTransaction(c, [&] {
             int order = 10;
             for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext(), order += 10) {
-                c.execute(QStringLiteral("UPDATE 总题库 SET 排序 = ? WHERE 发表号 = ?"),
+                c.execute(QStringLiteral("UPDATE ") + QuestionScopeTable + QStringLiteral(" SET 排序 = ? WHERE 发表号 = ?"),
                           {order, rs.text(QStringLiteral("发表号"))});
             }
         });

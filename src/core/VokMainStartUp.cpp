@@ -12,6 +12,7 @@
 #include "core/VokGeShi.h"
 #include "core/VokJiaMiStr.h"
 #include "core/VokLocal.h"
+#include "core/VokLocalLayout.h"
 #include "platform/ui/WindowLauncher.h"
 #include "brx_settings.h"
 
@@ -161,6 +162,17 @@ bool RunStartUp(const QString& programFolder)
     LocalDbPassword = QString::fromUtf8(brx::settings::LocalDbPassword);
     LocalConnStr = QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};Dbq=") + LocalDbPath
         + QStringLiteral(";Uid=admin;Pwd=") + LocalDbPassword + QLatin1Char(';');
+
+    // A bank of an earlier version keeps its questions in one table; they move
+    // into this version's layout before anything reads them.
+    const QuestionLayoutUpgrade upgrade = UpgradeQuestionLayout(LocalDbPath, LocalDbPassword);
+    if (upgrade.outcome == QuestionLayoutUpgrade::Failed) {
+        ui::MsgBox(QStringLiteral("数据库文件《") + LocalDbPath
+                   + QStringLiteral("》中的试题需要转换为本版本的存储格式，但转换没有完成，文件保持原样。") + crlf
+                   + QStringLiteral("原因：") + upgrade.reason + crlf + crlf
+                   + QStringLiteral("请关闭其他正在使用此文件的程序后重新启动本软件；如仍出错，请通知程序员！"));
+        return false;
+    }
 
     // 9. to 11. The shared records, the single-machine user, the start counter.
     // A bank that another program holds ends the start once its busy

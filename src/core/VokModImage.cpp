@@ -101,9 +101,9 @@ bool storePicture(db::Connection& c, const QString& questionId, qint16 which, Re
     QByteArray bytes;
     if (!read(bytes))
         return false;
-    const int changed = c.execute(
-        QStringLiteral("UPDATE 总题库 SET ") + pictureColumn(which) + QStringLiteral(" = ? WHERE 发表号 = ?"),
-        {bytes, questionId});
+    const int changed = c.execute(QStringLiteral("UPDATE ") + QuestionPictureTable + QStringLiteral(" SET ")
+                                      + pictureColumn(which) + QStringLiteral(" = ? WHERE 题号 = ") + QuestionKeyOfId,
+                                  {bytes, questionId});
     return changed > 0;
 }
 
@@ -173,7 +173,8 @@ bool ClearQuestionPictures(db::Connection& c, const QString& questionId, qint16 
     default:
         return false;
     }
-    return c.execute(QStringLiteral("UPDATE 总题库 SET ") + assignments + QStringLiteral(" WHERE 发表号 = ?"),
+    return c.execute(QStringLiteral("UPDATE ") + QuestionPictureTable + QStringLiteral(" SET ") + assignments
+                         + QStringLiteral(" WHERE 题号 = ") + QuestionKeyOfId,
                      {questionId})
            > 0;
 }

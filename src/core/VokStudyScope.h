@@ -8,7 +8,9 @@
 #include <QVector>
 
 // The scope as a condition on the rows of 总题库: one '?' per value, the
-// values in placeholder order. An empty condition is the whole bank.
+// values in placeholder order. An empty condition is the whole bank. It names
+// only the scope columns 试卷号, 位置, 阶段 and 类别, which the bulk routines
+// find in 总题库's scope table as well.
 struct ScopeClause {
     QString condition;
     QStringList values;

@@ -100,6 +100,9 @@ void LocalDataTest::addQuestion(const QString& id, const QString& paper, const Q
 {
     exec(QStringLiteral("INSERT INTO 总题库 (发表号, 试卷号, 性质, 信誉度, 图片, 图片2, 排序) VALUES (?, ?, ?, ?, ?, ?, ?)"),
          {id, paper, kind, mark, pic1, pic2, order});
+    // A new row takes the default mark; a mark without value is written over it.
+    if (mark.isNull())
+        exec(QStringLiteral("UPDATE 总题库 SET 信誉度 = NULL WHERE 发表号 = ?"), {id});
 }
 
 // ---- configuration row ----------------------------------------------------------
@@ -368,7 +371,19 @@ void LocalDataTest::answerCounts()
     QCOMPARE(scalar(QStringLiteral("SELECT 答题数 FROM 总题库 WHERE 发表号 = 'Q1'")).toInt(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT 答对数 FROM 总题库 WHERE 发表号 = 'Q2'")).toInt(), 4);
     QVERIFY(ResetAnswerCounts(QStringLiteral("总题库")));
-    QCOMPARE(scalar(QStringLiteral("SELECT SUM(答对数) + SUM(答题数) FROM 总题库")).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 答题数 IS NOT 0 OR 答对数 IS NOT 0")).toInt(), 0);
+    // The whole reset rebuilds the index of the study order 难点.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = '总题库_答题'"))
+                 .toInt(),
+             1);
+
+    // A question's picture takes no part in counting its answers.
+    const QByteArray picture(300 * 1024, 'p');
+    exec(QStringLiteral("UPDATE 总题库 SET 位图 = ? WHERE 发表号 = 'Q1'"), {picture});
+    QVERIFY(CountAnswer(LocalDbPath, LocalDbPassword, QStringLiteral("总题库"), QStringLiteral("Q1"), true));
+    QCOMPARE(scalar(QStringLiteral("SELECT 答题数 || '/' || 答对数 FROM 总题库 WHERE 发表号 = 'Q1'")).toString(),
+             QStringLiteral("1/1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT 位图 FROM 总题库 WHERE 发表号 = 'Q1'")).toByteArray(), picture);
 }
 
 void LocalDataTest::recordExistsAndCountRows()

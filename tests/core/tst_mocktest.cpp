@@ -20,6 +20,8 @@ private Q_SLOTS:
     void clampsTheSize_data();
     void clampsTheSize();
     void smallScopeDrawsAllInKeyOrder();
+    void largeScopeDrawsTheLowestKeys_data();
+    void largeScopeDrawsTheLowestKeys();
     void rowsCarryTheQuestion();
     void secondBuildReplacesTheFirst();
     void emptyScopeDrawsNothingButMarks();
@@ -138,6 +140,41 @@ void MockTestTest::smallScopeDrawsAllInKeyOrder()
         QVERIFY(keys[i - 1].toDouble() <= keys[i].toDouble());
     QCOMPARE(column(QStringLiteral("SELECT DISTINCT substr(发表号, 1, 2) FROM 考题库 WHERE 考试人 = ?"), {user()}),
              QStringList{"P1"});
+}
+
+void MockTestTest::largeScopeDrawsTheLowestKeys_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("keys as shuffled") << QString();
+    // Keys crowded into [0.5, 1) after the shuffle: none lies where a fresh
+    // shuffle puts the lowest ones, so the draw must look at every key.
+    QTest::newRow("keys crowded high")
+        << "CREATE TRIGGER brx_crowd AFTER UPDATE OF 随机数 ON 总题库_随机"
+           " BEGIN UPDATE 总题库_随机 SET 随机数 = 0.5 + new.随机数 / 2 WHERE 题号 = new.题号; END";
+}
+
+void MockTestTest::largeScopeDrawsTheLowestKeys()
+{
+    QFETCH(QString, trigger);
+    addQuestions(1500, QStringLiteral("P1"));
+    addQuestions(50, QStringLiteral("P2"));
+    if (!trigger.isEmpty())
+        local().execute(trigger);
+    CurrentUser.试卷号 = QStringLiteral("P1");
+    QVERIFY(BuildMockTest(BuildScopeWhere(), 120));
+
+    const QStringList drawn = column(QStringLiteral("SELECT k.发表号 FROM 考题库 k JOIN 总题库 q ON q.发表号 = k.发表号"
+                                                    " WHERE k.考试人 = ? ORDER BY k.主键"),
+                                     {user()});
+    const QStringList lowest =
+        column(QStringLiteral("SELECT 发表号 FROM 总题库 WHERE 试卷号 = 'P1' ORDER BY 随机数, 发表号 LIMIT 120"));
+    QCOMPARE(drawn.size(), 120);
+    QCOMPARE(QSet<QString>(drawn.cbegin(), drawn.cend()), QSet<QString>(lowest.cbegin(), lowest.cend()));
+    const QStringList keys = column(QStringLiteral("SELECT q.随机数 FROM 考题库 k JOIN 总题库 q ON q.发表号 = k.发表号"
+                                                   " WHERE k.考试人 = ? ORDER BY k.主键"),
+                                    {user()});
+    for (int i = 1; i < keys.size(); ++i)
+        QVERIFY(keys[i - 1].toDouble() <= keys[i].toDouble());
 }
 
 void MockTestTest::rowsCarryTheQuestion()

@@ -4,9 +4,11 @@
 #include "platform/db/Db.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/SingleInstance.h"
+#include "EarlierBank.h"
 #include "TempProgramFolder.h"
 #include "core/VokGeShi.h"
 #include "core/VokLocal.h"
+#include "core/VokLocalLayout.h"
 #include "core/VokMain.h"
 #include "platform/ui/WindowLauncher.h"
 #include "brx_settings.h"
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void bankHeldByAnotherProgram();
     void secondCopyIsRefused();
     void goodBankReachesMainWindow();
+    void earlierBankIsConvertedAtStart();
+    void failedConversionEndsTheStart();
 
 private:
     static QWidget* mainWindow();
@@ -217,6 +221,49 @@ void StartUpTest::goodBankReachesMainWindow()
     delete window;
     QVERIFY(RunStartUp(folder.path()));
     QCOMPARE(startCounter(folder), 2);
+}
+
+void StartUpTest::earlierBankIsConvertedAtStart()
+{
+    TempProgramFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+    QCOMPARE(makeEarlierQuestionTable(folder.connectionString()), QString());
+    db::Connection::open(folder.connectionString())
+        .execute(QStringLiteral("INSERT INTO 总题库 (发表号, 问题, 答题数) VALUES ('Q1', '题', 4)"));
+    db::clearPool();
+    ui::MessageRecorder messages;
+
+    QVERIFY(RunStartUp(folder.path()));
+    QCOMPARE(messages.count(), 0);
+    QVERIFY(mainWindow());
+    db::Connection c = db::Connection::open(folder.connectionString());
+    QCOMPARE(c.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = '总题库'")).toString(), QStringLiteral("view"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT 问题 || 答题数 FROM 总题库 WHERE 发表号 = 'Q1'")).toString(), QStringLiteral("题4"));
+}
+
+void StartUpTest::failedConversionEndsTheStart()
+{
+    TempProgramFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+    QCOMPARE(makeEarlierQuestionTable(folder.connectionString()), QString());
+    db::clearPool();
+    setQuestionLayoutConversionProbe([](db::Connection&) { throw db::Error(QStringLiteral("磁盘已满")); });
+    ui::MessageRecorder messages;
+
+    QVERIFY(!RunStartUp(folder.path()));
+    setQuestionLayoutConversionProbe({});
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text,
+             QStringLiteral("数据库文件《") + folder.bankPath()
+                 + QStringLiteral("》中的试题需要转换为本版本的存储格式，但转换没有完成，文件保持原样。\r\n原因：磁盘已满\r\n\r\n"
+                                  "请关闭其他正在使用此文件的程序后重新启动本软件；如仍出错，请通知程序员！"));
+    QVERIFY(!mainWindow());
+    // Nothing of the start touched the bank: not even the start counter.
+    QCOMPARE(startCounter(folder), 0);
+    QCOMPARE(db::Connection::open(folder.connectionString())
+                 .scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = '总题库'"))
+                 .toString(),
+             QStringLiteral("table"));
 }
 
 QTEST_MAIN(StartUpTest)

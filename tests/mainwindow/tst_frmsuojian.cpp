@@ -64,6 +64,8 @@ private Q_SLOTS:
 
     void compactsAndKeepsData_data();
     void compactsAndKeepsData();
+    void compactionKeepsTheQuestionLayout_data();
+    void compactionKeepsTheQuestionLayout();
     void buttonsReportTheOutcome_data();
     void buttonsReportTheOutcome();
     void missingBankTouchesNothing_data();
@@ -129,6 +131,57 @@ void TestFrmSuoJian::compactsAndKeepsData()
     QCOMPARE(c.scalar(QStringLiteral("SELECT 软件显示 FROM 版本表")).toString(), QStringLiteral("澜舟智苑综合培训系统"));
     QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(folderEntries(AppFolder).filter(QStringLiteral("TempOld")), QStringList());
+}
+
+// 总题库 is a view with INSTEAD OF triggers over tables of its own; the
+// compacted bank must hold all of it, and keep working through the view.
+void TestFrmSuoJian::compactionKeepsTheQuestionLayout_data()
+{
+    compactsAndKeepsData_data();
+}
+
+void TestFrmSuoJian::compactionKeepsTheQuestionLayout()
+{
+    QFETCH(int, method);
+    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
+    const QByteArray picture(200 * 1024, 'p');
+    auto schema = [] {
+        db::Recordset rs = db::Connection::open(LocalConnStr).query(
+            QStringLiteral("SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_master ORDER BY name"));
+        QStringList out;
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+            out << rs.value(0).toString();
+        return out;
+    };
+    auto rowsOf = [](const QString& table) {
+        return db::Connection::open(LocalConnStr).scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    };
+    const QStringList tables{QStringLiteral("总题库_范围"), QStringLiteral("总题库_答题"), QStringLiteral("总题库_随机"),
+                             QStringLiteral("总题库_正文"), QStringLiteral("总题库_位图")};
+    db::Connection::open(LocalConnStr)
+        .execute(QStringLiteral("UPDATE 总题库 SET 位图 = ?, 答题数 = 5, 答对数 = 2, 随机数 = 0.25 WHERE 发表号 = 'Q0003'"),
+                 {picture});
+    const QStringList before = schema();
+    QCOMPARE(before.filter(QStringLiteral("trigger 总题库_")).size(), 7);
+    db::clearPool();
+
+    QCOMPARE(run(LocalDbPath, LocalDbPassword), QString());
+
+    QCOMPARE(schema(), before);
+    for (const QString& table : tables)
+        QCOMPARE(rowsOf(table), 100);
+    db::Connection c = db::Connection::open(LocalConnStr);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT 位图 FROM 总题库 WHERE 发表号 = 'Q0003'")).toByteArray(), picture);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT 答题数 || '/' || 答对数 || '/' || 随机数 FROM 总题库 WHERE 发表号 = 'Q0003'"))
+                 .toString(),
+             QStringLiteral("5/2/0.25"));
+    // The triggers came along: writes through the view still reach every table.
+    QCOMPARE(c.execute(QStringLiteral("INSERT INTO 总题库 (发表号, 问题, 位图) VALUES ('N1', '新', x'01')")), 1);
+    for (const QString& table : tables)
+        QCOMPARE(rowsOf(table), 101);
+    QCOMPARE(c.execute(QStringLiteral("DELETE FROM 总题库 WHERE 发表号 IN ('N1', 'Q0003')")), 2);
+    for (const QString& table : tables)
+        QCOMPARE(rowsOf(table), 99);
 }
 
 void TestFrmSuoJian::buttonsReportTheOutcome_data()
