@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -22,7 +23,7 @@ void registerPair(const char* name, void (*routine)(benchmark::State&), void (*b
     for (const auto& [kind, fn] : {std::pair{"routine", routine}, std::pair{"baseline", baseline}}) {
         benchmark::RegisterBenchmark((std::string(name) + ":" + kind).c_str(), fn)
             ->Iterations(iterations)
-            ->Repetitions(3)
+            ->Repetitions(5)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
@@ -55,7 +56,17 @@ sqlite3* openBankFile(int flags)
     return db;
 }
 
+QString bankIn(const QString& folder)
+{
+    return folder + QStringLiteral("/BrxTiKu100.mdb");
+}
+
 namespace {
+
+QString password()
+{
+    return QString::fromUtf8(brx::settings::LocalDbPassword);
+}
 
 // Rich text of about the size questions have.
 QString rtf(const QString& body)
@@ -65,7 +76,7 @@ QString rtf(const QString& body)
            + body + QStringLiteral("\\par}");
 }
 
-void fill(db::Connection& c)
+void fillLarge(db::Connection& c)
 {
     QRandomGenerator rng(20240101);
     QByteArray picture(PictureBytes, '\0');
@@ -84,7 +95,7 @@ void fill(db::Connection& c)
         "INSERT INTO 总题库 (用户号, 信誉度, 位置, 阶段, 类别, 性质, 难度, 排序, 发表号, 试卷号, 问题, 问TXT,"
         " 选A, 选B, 选C, 选D, 选E, 答案, 解答, 图片, 位图, 答题数, 答对数, 得分数, 随机数)"
         " VALUES ('bench', ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, ?, ?, 1, 0)");
-    for (int n = 0; n < Papers * QuestionsPerPaper; ++n) {
+    for (int n = 0; n < Questions; ++n) {
         const int p = n / QuestionsPerPaper;
         const bool withPicture = n % PictureEvery == 0;
         const int answered = int(rng.bounded(20));
@@ -98,30 +109,38 @@ void fill(db::Connection& c)
                    withPicture ? QVariant(picture) : QVariant(), answered, int(rng.bounded(answered + 1))});
     }
     c.execute(QStringLiteral("INSERT INTO 用户表 (用户号, 密码, 信誉度) VALUES ('bench', '', 1)"));
+
+    c.executeScript(QStringLiteral("CREATE TABLE ") + QLatin1String(KeyTable)
+                    + QStringLiteral(" (键 INTEGER PRIMARY KEY, 数 REAL DEFAULT 0);"));
+    c.execute(QStringLiteral("INSERT INTO ") + QLatin1String(KeyTable) + QStringLiteral(" (键) SELECT 题号 FROM 总题库_范围"));
+    c.executeScript(QStringLiteral("CREATE TABLE ") + QLatin1String(ScopeTable)
+                    + QStringLiteral(" (试卷号 TEXT, 位置 TEXT, 阶段 TEXT, 类别 TEXT, 答对数 INTEGER, 答题数 INTEGER);"));
+    c.execute(QStringLiteral("INSERT INTO ") + QLatin1String(ScopeTable)
+              + QStringLiteral(" SELECT 试卷号, 位置, 阶段, 类别, 答对数, 答题数 FROM 总题库"));
     t.commit();
 }
 
-} // namespace
-
-QString largeBank()
+// Makes the program folder with its bank once; `fill` adds the rows.
+QString programFolder(const QString& name, const std::function<void(db::Connection&)>& fill)
 {
-    const QString dir = QStringLiteral(BRX_BENCH_DATA_DIR);
-    const QString path = dir + QStringLiteral("/bench-bank.mdb");
+    const QString folder = QStringLiteral(BRX_BENCH_DATA_DIR) + QLatin1Char('/') + name;
+    const QString path = bankIn(folder);
     if (QFile::exists(path))
-        return path;
+        return folder;
 
-    QDir().mkpath(dir);
-    const QString part = dir + QStringLiteral("/bench-bank.part");
-    QFile::remove(part);
-    const QString password = QString::fromUtf8(brx::settings::LocalDbPassword);
+    QDir().mkpath(folder + QStringLiteral("/TkPicS"));
+    QDir().mkpath(folder + QStringLiteral("/KsPicS"));
+    const QString part = folder + QStringLiteral("/bank.part");
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(part + QLatin1String(suffix));
     std::fprintf(stderr, "making the benchmark bank %s ...\n", qPrintable(path));
-    const QString error = tools::makeLocalBank(part, password);
+    const QString error = tools::makeLocalBank(part, password());
     if (!error.isEmpty()) {
         std::fprintf(stderr, "cannot make the benchmark bank: %s\n", qPrintable(error));
         return {};
     }
     try {
-        const QString connStr = db::localConnectionString(part, password);
+        const QString connStr = db::localConnectionString(part, password());
         {
             db::Connection c = db::Connection::open(connStr, 0);
             fill(c);
@@ -136,7 +155,19 @@ QString largeBank()
     QFile::remove(part + QStringLiteral("-shm"));
     if (!QFile::rename(part, path))
         return {};
-    return path;
+    return folder;
+}
+
+} // namespace
+
+QString largeBankFolder()
+{
+    return programFolder(QStringLiteral("large"), fillLarge);
+}
+
+QString emptyBankFolder()
+{
+    return programFolder(QStringLiteral("empty"), [](db::Connection&) {});
 }
 
 } // namespace bench

@@ -1,24 +1,27 @@
-// Core routines on a large local bank, each beside a baseline of plain SQL
-// doing the same work on the same file. Names are "<routine>:routine" and
-// "<routine>:baseline"; bench/run.sh prints the ratio of the two.
+// Core routines on a large local bank, each beside a baseline at the physical
+// limit of its work, measured in the same run on the same file. Names are
+// "<routine>:routine" and "<routine>:baseline"; bench/run.sh prints the ratio
+// of their medians and the medians themselves.
 #include "BenchBank.h"
 
-#include "platform/db/Db.h"
 #include "core/VokGeShi.h"
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
 #include "core/VokModImage.h"
 #include "core/VokStudyScope.h"
+#include "mainwindow/MainWindows.h"
+#include "platform/db/Db.h"
+#include "platform/ui/MessageRecorder.h"
 #include "brx_settings.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -27,6 +30,24 @@ const QString StudyColumns = QStringLiteral(
     " 选D, 选E, 图片, 答案, 解答, 图片2, 虚拟金, 答对数, 答题数, 得分数 FROM 总题库");
 
 constexpr int ExtractedPictures = 100;
+constexpr int CountedAnswers = 100;
+
+QString g_largeFolder;
+QString g_emptyFolder;
+QString g_pictureFolder;
+
+// The shared state as the routines find it after a start on the large bank,
+// with a user who has no current paper and no codes: the whole bank is the scope.
+void useLargeBank()
+{
+    LocalDbPath = bench::bankIn(g_largeFolder);
+    LocalDbPassword = QString::fromUtf8(brx::settings::LocalDbPassword);
+    LocalConnStr = db::localConnectionString(LocalDbPath, LocalDbPassword);
+    QuestionPicFolder = g_pictureFolder + QLatin1Char('/');
+    TempPicBase1 = QuestionPicFolder + QStringLiteral("MyTempTu01");
+    ResetCurrentUser();
+    CurrentUser.用户号 = QStringLiteral("bench");
+}
 
 db::Connection local()
 {
@@ -38,25 +59,26 @@ void fail(benchmark::State& state, const char* what)
     state.SkipWithError(what);
 }
 
-// ---- the random key -------------------------------------------------------------
+// The physical limit of a bulk write: one number for each of the 100,000
+// question keys, in a table of the key and the number alone.
+void keyTableBaseline(benchmark::State& state)
+{
+    for (auto _ : state) {
+        db::Connection c = local();
+        c.execute(QStringLiteral("UPDATE ") + QLatin1String(bench::KeyTable)
+                  + QStringLiteral(" SET 数 = (random() & 16777215) / 16777216.0"));
+    }
+}
+
+// ---- the random key, the mock test, the counters ------------------------------------
 
 void shuffleRoutine(benchmark::State& state)
 {
     for (auto _ : state) {
-        if (ShuffleQuestions(ScopeClause{}) != bench::Papers * bench::QuestionsPerPaper)
+        if (ShuffleQuestions(ScopeClause{}) != bench::Questions)
             return fail(state, "ShuffleQuestions failed");
     }
 }
-
-void shuffleBaseline(benchmark::State& state)
-{
-    for (auto _ : state) {
-        db::Connection c = local();
-        c.execute(QStringLiteral("UPDATE 总题库 SET 随机数 = (abs(random()) % 16777216) / 16777216.0"));
-    }
-}
-
-// ---- the mock test -------------------------------------------------------------------
 
 void mockTestRoutine(benchmark::State& state)
 {
@@ -66,32 +88,49 @@ void mockTestRoutine(benchmark::State& state)
     }
 }
 
-void mockTestBaseline(benchmark::State& state)
+void resetRoutine(benchmark::State& state)
 {
     for (auto _ : state) {
-        db::Connection c = local();
-        c.execute(QStringLiteral("UPDATE 总题库 SET 随机数 = (abs(random()) % 16777216) / 16777216.0"));
-        db::Transaction t(c);
-        c.execute(QStringLiteral("DELETE FROM 考题库 WHERE 考试人 = 'bench'"));
-        c.execute(QStringLiteral("UPDATE 用户表 SET 已用分钟 = 0, 考题号 = '' WHERE 用户号 = 'bench'"));
-        c.execute(QStringLiteral("INSERT INTO 考题库 (发表号, 考类, 考试人, 性质, 正确答案, 考试回答, 答题秒数, 得分数,"
-                                 " 考试得分, 考试时间, 标记人, 附加)"
-                                 " SELECT 发表号, '无', 'bench', 性质, 答案, '', 答题秒数, 得分数, 0,"
-                                 " '2024-01-01 08:00:00', '', '' FROM 总题库 ORDER BY 随机数 LIMIT 120"));
-        c.execute(QStringLiteral("UPDATE 用户表 SET 已用分钟 = 0, 考题号 = '模拟考试' WHERE 用户号 = 'bench'"));
-        t.commit();
+        state.PauseTiming();
+        // Every question answered, as after long study.
+        local().execute(QStringLiteral("UPDATE 总题库_答题 SET 答题数 = 题号 % 20 + 1, 答对数 = 题号 % 7"));
+        state.ResumeTiming();
+        if (!ResetAnswerCounts(QStringLiteral("总题库")))
+            return fail(state, "ResetAnswerCounts failed");
     }
 }
 
-// ---- the study query's first page ------------------------------------------------------
+// ---- one answer counted ------------------------------------------------------------------
+
+void countAnswers(benchmark::State& state, const QString& questionId)
+{
+    for (auto _ : state) {
+        for (int k = 0; k < CountedAnswers; ++k) {
+            if (!CountAnswer(LocalDbPath, LocalDbPassword, QStringLiteral("总题库"), questionId, k % 2 == 0))
+                return fail(state, "CountAnswer failed");
+        }
+    }
+}
+
+void countAnswerRoutine(benchmark::State& state)
+{
+    countAnswers(state, bench::questionId(0));   // with a picture
+}
+
+void countAnswerBaseline(benchmark::State& state)
+{
+    countAnswers(state, bench::questionId(1));   // without
+}
+
+// ---- the study query's first page --------------------------------------------------------
 
 void studyPageRoutine(benchmark::State& state)
 {
     for (auto _ : state) {
         const ScopeClause scope = BuildScopeWhere();
         const QString sql = StudyColumns + scope.whereClause() + BuildStudyOrder(QStringLiteral("难点"));
-        if (CountRows(sql, scope.params()) <= 0)
-            return fail(state, "empty study query");
+        if (CountRows(sql, scope.params()) != bench::Questions)
+            return fail(state, "the study query does not hold the whole bank");
         db::Recordset page = local().query(sql + QStringLiteral(" LIMIT 50"), scope.params());
         benchmark::DoNotOptimize(page.RecordCount());
     }
@@ -99,12 +138,13 @@ void studyPageRoutine(benchmark::State& state)
 
 void studyPageBaseline(benchmark::State& state)
 {
+    const QString table = QLatin1String(bench::ScopeTable);
     for (auto _ : state) {
         db::Connection c = local();
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 位置 LIKE '01%'")).toInt() <= 0)
-            return fail(state, "empty study query");
-        db::Recordset page =
-            c.query(StudyColumns + QStringLiteral(" WHERE 位置 LIKE '01%' ORDER BY 答对数, 答题数 DESC LIMIT 50"));
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() != bench::Questions)
+            return fail(state, "the scope table does not hold the whole bank");
+        db::Recordset page = c.query(QStringLiteral("SELECT * FROM ") + table
+                                     + QStringLiteral(" ORDER BY 答对数, 答题数 DESC LIMIT 50"));
         benchmark::DoNotOptimize(page.RecordCount());
     }
 }
@@ -167,32 +207,61 @@ void extractBaseline(benchmark::State& state)
     }
 }
 
+// ---- start-up ------------------------------------------------------------------------------
+
+void closeEverything()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        delete w;
+    // Every start derives the key anew, as a new process does.
+    db::clearPool();
+}
+
+// RunStartUp until the main window shows, on the program folder's bank.
+void startUp(benchmark::State& state, const QString& folder)
+{
+    ui::MessageRecorder messages;
+    for (auto _ : state) {
+        state.PauseTiming();
+        closeEverything();
+        state.ResumeTiming();
+        if (!RunStartUp(folder) || messages.count() > 0)
+            return fail(state, "start-up failed or showed a message");
+    }
+    // Not timed: the loop has ended.
+    closeEverything();
+    useLargeBank();
+}
+
+void startUpRoutine(benchmark::State& state)
+{
+    startUp(state, g_largeFolder);
+}
+
+void startUpBaseline(benchmark::State& state)
+{
+    startUp(state, g_emptyFolder);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The study and editing benchmarks build windows: widgets on the
-    // offscreen platform unless another one is asked for.
+    // The start-up, study and editing benchmarks build windows: widgets on
+    // the offscreen platform unless another one is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    RegisterMainWindows();
 
-    const QString bank = bench::largeBank();
-    if (bank.isEmpty())
-        return 1;
+    g_largeFolder = bench::largeBankFolder();
+    g_emptyFolder = bench::emptyBankFolder();
     QTemporaryDir pictures;
-    if (!pictures.isValid())
+    if (g_largeFolder.isEmpty() || g_emptyFolder.isEmpty() || !pictures.isValid())
         return 1;
-
-    LocalDbPath = bank;
-    LocalDbPassword = QString::fromUtf8(brx::settings::LocalDbPassword);
-    LocalConnStr = db::localConnectionString(LocalDbPath, LocalDbPassword);
-    QuestionPicFolder = pictures.path() + QLatin1Char('/');
-    TempPicBase1 = QuestionPicFolder + QStringLiteral("MyTempTu01");
-    ResetCurrentUser();
-    CurrentUser.用户号 = QStringLiteral("bench");
-    CurrentUser.位置 = QStringLiteral("01");
+    g_pictureFolder = pictures.path();
+    useLargeBank();
 
     // Reads the whole file once, so the first benchmark starts warm like the rest.
     try {
@@ -202,11 +271,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    bench::registerPair("ShuffleQuestions", shuffleRoutine, shuffleBaseline, 1);
-    bench::registerPair("BuildMockTest", mockTestRoutine, mockTestBaseline, 1);
+    bench::registerPair("ShuffleQuestions", shuffleRoutine, keyTableBaseline, 1);
+    bench::registerPair("BuildMockTest", mockTestRoutine, keyTableBaseline, 1);
+    bench::registerPair("ResetAnswerCounts", resetRoutine, keyTableBaseline, 1);
+    bench::registerPair("CountAnswer", countAnswerRoutine, countAnswerBaseline, 1);
     bench::registerPair("StudyQueryFirstPage", studyPageRoutine, studyPageBaseline, 5);
-    bench::registerPair("RecountAllPapers", recountRoutine, recountBaseline, 3);
+    bench::registerPair("RecountAllPapers", recountRoutine, recountBaseline, 1);
     bench::registerPair("ExtractQuestionPicture", extractRoutine, extractBaseline, 5);
+    bench::registerPair("StartUp", startUpRoutine, startUpBaseline, 1);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

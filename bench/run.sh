@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release folder of their own, runs them and prints
-# one line per routine: "<routine> ratio <routine time / baseline time>".
-# The large bank is made on the first run and kept in that folder; the remote
-# benchmarks run against a throwaway PostgreSQL server started here.
+# two lines per routine: "<routine> ratio <routine time / baseline time>" and
+# "<routine> median <routine time> ms, baseline <baseline time> ms".
+# The benchmark banks are made on the first run and kept in that folder; the
+# remote benchmarks run against a throwaway PostgreSQL server started here.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,8 +18,11 @@ trap stop_throwaway_postgres EXIT
 start_throwaway_postgres >/dev/null
 
 results="$build/bench-results.csv"
-"$build/bench/brx_bench" --benchmark_format=csv "$@" >"$results"
-QT_QPA_PLATFORM=offscreen "$build/bench/brx_bench_richtext" --benchmark_format=csv "$@" >>"$results"
+# Repetitions of all benchmarks run interleaved, so that a routine and its
+# baseline see the same load on a shared machine.
+"$build/bench/brx_bench" --benchmark_format=csv --benchmark_enable_random_interleaving=true "$@" >"$results"
+QT_QPA_PLATFORM=offscreen "$build/bench/brx_bench_richtext" --benchmark_format=csv \
+    --benchmark_enable_random_interleaving=true "$@" >>"$results"
 
 # Median real time of each benchmark, then routine over baseline.
 awk -F, '
@@ -37,5 +41,6 @@ awk -F, '
         printf "%s ratio %.2f\n", r, time[r, "routine"] / time[r, "baseline"]
       else
         printf "%s ratio n/a\n", r
+      printf "%s median %.1f ms, baseline %.1f ms\n", r, time[r, "routine"], time[r, "baseline"]
     }
   }' "$results"
