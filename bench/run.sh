@@ -43,4 +43,4 @@ awk -F, '
         printf "%s ratio n/a\n", r
       printf "%s median %.1f ms, baseline %.1f ms\n", r, time[r, "routine"], time[r, "baseline"]
     }
-  }' "$results"
+  }' "$results" | sort -s -k1,1

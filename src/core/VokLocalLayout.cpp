@@ -48,25 +48,51 @@ void copyInto(db::Connection& c, const QString& table)
               + list + QStringLiteral(" FROM ") + EarlierTable);
 }
 
-// Every earlier row must read back through the view with every column the
-// same, type and value, pictures byte for byte.
-void compareThroughView(db::Connection& c)
+// Every earlier row must be found again, each column in the table that now
+// holds it with the same type and value, pictures byte for byte; and the view
+// must show every question. One pass over each table.
+void compareWithEarlier(db::Connection& c)
 {
     const qint64 rows = rowCount(c, EarlierTable);
+    QStringList joins;
+    QStringList same;
+    for (const QString& table : QuestionLayoutTables) {
+        const QString alias = QStringLiteral("t%1").arg(joins.size());
+        joins << QStringLiteral(" JOIN ") + table + QLatin1Char(' ') + alias + QLatin1String(" ON ") + alias
+                + QStringLiteral(".题号 = o.rowid");
+        for (const QString& column : columnsOf(c, table)) {
+            if (column != QStringLiteral("题号"))
+                same << alias + QLatin1Char('.') + column + QStringLiteral(" IS o.") + column;
+        }
+    }
+    if (same.size() != columnsOf(c, EarlierTable).size())
+        throw db::Error(QStringLiteral("试题表的列与原试题表不符"));
+    const qint64 kept = c.scalar(QStringLiteral("SELECT count(*) FROM ") + EarlierTable + QStringLiteral(" o")
+                                 + joins.join(QString()) + QStringLiteral(" WHERE ") + same.join(QStringLiteral(" AND ")))
+                            .toLongLong();
+    if (kept != rows)
+        throw db::Error(QStringLiteral("转换后有 %1 道试题与原数据不符").arg(rows - kept));
     for (const QString& table : QuestionLayoutTables + QStringList{QuestionTable}) {
         if (rowCount(c, table) != rows)
             throw db::Error(QStringLiteral("转换后%1的记录数与原试题表不符").arg(table));
     }
-    QStringList same;
-    for (const QString& column : columnsOf(c, EarlierTable))
-        same << QStringLiteral("n.") + column + QStringLiteral(" IS o.") + column;
-    const qint64 differing =
-        c.scalar(QStringLiteral("SELECT count(*) FROM ") + EarlierTable
-                 + QStringLiteral(" AS o WHERE NOT EXISTS (SELECT 1 FROM 总题库 AS n WHERE n.发表号 = o.发表号 AND ")
-                 + same.join(QStringLiteral(" AND ")) + QStringLiteral(")"))
-            .toLongLong();
-    if (differing != 0)
-        throw db::Error(QStringLiteral("转换后有 %1 道试题与原数据不符").arg(differing));
+}
+
+// The earlier table's pages hold nothing the new tables do not hold too, so
+// they are freed without being overwritten (which would write the bank once
+// more).
+void dropEarlierTable(db::Connection& c)
+{
+    const QString restore =
+        QStringLiteral("PRAGMA secure_delete = ") + QString::number(c.scalar(QStringLiteral("PRAGMA secure_delete")).toInt());
+    c.execute(QStringLiteral("PRAGMA secure_delete = 0"));
+    try {
+        c.execute(QStringLiteral("DROP TABLE ") + EarlierTable);
+    } catch (const db::Error&) {
+        c.execute(restore);
+        throw;
+    }
+    c.execute(restore);
 }
 
 void convertOn(db::Connection& c)
@@ -77,8 +103,8 @@ void convertOn(db::Connection& c)
         copyInto(c, table);
     if (conversionProbe())
         conversionProbe()(c);
-    compareThroughView(c);
-    c.execute(QStringLiteral("DROP TABLE ") + EarlierTable);
+    compareWithEarlier(c);
+    dropEarlierTable(c);
 }
 
 } // namespace

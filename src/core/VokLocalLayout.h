@@ -28,8 +28,9 @@ struct QuestionLayoutUpgrade {
 };
 
 // Brings the bank to this version's layout. The conversion runs in one
-// transaction and commits only when every question reads back through the
-// new 总题库 exactly as it was stored, pictures byte for byte.
+// transaction and commits only when every question is found again with every
+// column as it was stored, pictures byte for byte, and 总题库 shows them all;
+// otherwise the file stays as it was.
 QuestionLayoutUpgrade UpgradeQuestionLayout(const QString& dbPath, const QString& password);
 
 // Tests only: runs inside a conversion after the rows are copied and before
