@@ -87,16 +87,6 @@ QStringList snapshot(const QString& connStr)
     return rows;
 }
 
-QStringList schemaOf(const QString& connStr)
-{
-    db::Recordset rs = db::Connection::open(connStr).query(
-        QStringLiteral("SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_master ORDER BY name"));
-    QStringList out;
-    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
-        out << rs.value(0).toString();
-    return out;
-}
-
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -389,7 +379,7 @@ private Q_SLOTS:
                  QStringLiteral("view"));
         QCOMPARE(db::Connection::open(cs).scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         // The layout is that of a new bank, and a second open leaves it be.
-        QCOMPARE(schemaOf(cs).filter(QStringLiteral("总题库")), schemaOf(m_new->connectionString()).filter(QStringLiteral("总题库")));
+        QCOMPARE(schemaEntries(cs).filter(QStringLiteral("总题库")), schemaEntries(m_new->connectionString()).filter(QStringLiteral("总题库")));
         QCOMPARE(UpgradeQuestionLayout(folder->bankPath(), folder->password()).outcome, QuestionLayoutUpgrade::Current);
         QCOMPARE(snapshot(cs), before);
     }

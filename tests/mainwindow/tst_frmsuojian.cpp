@@ -5,6 +5,7 @@
 #include "platform/ui/DcButton.h"
 #include "mainwindow/FrmSuoJian.h"
 #include "platform/ui/MessageRecorder.h"
+#include "EarlierBank.h"
 #include "TempProgramFolder.h"
 #include "core/VokMain.h"
 
@@ -145,14 +146,6 @@ void TestFrmSuoJian::compactionKeepsTheQuestionLayout()
     QFETCH(int, method);
     const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
     const QByteArray picture(200 * 1024, 'p');
-    auto schema = [] {
-        db::Recordset rs = db::Connection::open(LocalConnStr).query(
-            QStringLiteral("SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_master ORDER BY name"));
-        QStringList out;
-        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
-            out << rs.value(0).toString();
-        return out;
-    };
     auto rowsOf = [](const QString& table) {
         return db::Connection::open(LocalConnStr).scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
     };
@@ -161,13 +154,13 @@ void TestFrmSuoJian::compactionKeepsTheQuestionLayout()
     db::Connection::open(LocalConnStr)
         .execute(QStringLiteral("UPDATE 总题库 SET 位图 = ?, 答题数 = 5, 答对数 = 2, 随机数 = 0.25 WHERE 发表号 = 'Q0003'"),
                  {picture});
-    const QStringList before = schema();
+    const QStringList before = schemaEntries(LocalConnStr);
     QCOMPARE(before.filter(QStringLiteral("trigger 总题库_")).size(), 7);
     db::clearPool();
 
     QCOMPARE(run(LocalDbPath, LocalDbPassword), QString());
 
-    QCOMPARE(schema(), before);
+    QCOMPARE(schemaEntries(LocalConnStr), before);
     for (const QString& table : tables)
         QCOMPARE(rowsOf(table), 100);
     db::Connection c = db::Connection::open(LocalConnStr);

@@ -75,3 +75,13 @@ QString makeEarlierQuestionTable(const QString& connStr)
     }
     return {};
 }
+
+QStringList schemaEntries(const QString& connStr)
+{
+    db::Recordset rs = db::Connection::open(connStr).query(
+        QStringLiteral("SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_master ORDER BY name"));
+    QStringList out;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+        out << rs.value(0).toString();
+    return out;
+}

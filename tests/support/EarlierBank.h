@@ -5,7 +5,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Replaces the question tables and view of the bank with the earlier single
 // 总题库 table (empty) and its index. Empty text on success, else why not.
 QString makeEarlierQuestionTable(const QString& connStr);
+
+// Every schema object of the bank as "type name sql", by name: two banks with
+// the same list have the same layout.
+QStringList schemaEntries(const QString& connStr);
