@@ -611,7 +611,8 @@ void TestFrmShiJuan::renumber()
 
 void TestFrmShiJuan::renumberFailure()
 {
-    failOn(QStringLiteral("总题库"), QStringLiteral("UPDATE"));
+    // The renumbering writes the order numbers in the table of 总题库 that holds them.
+    failOn(QStringLiteral("总题库_范围"), QStringLiteral("UPDATE"));
     open();
     click(QStringLiteral("CommYouHua"));
     QCOMPARE(m_messages->texts().last(), QStringLiteral("[优化顺序号]时出错了，请联系程序员！"));
