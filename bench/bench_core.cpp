@@ -36,15 +36,21 @@ QString g_largeFolder;
 QString g_emptyFolder;
 QString g_pictureFolder;
 
-// The shared state as the routines find it after a start on the large bank,
-// with a user who has no current paper and no codes: the whole bank is the scope.
-void useLargeBank()
+// The large bank's paths as the routines find them after a start.
+void useLargeBankPaths()
 {
     LocalDbPath = bench::bankIn(g_largeFolder);
     LocalDbPassword = QString::fromUtf8(brx::settings::LocalDbPassword);
     LocalConnStr = db::localConnectionString(LocalDbPath, LocalDbPassword);
     QuestionPicFolder = g_pictureFolder + QLatin1Char('/');
     TempPicBase1 = QuestionPicFolder + QStringLiteral("MyTempTu01");
+}
+
+// ... with a user who has no current paper and no codes: the whole bank is
+// the scope.
+void useLargeBank()
+{
+    useLargeBankPaths();
     ResetCurrentUser();
     CurrentUser.用户号 = QStringLiteral("bench");
 }
@@ -217,20 +223,29 @@ void closeEverything()
     db::clearPool();
 }
 
-// RunStartUp until the main window shows, on the program folder's bank.
+// RunStartUp until the main window shows, on the program folder's bank. The
+// shared state that start-up sets is put back for the other benchmarks.
 void startUp(benchmark::State& state, const QString& folder)
 {
+    const CurrentUserRecord user = CurrentUser;
+    const QString remote = RemoteConnStr;
+    const QDateTime serverToday = ServerToday;
     ui::MessageRecorder messages;
     for (auto _ : state) {
         state.PauseTiming();
         closeEverything();
         state.ResumeTiming();
-        if (!RunStartUp(folder) || messages.count() > 0)
-            return fail(state, "start-up failed or showed a message");
+        if (!RunStartUp(folder) || messages.count() > 0) {
+            fail(state, "start-up failed or showed a message");
+            break;
+        }
     }
     // Not timed: the loop has ended.
     closeEverything();
-    useLargeBank();
+    useLargeBankPaths();
+    CurrentUser = user;
+    RemoteConnStr = remote;
+    ServerToday = serverToday;
 }
 
 void startUpRoutine(benchmark::State& state)
