@@ -38,7 +38,7 @@ qint64 rowCount(db::Connection& c, const QString& table)
     return c.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
 }
 
-// Each question keeps its rowid as 题号 in all four tables.
+// Each question keeps its rowid as 题号 in all five tables.
 void copyInto(db::Connection& c, const QString& table)
 {
     QStringList columns = columnsOf(c, table);
@@ -146,8 +146,8 @@ QuestionLayoutUpgrade UpgradeQuestionLayout(const QString& dbPath, const QString
             return result;
         }
         result.outcome = QuestionLayoutUpgrade::Converted;
-        // The log holds the whole bank twice now; fold it back while nothing
-        // else has the bank open.
+        // The log holds every question copied; fold it back into the file
+        // while nothing else has the bank open.
         c.executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
     } catch (const db::Error& e) {
         db::logFault(lcLocalDb(), "UpgradeQuestionLayout", e);
