@@ -92,8 +92,9 @@ CREATE TABLE 总题库_位图 (
     位图2      BLOB
 );
 
--- The paper scope, with the order of the paper inside it.
-CREATE INDEX 总题库_范围_试卷号 ON 总题库_范围 (试卷号, 排序, 发表号);
+-- The paper scope. A paper's questions come in the order they were added,
+-- as they did from the single table.
+CREATE INDEX 总题库_范围_试卷号 ON 总题库_范围 (试卷号);
 -- The study order 难点: fewest right answers first, then most answered.
 CREATE INDEX 总题库_答题_难点 ON 总题库_答题 (答对数, 答题数 DESC);
 
