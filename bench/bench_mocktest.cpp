@@ -2,7 +2,7 @@
 // over the whole bank, the mock-test window opened, each question shown by
 // its button and answered, then the hand-in and the result. The baseline is
 // plain SQL on the same file doing the same work: the random key and the
-// INSERT … SELECT of the core baseline, the joined query with the six rich
+// draw on the tables of 总题库 that hold them, the joined query with the six rich
 // texts of each row read into documents, 120 pairs of UPDATEs each in one
 // transaction, the result's sums and the hand-in.
 #include "BenchBank.h"
@@ -80,14 +80,18 @@ void mockTestBaseline(benchmark::State& state)
     for (auto _ : state) {
         sqlite3* db = bench::openBankFile(SQLITE_OPEN_READWRITE);
 
-        exec(db, QStringLiteral("UPDATE 总题库 SET 随机数 = (abs(random()) % 16777216) / 16777216.0"));
+        // The random key and the draw on the tables of 总题库 that hold them.
+        exec(db, QStringLiteral("UPDATE 总题库_随机 SET 随机数 = (random() & 16777215) / 16777216.0"));
         exec(db, QStringLiteral("BEGIN"));
         exec(db, QStringLiteral("DELETE FROM 考题库 WHERE 考试人 = 'bench'"));
         exec(db, QStringLiteral("UPDATE 用户表 SET 已用分钟 = 0, 考题号 = '' WHERE 用户号 = 'bench'"));
         exec(db, QStringLiteral("INSERT INTO 考题库 (发表号, 考类, 考试人, 性质, 正确答案, 考试回答, 答题秒数, 得分数,"
                                 " 考试得分, 考试时间, 标记人, 附加)"
-                                " SELECT 发表号, '无', 'bench', 性质, 答案, '', 答题秒数, 得分数, 0,"
-                                " '2024-01-01 08:00:00', '', '' FROM 总题库 ORDER BY 随机数 LIMIT 120"));
+                                " SELECT f.发表号, '无', 'bench', f.性质, z.答案, '', z.答题秒数, z.得分数, 0,"
+                                " '2024-01-01 08:00:00', '', ''"
+                                " FROM (SELECT 题号, 随机数 FROM 总题库_随机 ORDER BY 随机数 LIMIT 120) AS d"
+                                " JOIN 总题库_范围 AS f ON f.题号 = d.题号 JOIN 总题库_正文 AS z ON z.题号 = d.题号"
+                                " ORDER BY d.随机数"));
         exec(db, QStringLiteral("UPDATE 用户表 SET 已用分钟 = 0, 考题号 = '模拟考试' WHERE 用户号 = 'bench'"));
         exec(db, QStringLiteral("COMMIT"));
 

@@ -35,14 +35,22 @@ const QString QuestionTable = QStringLiteral("总题库");
 QString buildQuery()
 {
     QStringList select;
+    QStringList questionColumns{QStringLiteral("发表号")};
     for (const SourceColumn& c : Columns) {
+        const QString table = QString::fromUtf16(c.table);
         const QString column = QString::fromUtf16(c.column);
-        select << QString::fromUtf16(c.table) + QLatin1Char('.') + column + QStringLiteral(" AS ") + column;
+        select << table + QLatin1Char('.') + column + QStringLiteral(" AS ") + column;
+        if (table == QuestionTable)
+            questionColumns << column;
     }
     select << QStringLiteral("总题库.发表号 IS NOT NULL AS 有试题");
-    return QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
-           + QStringLiteral(" FROM 考题库 LEFT JOIN 总题库 ON 总题库.发表号 = 考题库.发表号"
-                            " WHERE 考题库.考试人 = ?"
+    // 总题库 is a view, and SQLite reads a view on the right of a LEFT JOIN
+    // whole: the test's own questions are picked out of it first.
+    return QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM 考题库 LEFT JOIN (SELECT ")
+           + questionColumns.join(QStringLiteral(", "))
+           + QStringLiteral(" FROM 总题库 WHERE 发表号 IN (SELECT 发表号 FROM 考题库 WHERE 考试人 = ?1)) AS 总题库"
+                            " ON 总题库.发表号 = 考题库.发表号"
+                            " WHERE 考题库.考试人 = ?1"
                             " ORDER BY abs(总题库.性质), 考题库.主键 LIMIT ")
            + QString::number(MockTestRows::MaxRows);
 }

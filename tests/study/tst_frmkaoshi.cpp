@@ -620,7 +620,8 @@ void TestFrmKaoShi::failedAnswerKeepsEverything()
     addQuestions(2);
     buildTest();
     makeWindow();
-    local().execute(QStringLiteral("CREATE TRIGGER brx_fail BEFORE UPDATE ON 总题库 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    // The answer counts are written in the table of 总题库 that holds them.
+    local().execute(QStringLiteral("CREATE TRIGGER brx_fail BEFORE UPDATE ON 总题库_答题 BEGIN SELECT RAISE(ABORT, 'no'); END"));
     QString description;
     try {
         local().execute(QStringLiteral("UPDATE 总题库 SET 答题数 = 1"));

@@ -137,8 +137,9 @@ void TestMockTestRows::answerWritesBothTables()
 void TestMockTestRows::failedAnswerWritesNeither_data()
 {
     QTest::addColumn<QString>("trigger");
+    // The answer counts are written in the table of 总题库 that holds them.
     QTest::newRow("question row fails")
-        << "CREATE TRIGGER brx_fail BEFORE UPDATE ON 总题库 BEGIN SELECT RAISE(ABORT, 'no'); END";
+        << "CREATE TRIGGER brx_fail BEFORE UPDATE ON 总题库_答题 BEGIN SELECT RAISE(ABORT, 'no'); END";
     QTest::newRow("test row fails")
         << "CREATE TRIGGER brx_fail BEFORE UPDATE ON 考题库 BEGIN SELECT RAISE(ABORT, 'no'); END";
 }
