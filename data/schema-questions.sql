@@ -19,8 +19,8 @@
 -- defaults of the logical table; a column left out of an INSERT (or given as
 -- NULL there) takes the default, as the triggers cannot tell the two apart.
 --
--- The view joins 总题库_范围 and 总题库_答题 (so that the study orders can
--- use their indexes) and reads the columns of the other tables through
+-- The view joins 总题库_范围, 总题库_答题 and 总题库_随机 (so that the study
+-- orders can use their indexes) and reads the columns of the other tables through
 -- correlated subqueries on 题号, so that a query reads texts and pictures
 -- only when it names them.
 --
@@ -95,8 +95,13 @@ CREATE TABLE 总题库_位图 (
 -- The paper scope. A paper's questions come in the order they were added,
 -- as they did from the single table.
 CREATE INDEX 总题库_范围_试卷号 ON 总题库_范围 (试卷号);
--- The study order 难点: fewest right answers first, then most answered.
+-- The study orders: 顺序 by the place in the paper, 难点 fewest right answers
+-- first, then most answered, 随机 by the random key. SQLite sorts a view's
+-- rows with every column read, rich texts included; an order an index gives
+-- reads only the rows it returns.
+CREATE INDEX 总题库_范围_顺序 ON 总题库_范围 (排序, 发表号);
 CREATE INDEX 总题库_答题_难点 ON 总题库_答题 (答对数, 答题数 DESC);
+CREATE INDEX 总题库_随机_随机数 ON 总题库_随机 (随机数);
 
 CREATE VIEW 总题库 AS SELECT
     (SELECT 用户号 FROM 总题库_正文 AS z WHERE z.题号 = f.题号) AS 用户号,
@@ -141,8 +146,8 @@ CREATE VIEW 总题库 AS SELECT
     (SELECT 审核日期 FROM 总题库_正文 AS z WHERE z.题号 = f.题号) AS 审核日期,
     (SELECT 评金员 FROM 总题库_正文 AS z WHERE z.题号 = f.题号) AS 评金员,
     (SELECT 虚拟金 FROM 总题库_正文 AS z WHERE z.题号 = f.题号) AS 虚拟金,
-    (SELECT 随机数 FROM 总题库_随机 AS r WHERE r.题号 = f.题号) AS 随机数
-FROM 总题库_范围 AS f JOIN 总题库_答题 AS a ON a.题号 = f.题号;
+    r.随机数 AS 随机数
+FROM 总题库_范围 AS f JOIN 总题库_答题 AS a ON a.题号 = f.题号 JOIN 总题库_随机 AS r ON r.题号 = f.题号;
 
 -- A new question: its rows in all five tables. An existing 题号 is reused, so
 -- that INSERT OR REPLACE replaces the question whole and OR IGNORE keeps it.

@@ -50,6 +50,13 @@ QDateTime readDate(const db::Recordset& rs, const QString& field, const QDateTim
 // transaction is committed either way. False when the walk failed.
 bool walkInTransaction(db::Connection& c, const std::function<void()>& walk);
 
+// Runs `statement`, which rewrites every row of one of 总题库's tables, in one
+// transaction: the table's indexes are dropped first and built again once,
+// which is cheaper than moving an index entry for every row. The rows
+// written.
+int rewriteWholeTable(db::Connection& c, const QString& table, const QString& statement,
+                      const db::Params& params = {});
+
 // Table and column names are put into SQL text: only plain names pass.
 bool isPlainName(const QString& name);
 

@@ -4,8 +4,6 @@
 #include "LocalAccess.h"
 #include "platform/db/DbLog.h"
 
-#include <QScopeGuard>
-
 using namespace core_detail;
 
 bool SetLocalPassword(const QString& userNo, const QString& password)
@@ -53,16 +51,8 @@ QDateTime GetPaperAuditDate(const QString& paperNo)
 
 namespace {
 
-// Pages the reset of every question may hold in memory: its one transaction
-// dirties the counter table and the rebuilt index whole (about 2 MB on a bank
-// of 100,000 questions, the engine's default cache), and pages that spill out
-// of the cache are written to the log twice.
-constexpr int ResetCacheKiB = 16384;
-
 // The counters of 总题库 live in a table of their own, where the reset
-// changes the selected rows that are not at 0 already. Resetting every
-// question, it drops the table's order index and builds it again once, which
-// is cheaper than moving an index entry for every row.
+// changes the selected rows that are not at 0 already.
 void resetQuestionCounts(db::Connection& c, const QString& condition, const QVector<QVariant>& values)
 {
     const QString reset = QStringLiteral("UPDATE ") + QuestionCountTable
@@ -74,25 +64,7 @@ void resetQuestionCounts(db::Connection& c, const QString& condition, const QVec
                   values);
         return;
     }
-    const int cacheSize = c.scalar(QStringLiteral("PRAGMA cache_size")).toInt();
-    c.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(ResetCacheKiB));
-    const auto restoreCache = qScopeGuard([&c, cacheSize] {
-        try {
-            c.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize));
-        } catch (const db::Error& e) {
-            db::logFault(lcLocalDb(), "ResetAnswerCounts", e);
-        }
-    });
-    db::Transaction t(c);
-    db::Recordset indexes = c.query(
-        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
-        {QuestionCountTable});
-    for (indexes.MoveFirst(); !indexes.isEOF(); indexes.MoveNext())
-        c.execute(QStringLiteral("DROP INDEX ") + indexes.text(QStringLiteral("name")));
-    c.execute(reset);
-    for (indexes.MoveFirst(); !indexes.isEOF(); indexes.MoveNext())
-        c.executeScript(indexes.text(QStringLiteral("sql")));
-    t.commit();
+    rewriteWholeTable(c, QuestionCountTable, reset);
 }
 
 } // namespace

@@ -73,6 +73,8 @@ int ShuffleQuestions(const ScopeClause& scope)
         + QStringLiteral(" SET 随机数 = (random() & 16777215) / 16777216.0") + whereAll(scopeRows(scope));
     try {
         db::Connection c = openLocal();
+        if (scope.isWholeBank())
+            return rewriteWholeTable(c, QuestionKeyTable, sql);
         return c.execute(sql, scope.params());
     } catch (const db::Error& e) {
         db::logFault(lcLocalDb(), "ShuffleQuestions", e);

@@ -5,6 +5,7 @@
 #include "EarlierBank.h"
 #include "TempProgramFolder.h"
 #include "core/VokLocalLayout.h"
+#include "core/VokStudyScope.h"
 #include "platform/db/Db.h"
 
 #include <QCryptographicHash>
@@ -422,6 +423,28 @@ private Q_SLOTS:
 
         // Opened again without the fault, the bank converts.
         QCOMPARE(UpgradeQuestionLayout(folder->bankPath(), folder->password()).outcome, QuestionLayoutUpgrade::Converted);
+    }
+
+    // SQLite sorts a view's rows with every column read, rich texts
+    // included: over the whole bank, the study buttons' orders must come from
+    // an index, so that the first page reads only its own rows.
+    void studyOrdersNeedNoSort_data()
+    {
+        QTest::addColumn<QString>("order");
+        for (const char* order : {"顺序", "难点", "随机", "用户"})
+            QTest::newRow(order) << QString::fromUtf8(order);
+    }
+    void studyOrdersNeedNoSort()
+    {
+        QFETCH(QString, order);
+        db::Recordset plan = db::Connection::open(m_new->connectionString())
+                                 .query(QStringLiteral("EXPLAIN QUERY PLAN SELECT 发表号, 问题, 选A, 解答, 位图 FROM 总题库")
+                                        + BuildStudyOrder(order) + QStringLiteral(" LIMIT 50"));
+        QStringList steps;
+        for (plan.MoveFirst(); !plan.isEOF(); plan.MoveNext())
+            steps << plan.text(QStringLiteral("detail"));
+        QVERIFY2(!steps.isEmpty(), "no plan");
+        QVERIFY2(steps.filter(QStringLiteral("TEMP B-TREE")).isEmpty(), qPrintable(steps.join(QStringLiteral("; "))));
     }
 
     void bankThatCannotOpenIsNotTouched()
