@@ -41,6 +41,19 @@ db::Connection owner(const ExamBank& bank)
     return db::Connection::open(bank.server->adminConninfo(), 0);
 }
 
+// The central bank and its administrator as the exam routines find them.
+// Set before every benchmark: the others, run interleaved, put in users of
+// their own.
+void useExamAdmin(const ExamBank& bank)
+{
+    RemoteConnStr = bank.server->conninfo();
+    ServerToday = QDateTime::currentDateTime();
+    ResetCurrentUser();
+    CurrentUser.用户号 = AdminAccount1();
+    CurrentUser.密码 = AdminPassword;
+    CurrentUser.信誉度 = 9;
+}
+
 // Made on first use: the server, the questions, the category, the examinees
 // with their sets, half of the answers right.
 ExamBank& examBank()
@@ -75,12 +88,7 @@ ExamBank& examBank()
             b.error = e.description();
             return b;
         }
-        RemoteConnStr = b.server->conninfo();
-        ServerToday = QDateTime::currentDateTime();
-        ResetCurrentUser();
-        CurrentUser.用户号 = AdminAccount1();
-        CurrentUser.密码 = AdminPassword;
-        CurrentUser.信誉度 = 9;
+        useExamAdmin(b);
         if (BuildCategorySets(Category, PerSet).questions != Examinees * PerSet) {
             b.error = QStringLiteral("the first build failed");
             return b;
@@ -98,6 +106,7 @@ bool ready(benchmark::State& state)
         state.SkipWithError(qPrintable(bank.error));
         return false;
     }
+    useExamAdmin(bank);
     return true;
 }
 
