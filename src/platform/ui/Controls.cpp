@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -39,7 +40,36 @@ QPalette::ColorRole backRole(const QWidget* w)
     return isTextBox(w) ? QPalette::Base : QPalette::Window;
 }
 
+// Runs the handler for a left press on the watched widget.
+class ClickFilter final : public QObject {
+public:
+    ClickFilter(QWidget* widget, std::function<void()> handler)
+        : QObject(widget)
+        , m_handler(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress
+            || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        m_handler();
+        return true;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
 } // namespace
+
+void onClick(QWidget* widget, std::function<void()> handler)
+{
+    new ClickFilter(widget, std::move(handler));
+}
 
 QString arrayName(const QString& name, int index)
 {

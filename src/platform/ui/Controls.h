@@ -8,17 +8,30 @@
 //       ...
 //   };
 //   for (const auto& row : rows) ui::addControl<QLabel>(this, row);
+//
+// A window that keeps its controls in members names the member and the
+// handler of the control's Click in the row, and addFormControls does the rest:
+//
+//   const ui::FormRow<FrmLogin, ui::DcButton> buttons[] = {
+//       {&FrmLogin::dcBut设置, {"dcBut设置", "设置参数", {360, 7260, 1500, 660}}, &FrmLogin::SettingsClick},
+//       ...
+//   };
+//   ui::addFormControls(this, this, buttons);
 #pragma once
 
 #include "platform/ui/Twips.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <type_traits>
 
 class QLineEdit;
 
@@ -102,6 +115,37 @@ QVector<W*> addControls(QWidget* parent, std::initializer_list<ControlRow> rows)
     for (const ControlRow& row : rows)
         made.append(addControl<W>(parent, row));
     return made;
+}
+
+// The Click of a control without a clicked signal (a label, a frame, a
+// picture): the handler runs when the left mouse button goes down on it, and
+// the press goes no further.
+void onClick(QWidget* widget, std::function<void()> handler);
+
+// A row of a window's table: the member that keeps the control and, when
+// the control has one, the handler of its Click.
+template <class Form, class W>
+struct FormRow {
+    W* Form::*member;
+    ControlRow row;
+    void (Form::*click)() = nullptr;
+};
+
+// Makes each row's control under parent, keeps it in the form's member and
+// connects its Click: a button's clicked signal, any other control's press.
+template <class Form, class W, std::size_t N>
+void addFormControls(Form* form, QWidget* parent, const FormRow<Form, W> (&rows)[N])
+{
+    for (const FormRow<Form, W>& r : rows) {
+        W* w = addControl<W>(parent, r.row);
+        form->*r.member = w;
+        if (!r.click)
+            continue;
+        if constexpr (std::is_base_of_v<QAbstractButton, W>)
+            QObject::connect(w, &QAbstractButton::clicked, form, r.click);
+        else
+            onClick(w, [form, click = r.click] { (form->*click)(); });
+    }
 }
 
 } // namespace ui

@@ -8,7 +8,7 @@ namespace ui {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonChoice {
     QMessageBox::StandardButton button;
     Result result;
     const char* caption;
@@ -16,13 +16,13 @@ struct ButtonSpec {
 
 // The buttons of each set in their on-screen order, with the captions the
 // Chinese platform showed (the mnemonic letters included).
-QList<ButtonSpec> buttonSpecs(Buttons buttons)
+QList<ButtonChoice> buttonChoices(Buttons buttons)
 {
-    const ButtonSpec ok{QMessageBox::Ok, Result::Ok, "确定"};
-    const ButtonSpec cancel{QMessageBox::Cancel, Result::Cancel, "取消"};
-    const ButtonSpec yes{QMessageBox::Yes, Result::Yes, "是(&Y)"};
-    const ButtonSpec no{QMessageBox::No, Result::No, "否(&N)"};
-    const ButtonSpec retry{QMessageBox::Retry, Result::Retry, "重试(&R)"};
+    const ButtonChoice ok{QMessageBox::Ok, Result::Ok, "确定"};
+    const ButtonChoice cancel{QMessageBox::Cancel, Result::Cancel, "取消"};
+    const ButtonChoice yes{QMessageBox::Yes, Result::Yes, "是(&Y)"};
+    const ButtonChoice no{QMessageBox::No, Result::No, "否(&N)"};
+    const ButtonChoice retry{QMessageBox::Retry, Result::Retry, "重试(&R)"};
     switch (buttons) {
     case Buttons::Ok: return {ok};
     case Buttons::OkCancel: return {ok, cancel};
@@ -72,31 +72,31 @@ public:
         box.setWindowTitle(request.title.isEmpty() ? applicationTitle() : request.title);
         box.setIcon(boxIcon(request.icon));
 
-        const QList<ButtonSpec> specs = buttonSpecs(request.buttons);
+        const QList<ButtonChoice> choices = buttonChoices(request.buttons);
         QMessageBox::StandardButtons standard;
-        for (const ButtonSpec& spec : specs)
-            standard |= spec.button;
+        for (const ButtonChoice& choice : choices)
+            standard |= choice.button;
         box.setStandardButtons(standard);
-        for (const ButtonSpec& spec : specs)
-            box.button(spec.button)->setText(QString::fromUtf8(spec.caption));
+        for (const ButtonChoice& choice : choices)
+            box.button(choice.button)->setText(QString::fromUtf8(choice.caption));
 
         const int defaultIndex =
-            (request.defaultButton >= 0 && request.defaultButton < specs.size()) ? request.defaultButton : 0;
-        box.setDefaultButton(specs.at(defaultIndex).button);
+            (request.defaultButton >= 0 && request.defaultButton < choices.size()) ? request.defaultButton : 0;
+        box.setDefaultButton(choices.at(defaultIndex).button);
 
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
-        for (const ButtonSpec& spec : specs) {
-            if (spec.button == clicked)
-                return spec.result;
+        for (const ButtonChoice& choice : choices) {
+            if (choice.button == clicked)
+                return choice.result;
         }
         // Closed without a button: read it as the box's way out, Cancel where
         // it has one, otherwise its last button (OK, No).
-        for (const ButtonSpec& spec : specs) {
-            if (spec.result == Result::Cancel)
+        for (const ButtonChoice& choice : choices) {
+            if (choice.result == Result::Cancel)
                 return Result::Cancel;
         }
-        return specs.last().result;
+        return choices.last().result;
     }
 };
 

@@ -16,12 +16,17 @@ constexpr const char* PixelsProperty = "brxTwipsPixels";
 
 int twipsToPixels(int twips)
 {
-    return int(std::lround(double(twips) / TwipsPerPixel));
+    return roundTwips(double(twips) / TwipsPerPixel);
 }
 
 int twipsToPixels(double twips)
 {
-    return int(std::lround(twips / TwipsPerPixel));
+    return roundTwips(twips / TwipsPerPixel);
+}
+
+int roundTwips(double twips)
+{
+    return int(std::nearbyint(twips));   // the default rounding mode: halves to even
 }
 
 QRect twipsRect(int left, int top, int width, int height)
@@ -70,6 +75,22 @@ QColor bgrColor(unsigned int bgr)
 unsigned int bgrNumber(const QColor& colour)
 {
     return unsigned(colour.red()) | (unsigned(colour.green()) << 8) | (unsigned(colour.blue()) << 16);
+}
+
+QColor oleColor(unsigned int value, const QPalette& palette)
+{
+    if (!(value & 0x80000000u))
+        return bgrColor(value);
+    switch (value & 0xFFu) {
+    case 5: return palette.color(QPalette::Base);            // window background
+    case 8: return palette.color(QPalette::Text);            // window text
+    case 13: return palette.color(QPalette::Highlight);
+    case 14: return palette.color(QPalette::HighlightedText);
+    case 16: return palette.color(QPalette::Dark);           // button shadow
+    case 18: return palette.color(QPalette::ButtonText);
+    case 20: return palette.color(QPalette::Light);          // button highlight
+    default: return palette.color(QPalette::Button);         // 15: button face
+    }
 }
 
 int vbButton(Qt::MouseButton button)

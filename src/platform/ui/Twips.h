@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QRect>
 
 class QWidget;
@@ -13,11 +14,15 @@ namespace ui {
 
 inline constexpr int TwipsPerPixel = 15;
 
-// The one rounding rule: twips to the nearest pixel. A whole number of twips
-// never lies exactly half-way between two pixels, so no tie rule is needed;
-// the layout tables' sizes (13360 twips → 891 pixels) read this way.
+// The one rounding rule, for pixels and whole twips alike: to the nearest
+// whole number, halves to the even neighbour (the original platform's
+// rounding). A whole number of twips never lies half-way between two pixels,
+// so twips to pixels is simply the nearest pixel: the layout tables' sizes
+// read this way (13360 twips → 891 pixels).
 int twipsToPixels(int twips);
 int twipsToPixels(double twips);
+// A computed place (1.6 times a size, a centre) in whole twips.
+int roundTwips(double twips);
 inline constexpr int pixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
 QRect twipsRect(int left, int top, int width, int height);
 
@@ -34,6 +39,10 @@ QRect twipsGeometry(const QWidget* widget);
 // &HBBGGRR (blue in the high byte) to a QColor and back.
 QColor bgrColor(unsigned int bgr);
 unsigned int bgrNumber(const QColor& colour);
+// A colour setting as the original stored it: &HBBGGRR, or with the high bit
+// set one of the system colours (&H8000000F button face, &H80000012 button
+// text …), taken from the palette.
+QColor oleColor(unsigned int value, const QPalette& palette);
 
 // Mouse button (1 left, 2 right, 4 middle) and shift state (1 Shift, 2 Ctrl,
 // 4 Alt) as the original handlers received them.

@@ -1,6 +1,8 @@
 #include "platform/ui/BusyPointer.h"
 
+#include <QDialog>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ui;
@@ -66,6 +68,70 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         setBusyPointer(false);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void windowPointerLeavesOtherWindowsAlone()
+    {
+        QWidget main;
+        auto* control = new QWidget(&main);
+        QWidget opened;
+        {
+            BusyPointerGuard busy(control);   // a control stands for its window
+            QCOMPARE(main.cursor().shape(), Qt::BusyCursor);
+            QVERIFY(busyPointerOn(&main));
+            QVERIFY(busyPointerOn());
+            QVERIFY(!busyPointerOn(&opened));
+            QCOMPARE(opened.cursor().shape(), Qt::ArrowCursor);
+            QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        }
+        QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!busyPointerOn());
+    }
+
+    void windowGetsItsOwnPointerBack()
+    {
+        QWidget main;
+        main.setCursor(Qt::PointingHandCursor);
+        setBusyPointer(&main, true);
+        setBusyPointer(&main, true);
+        QCOMPARE(main.cursor().shape(), Qt::BusyCursor);
+        setBusyPointer(&main, false);
+        QCOMPARE(main.cursor().shape(), Qt::PointingHandCursor);
+        setBusyPointer(&main, false);
+        QCOMPARE(main.cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void closedWindowLeavesNothingBehind()
+    {
+        auto* main = new QWidget;
+        setBusyPointer(main, true);
+        delete main;
+        QVERIFY(!busyPointerOn());
+    }
+
+    // Callers that name no window: the modal window in front takes it, and
+    // a clear ends it everywhere.
+    void withoutWindowTheModalWindowTakesIt()
+    {
+        QWidget main;
+        setBusyPointer(&main, true);
+        QDialog dialog;
+        bool overDialog = false;
+        bool wholeProgram = true;
+        QTimer::singleShot(0, &dialog, [&] {
+            BusyPointerGuard busy;
+            overDialog = busyPointerOn(&dialog);
+            wholeProgram = QGuiApplication::overrideCursor() != nullptr;
+            dialog.accept();
+        });
+        dialog.exec();
+        QVERIFY(overDialog);
+        QVERIFY(!wholeProgram);
+        QVERIFY(!busyPointerOn(&dialog));
+        QVERIFY(busyPointerOn(&main));
+        setBusyPointer(false);
+        QVERIFY(!busyPointerOn());
+        QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
     }
 
     void innerClearEndsTheBusyPointerAtOnce()
