@@ -5,7 +5,6 @@
 #include "display/VokSetWeiZhi.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 int AnswerShowSeconds = 0;
@@ -59,20 +58,13 @@ StudySize sizeForScreen(int widthPixels, int heightPixels)
     return Smallest;
 }
 
-// Twips to pixels, rounded to the nearest integer with halves to the even
-// neighbour (the default rounding mode).
-int measuredPixels(int twips)
-{
-    return static_cast<int>(std::nearbyint(double(twips) / ui::TwipsPerPixel));
-}
-
 } // namespace
 
 void AutoPickScreenLayout()
 {
     const QSize screen = ui::screenSizeTwips();
-    const int width = screen.width() > 0 ? measuredPixels(screen.width()) : 1920;
-    const int height = screen.height() > 0 ? measuredPixels(screen.height()) : 1080;
+    const int width = screen.width() > 0 ? ui::twipsToPixels(screen.width()) : 1920;
+    const int height = screen.height() > 0 ? ui::twipsToPixels(screen.height()) : 1080;
     const StudySize size = sizeForScreen(width, height);
     LayoutCode = size.code;
     StudyFormWidth = ui::pixelsToTwips(size.width);

@@ -14,15 +14,17 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 
-#include <cmath>
 #include <cstdlib>
 
 using ui::moveTwips;
+using ui::oleColor;
 using ui::placeTwips;
 using ui::resizeTwips;
+using ui::roundTwips;
 using ui::twipsGeometry;
 using ui::TwipsPerPixel;
 using ui::vbButton;
+using ui::vbButtons;
 using ui::vbKeyCode;
 using ui::vbShift;
 
@@ -43,12 +45,6 @@ constexpr int MaxWidthPixels = 1584;
 
 const QString NoPictureText = QStringLiteral("无图片");
 
-// Halves go to the even neighbour (the default rounding mode).
-int roundTwips(double twips)
-{
-    return int(std::nearbyint(twips));
-}
-
 // Stored settings are 16-bit numbers.
 int to16Bit(const QVariant& value)
 {
@@ -65,23 +61,6 @@ QString trimSpaces(const QString& text)
     while (last > first && text.at(last - 1) == u' ')
         --last;
     return text.mid(first, last - first);
-}
-
-// A colour as stored: &HBBGGRR, or a system colour when the high bit is set.
-QColor oleColor(quint32 value, const QPalette& palette)
-{
-    if (!(value & 0x80000000u))
-        return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-    switch (value & 0xFFu) {
-    case 5: return palette.color(QPalette::Base);            // window background
-    case 8: return palette.color(QPalette::Text);            // window text
-    case 13: return palette.color(QPalette::Highlight);
-    case 14: return palette.color(QPalette::HighlightedText);
-    case 16: return palette.color(QPalette::Dark);           // button shadow
-    case 18: return palette.color(QPalette::ButtonText);
-    case 20: return palette.color(QPalette::Light);          // button highlight
-    default: return palette.color(QPalette::Button);         // 15: button face
-    }
 }
 
 // The button pictures: a magnifier with a plus or a minus sign.
@@ -329,8 +308,8 @@ void VokPicGif::setBrxBianDa(bool value)
 {
     m_brxBianDa = value;
     Q_EMIT PropertyChanged(QStringLiteral("BrxBianDa"));
-    m_command1->setVisible(value);
-    m_command2->setVisible(value && m_gfd > Small);
+    m_command1->setVisible(value && m_hasPicture);
+    m_command2->setVisible(value && m_hasPicture && m_gfd > Small);
 }
 
 void VokPicGif::setBrxFangDa(bool value)
@@ -627,6 +606,7 @@ bool VokPicGif::LoadPicFile(const QString& rawPath)
     }
     if (!shown)
         showNoPicture();
+    m_hasPicture = shown;
 
     // A new file ends the magnification; the control keeps its big size.
     if (m_gfd > Big)
@@ -727,6 +707,11 @@ bool VokPicGif::BrxBegin()
 
 bool VokPicGif::BrxBigPic()
 {
+    // Nothing to enlarge: the host hears BrxShowOk and keeps its place.
+    if (!m_hasPicture) {
+        Q_EMIT BrxShowOk();
+        return true;
+    }
     const int bw = m_brxWidth9 * TwipsPerPixel;
     const int bh = m_brxHeight9 * TwipsPerPixel;
     const int cw = widthTwips();
@@ -768,7 +753,7 @@ void VokPicGif::PlaceZoomButtons()
     if (!m_command2->isHidden())
         m_command2->raise();
 
-    if (m_brxBianDa && (jpgOrBmp || !sizesEqual())) {
+    if (m_brxBianDa && m_hasPicture && (jpgOrBmp || !sizesEqual())) {
         m_command1->show();
         m_command2->setVisible(m_gfd > Small);
     } else {
@@ -779,6 +764,8 @@ void VokPicGif::PlaceZoomButtons()
 
 void VokPicGif::Command1_Click()
 {
+    if (!m_hasPicture)
+        return;
     const bool imageShown = !m_image1->isHidden();
     const bool playerShown = m_flash && !m_flash->isHidden();
     m_image1->hide();
@@ -872,7 +859,7 @@ void VokPicGif::Image1_MouseUp(int, int, double x, double y)
 // its bottom or right edge.
 void VokPicGif::PanBigImage()
 {
-    if (m_gfd < Magnified)
+    if (m_gfd < Magnified || !m_hasPicture)
         return;
     int dy = m_releaseY - m_pressY;
     int dx = m_releaseX - m_pressX;
@@ -920,10 +907,7 @@ bool VokPicGif::eventFilter(QObject* watched, QEvent* event)
 
 bool VokPicGif::forwardMouse(QMouseEvent* event, void (VokPicGif::*signal)(int&, int&, float&, float&))
 {
-    int button = vbButton(event->button());
-    if (event->type() == QEvent::MouseMove)
-        button = (event->buttons() & Qt::LeftButton ? 1 : 0) | (event->buttons() & Qt::RightButton ? 2 : 0)
-            | (event->buttons() & Qt::MiddleButton ? 4 : 0);
+    int button = event->type() == QEvent::MouseMove ? vbButtons(event->buttons()) : vbButton(event->button());
     int shift = vbShift(event->modifiers());
     float x = float(event->position().x() * TwipsPerPixel);
     float y = float(event->position().y() * TwipsPerPixel);

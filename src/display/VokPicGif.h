@@ -72,7 +72,10 @@ public:
     void setBorderStyle(int style);
     Q_INVOKABLE void Refresh();
 
-    // Small size, state 1; big size, state 2. Both always give true.
+    // Small size, state 1; big size, state 2. Both always give true. While
+    // "无图片" shows there is nothing to enlarge: BrxBigPic keeps the size and
+    // state (and still raises BrxShowOk), the zoom buttons stay hidden and
+    // neither a press nor a pan does anything.
     Q_INVOKABLE bool BrxBegin();
     Q_INVOKABLE bool BrxBigPic();
 
@@ -228,6 +231,8 @@ private:
     int m_releaseX = 0;
     int m_releaseY = 0;
 
+    // False while the label "无图片" shows: nothing to enlarge, magnify or pan.
+    bool m_hasPicture = false;
     bool m_settingSize = false;
     bool m_surfacePressed = false;
 };

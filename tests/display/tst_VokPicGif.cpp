@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 #include "display/VokPicGif.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void zoomTransitions_data();
     void zoomTransitions();
     void zoomButtonsFollowBrxBianDa();
+    void noPictureHasNothingToEnlarge_data();
+    void noPictureHasNothingToEnlarge();
     void beginKeepsMagnificationWhenSizeUnchanged();
     void hostResizeInMagnifiedStateKeepsPanPlace();
 
@@ -202,6 +205,7 @@ void TestVokPicGif::sizeSettersResizeAtOnce()
 void TestVokPicGif::gfdIsReadOnly()
 {
     VokPicGif control;
+    control.setBrxPicFile(fixture(QStringLiteral("pic.jpg")));
     control.BrxBigPic();
     QCOMPARE(control.setGfd(0), VokPicGif::ReadOnlyPropertyError);
     QCOMPARE(control.setGfd(0), 382);
@@ -565,6 +569,54 @@ void TestVokPicGif::zoomButtonsFollowBrxBianDa()
     QVERIFY(!control.Command1()->isHidden());
     control.PlaceZoomButtons();
     QVERIFY(control.Command1()->isHidden());
+}
+
+void TestVokPicGif::noPictureHasNothingToEnlarge_data()
+{
+    QTest::addColumn<QString>("file");   // a fixture, or a name that is not one
+    QTest::addColumn<bool>("equalSizes");
+    QTest::newRow("empty text") << "" << false;
+    QTest::newRow("missing file") << "missing.jpg" << false;
+    QTest::newRow("unreadable jpg") << "broken.jpg" << false;
+    QTest::newRow("unreadable jpg, equal sizes") << "broken.jpg" << true;
+}
+
+void TestVokPicGif::noPictureHasNothingToEnlarge()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, equalSizes);
+    VokPicGif control;
+    if (equalSizes)
+        makeSizesEqual(control);
+    const QString path = file.isEmpty() ? file
+        : file == u"missing.jpg"        ? QDir::temp().filePath(QStringLiteral("brx-no-such-picture.jpg"))
+                                        : fixture(file);
+    control.setBrxPicFile(path);
+    control.BrxBegin();
+    QCOMPARE(shownChild(control), QStringLiteral("Label1"));
+    const auto buttonsHidden = [&] { return control.Command1()->isHidden() && control.Command2()->isHidden(); };
+    QVERIFY(buttonsHidden());
+
+    // Neither the zoom-in press nor the host's enlarge key changes anything;
+    // the host still hears BrxShowOk from BrxBigPic and keeps its place.
+    ShowOkRecorder shown(control);
+    for (const QString& steps :
+         {QStringLiteral("zoom"), QStringLiteral("big"), QStringLiteral("zoom,pan"), QStringLiteral("load")}) {
+        runScript(control, steps);
+        QCOMPARE(control.Gfd(), 1);
+        QCOMPARE(QStringLiteral("%1x%2").arg(control.widthTwips()).arg(control.heightTwips()),
+                 QStringLiteral("4200x3150"));
+        QVERIFY2(buttonsHidden(), qPrintable(steps));
+    }
+    QCOMPARE(shown.text(), QStringLiteral("1:4200x3150"));
+    control.setBrxBianDa(true);
+    QVERIFY(buttonsHidden());
+
+    // A picture brings the buttons back.
+    control.setBrxPicFile(fixture(QStringLiteral("pic.jpg")));
+    QVERIFY(!control.Command1()->isHidden());
+    runScript(control, QStringLiteral("zoom"));
+    QCOMPARE(control.Gfd(), equalSizes ? 3 : 2);
 }
 
 void TestVokPicGif::beginKeepsMagnificationWhenSizeUnchanged()
