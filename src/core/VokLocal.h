@@ -125,6 +125,12 @@ bool GiveDefaultQuestions(const QString& newOwner);
 // 总题库.试卷号 and 总题库.发表号 that begins with it, whoever owns the row.
 // The number of rows selected; -1 on a failure (such as a rewritten key that
 // exists already), the rows written before it keeping their new values.
+// A user's current paper (用户表.试卷号) and a stored mock test (考题库.发表号)
+// follow each paper number and question identifier as it is rewritten.
 int RenameDefaultPaperIds(const QString& newOwner);
 int RenameDefaultPaperRefs(const QString& newOwner);
 int RenameDefaultQuestionIds(const QString& newOwner);
+
+// Number of papers and questions whose 编号, 试卷号 or 发表号 still begins with
+// "单机用户" (a hand-over that stopped part-way leaves some); -1 on a failure.
+int CountDefaultIdentifiers();

@@ -4,6 +4,8 @@
 #include "core/VokMain.h"
 #include "platform/db/DbLog.h"
 
+#include <span>
+
 using namespace core_detail;
 
 namespace {
@@ -33,22 +35,47 @@ bool giveOwned(const QString& table, const QString& newOwner)
     }
 }
 
+// A column that names an identifier of another table.
+struct Reference {
+    const char16_t* table;
+    const char16_t* column;
+};
+
+// A user's current paper names a paper number.
+constexpr Reference PaperIdRefs[] = {{u"用户表", u"试卷号"}};
+// A stored mock test names its questions.
+constexpr Reference QuestionIdRefs[] = {{u"考题库", u"发表号"}};
+
+// An exact prefix test (no LIKE, whose case rules differ); takes the prefix
+// twice.
+QString beginsWithPrefix(const QString& column)
+{
+    return QStringLiteral("substr(") + column + QStringLiteral(", 1, length(?)) = ?");
+}
+
 // Rewrites the leading user number of `column` row by row, each row found by
 // its rowid, so `table` is a table (总题库's columns are written in the table
-// that holds them). The prefix test is exact (no LIKE, whose case rules differ).
-int renameLeading(const QString& table, const QString& column, const QString& newOwner)
+// that holds them); the references to a rewritten value follow it in the same
+// step, so the current paper and a stored test are not lost.
+int renameLeading(const QString& table, const QString& column, const QString& newOwner,
+                  std::span<const Reference> refs = {})
 {
     try {
         db::Connection c = openLocal();
-        const db::Recordset rows =
-            c.query(QStringLiteral("SELECT rowid, ") + column + QStringLiteral(" FROM ") + table
-                        + QStringLiteral(" WHERE substr(") + column + QStringLiteral(", 1, length(?)) = ?"),
-                    {SingleMachineUser, SingleMachineUser});
+        const db::Recordset rows = c.query(QStringLiteral("SELECT rowid, ") + column + QStringLiteral(" FROM ") + table
+                                               + QStringLiteral(" WHERE ") + beginsWithPrefix(column),
+                                           {SingleMachineUser, SingleMachineUser});
         const int n = rows.RecordCount();
         if (n == 0)
             return 0;
         const QString update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column
                                + QStringLiteral(" = ? WHERE rowid = ?");
+        QStringList followRefs;
+        for (const Reference& ref : refs) {
+            const QString refColumn = QString::fromUtf16(ref.column);
+            followRefs << QStringLiteral("UPDATE ") + QString::fromUtf16(ref.table) + QStringLiteral(" SET ")
+                    + refColumn + QStringLiteral(" = ? WHERE ") + refColumn + QStringLiteral(" = ?");
+        }
         db::Recordset rs = rows;
         // Rows written before a failure stay written, so a later run goes on
         // from there.
@@ -56,8 +83,11 @@ int renameLeading(const QString& table, const QString& column, const QString& ne
             for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
                 // Only the leading owner number: the rest of an identifier may
                 // hold the same text by chance.
-                const QString value = newOwner + rs.value(1).toString().mid(SingleMachineUser.size());
+                const QString old = rs.value(1).toString();
+                const QString value = newOwner + old.mid(SingleMachineUser.size());
                 c.execute(update, {value, rs.value(0)});
+                for (const QString& follow : std::as_const(followRefs))
+                    c.execute(follow, {value, old});
             }
         });
         return ok ? n : -1;
@@ -91,7 +121,7 @@ bool GiveDefaultQuestions(const QString& newOwner)
 
 int RenameDefaultPaperIds(const QString& newOwner)
 {
-    return renameLeading(QStringLiteral("试卷库"), QStringLiteral("编号"), newOwner);
+    return renameLeading(QStringLiteral("试卷库"), QStringLiteral("编号"), newOwner, PaperIdRefs);
 }
 
 int RenameDefaultPaperRefs(const QString& newOwner)
@@ -101,5 +131,22 @@ int RenameDefaultPaperRefs(const QString& newOwner)
 
 int RenameDefaultQuestionIds(const QString& newOwner)
 {
-    return renameLeading(QuestionScopeTable, QStringLiteral("发表号"), newOwner);
+    return renameLeading(QuestionScopeTable, QStringLiteral("发表号"), newOwner, QuestionIdRefs);
+}
+
+int CountDefaultIdentifiers()
+{
+    try {
+        db::Connection c = openLocal();
+        const QVariant p = SingleMachineUser;
+        return c.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM 试卷库 WHERE ") + beginsWithPrefix(QStringLiteral("编号"))
+                            + QStringLiteral(") + (SELECT COUNT(*) FROM 总题库 WHERE ")
+                            + beginsWithPrefix(QStringLiteral("试卷号")) + QStringLiteral(" OR ")
+                            + beginsWithPrefix(QStringLiteral("发表号")) + QLatin1Char(')'),
+                        {p, p, p, p, p, p})
+            .toInt();
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "CountDefaultIdentifiers", e);
+        return -1;
+    }
 }

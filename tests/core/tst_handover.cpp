@@ -95,9 +95,10 @@ void HandOverTest::fullHandOver()
              QStringList{"alice202401011200/alice"});
     QCOMPARE(column(QStringLiteral("SELECT 发表号 || '/' || 试卷号 || '/' || 用户号 FROM 总题库 ORDER BY 发表号")),
              (QStringList{"alice20240101A001/alice202401011200/alice", "alice20240101A002/alice202401011200/alice"}));
-    // Not rewritten: the stored mock test and a user's current paper.
-    QCOMPARE(scalar(QStringLiteral("SELECT 发表号 FROM 考题库")).toString(), Default + QStringLiteral("20240101A001"));
-    QCOMPARE(scalar(QStringLiteral("SELECT 试卷号 FROM 用户表 WHERE 用户号 = 'alice'")).toString(), paper);
+    // The references follow: a stored mock test and a user's current paper.
+    QCOMPARE(scalar(QStringLiteral("SELECT 发表号 FROM 考题库")).toString(), QStringLiteral("alice20240101A001"));
+    QCOMPARE(scalar(QStringLiteral("SELECT 试卷号 FROM 用户表 WHERE 用户号 = 'alice'")).toString(),
+             QStringLiteral("alice202401011200"));
 
     // A second run finds nothing left.
     handOver(QStringLiteral("alice"), &ids, &refs, &qids);
@@ -132,12 +133,21 @@ void HandOverTest::collisionStopsAndRerunContinues()
     for (const char* t : {"20240101A001", "20240101A002"})
         addQuestion(Default + QString::fromUtf8(t), {{"用户号", Default}, {"试卷号", Default + QStringLiteral("202401011200")}});
     addQuestion(QStringLiteral("dan20240101A002"), {{"用户号", "dan"}, {"试卷号", "dan202401011300"}});
+    // References to rows the first run cannot rename.
+    addUser(QStringLiteral("dan"), {{"试卷号", Default + QStringLiteral("202401011300")}});
+    insertRow(QStringLiteral("考题库"), {{"考试人", "dan"}, {"发表号", Default + QStringLiteral("20240101A002")}});
 
     int ids = 0, refs = 0, qids = 0;
     handOver(QStringLiteral("dan"), &ids, &refs, &qids);
     QCOMPARE(ids, -1);
     QCOMPARE(refs, 2);
     QCOMPARE(qids, -1);
+    // Owned by dan now, but two paper numbers and one identifier are left.
+    QCOMPARE(CountDefaultIdentifiers(), 3);
+    // A reference follows only a row that was renamed.
+    QCOMPARE(scalar(QStringLiteral("SELECT 试卷号 FROM 用户表 WHERE 用户号 = 'dan'")).toString(),
+             Default + QStringLiteral("202401011300"));
+    QCOMPARE(scalar(QStringLiteral("SELECT 发表号 FROM 考题库")).toString(), Default + QStringLiteral("20240101A002"));
     // The collision stops each walk; nothing is lost and the keys stay unique.
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 试卷库")).toInt(), 4);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库")).toInt(), 3);
@@ -153,10 +163,14 @@ void HandOverTest::collisionStopsAndRerunContinues()
     QCOMPARE(ids, leftPapers);
     QCOMPARE(refs, 0);
     QCOMPARE(qids, 1);
+    QCOMPARE(CountDefaultIdentifiers(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 试卷库 WHERE instr(编号, ?) > 0"), {Default}).toInt(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE instr(发表号, ?) > 0"), {Default}).toInt(), 0);
     QCOMPARE(column(QStringLiteral("SELECT 编号 FROM 试卷库 ORDER BY 编号")),
              (QStringList{"dan202401011200", "dan202401011300", "dan202401011400", "old-paper"}));
+    QCOMPARE(scalar(QStringLiteral("SELECT 试卷号 FROM 用户表 WHERE 用户号 = 'dan'")).toString(),
+             QStringLiteral("dan202401011300"));
+    QCOMPARE(scalar(QStringLiteral("SELECT 发表号 FROM 考题库")).toString(), QStringLiteral("dan20240101A002"));
 }
 
 void HandOverTest::longOwnerNumberStillFits()
@@ -183,6 +197,7 @@ void HandOverTest::failuresGiveMinusOne()
     QCOMPARE(RenameDefaultPaperIds(QStringLiteral("dan")), -1);
     QCOMPARE(RenameDefaultPaperRefs(QStringLiteral("dan")), -1);
     QCOMPARE(RenameDefaultQuestionIds(QStringLiteral("dan")), -1);
+    QCOMPARE(CountDefaultIdentifiers(), -1);
 }
 
 QTEST_GUILESS_MAIN(HandOverTest)
