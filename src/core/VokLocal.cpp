@@ -154,6 +154,11 @@ int CountRows(const QString& query, const QVector<QVariant>& values)
     }
 }
 
+int CountRows(const QueryText& query)
+{
+    return CountRows(query.sql, query.values);
+}
+
 bool CountAnswer(const QString& dbPath, const QString& password, const QString& table,
                  const QString& questionId, bool right)
 {

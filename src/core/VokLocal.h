@@ -33,6 +33,7 @@ bool ResetAnswerCounts(const QString& table, const QString& condition = {},
 bool RecordExists(const QString& table, const QString& column, const QString& value);
 // The number of rows the query returns; -1 on an error.
 int CountRows(const QString& query, const QVector<QVariant>& values = {});
+int CountRows(const QueryText& query);
 bool CountAnswer(const QString& dbPath, const QString& password, const QString& table,
                  const QString& questionId, bool right);
 bool SetUserPaper(const QString& dbPath, const QString& password, const QString& userNo,

@@ -79,6 +79,31 @@ ScopeClause BuildScopeWhere()
     return scope;
 }
 
+QueryText BuildStudyQuery(const ScopeClause& scope, const QString& orderWord)
+{
+    static const QString selection = QStringLiteral(
+        "Select 用户号,表情号,信誉度,位置,阶段,类别,性质,难度,排序,发表号,试卷号,问题,选A,选B,选C,选D,选E,"
+        "图片,答案,解答,图片2,虚拟金,答对数,答题数,得分数 from 总题库");
+    return {selection + scope.whereClause() + BuildStudyOrder(orderWord), scope.params()};
+}
+
+QueryText BuildStoredMockTestQuery(const QString& userNo)
+{
+    return {QStringLiteral("Select 发表号,考试人 from 考题库 Where 考试人=?"), {userNo}};
+}
+
+QueryText BuildUploadablePapersQuery(const QString& userNo, bool allPapers)
+{
+    if (allPapers)
+        return {QStringLiteral("Select 编号 from 试卷库"), {}};
+    return {QStringLiteral("Select 编号 from 试卷库 Where 用户号=?"), {userNo}};
+}
+
+QueryText BuildAllQuestionsQuery()
+{
+    return {QStringLiteral("Select 发表号 from 总题库"), {}};
+}
+
 QString BuildStudyOrder(const QString& word)
 {
     for (const OrderRow& row : StudyOrders) {

@@ -31,6 +31,25 @@ ScopeClause BuildScopeWhere();
 // its digit; empty text when the word gives no ordering.
 QString BuildStudyOrder(const QString& word);
 
+// A query with the values of its placeholders, as the windows hand it to
+// CountRows or to a recordset of their own.
+struct QueryText {
+    QString sql;
+    QVector<QVariant> values;
+};
+
+// The study query of the three study commands: the 25 columns the study
+// window reads from 总题库, the scope as its WHERE part and the ordering of
+// the order word (BuildStudyOrder).
+QueryText BuildStudyQuery(const ScopeClause& scope, const QString& orderWord);
+// The user's stored mock test: the user's rows of 考题库.
+QueryText BuildStoredMockTestQuery(const QString& userNo);
+// The local papers a user may upload: every paper when allPapers (an
+// administrator, or a credit level of 8 or more), else the user's own.
+QueryText BuildUploadablePapersQuery(const QString& userNo, bool allPapers);
+// Every question of the local bank.
+QueryText BuildAllQuestionsQuery();
+
 // A LIKE pattern that matches every text beginning with `prefix`, for
 // "LIKE ? ESCAPE '\'": the prefix's own wildcards and escape characters are
 // escaped, then "%" is appended.

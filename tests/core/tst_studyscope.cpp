@@ -23,6 +23,8 @@ private Q_SLOTS:
     void studyOrderWords_data();
     void studyOrderWords();
     void ordersSortTheBank();
+    void studyQueryReadsTheScopeInOrder();
+    void countQueries();
 
 private:
     void setUser(const QString& paper, const QString& location, const QString& stage, const QString& category);
@@ -132,8 +134,7 @@ void StudyScopeTest::scopeSelects()
 
     // The study query counts the same rows through CountRows.
     QFETCH(QStringList, expected);
-    QCOMPARE(CountRows(QStringLiteral("SELECT 发表号 FROM 总题库") + scope.whereClause(), scope.params()),
-             int(expected.size()));
+    QCOMPARE(CountRows(BuildStudyQuery(scope, QStringLiteral("顺序"))), int(expected.size()));
 }
 
 void StudyScopeTest::wildcardsInCodesAreLiteral()
@@ -191,6 +192,42 @@ void StudyScopeTest::ordersSortTheBank()
     QCOMPARE(inScope(whole, BuildStudyOrder(QStringLiteral("难点"))), (QStringList{"c", "b", "a"}));
     QCOMPARE(inScope(whole, BuildStudyOrder(QStringLiteral("随机"))), (QStringList{"b", "c", "a"}));
     QCOMPARE(inScope(whole, BuildStudyOrder(QStringLiteral("任意"))).size(), 3);
+}
+
+void StudyScopeTest::studyQueryReadsTheScopeInOrder()
+{
+    addQuestion(QStringLiteral("a"), {{"试卷号", "P1"}, {"排序", 20}});
+    addQuestion(QStringLiteral("b"), {{"试卷号", "P1"}, {"排序", 10}});
+    addQuestion(QStringLiteral("c"), {{"试卷号", "P2"}, {"排序", 5}});
+    setUser(QStringLiteral("P1"), {}, {}, {});
+
+    const QueryText query = BuildStudyQuery(BuildScopeWhere(), QStringLiteral("顺序"));
+    QCOMPARE(query.values, (QVector<QVariant>{QStringLiteral("P1")}));
+    db::Recordset rs = local().query(query.sql, query.values);
+    // The 25 columns the study window reads, in their order.
+    QCOMPARE(rs.fieldCount(), 25);
+    QCOMPARE(rs.columns().first().name, QStringLiteral("用户号"));
+    QCOMPARE(rs.columns().last().name, QStringLiteral("得分数"));
+    QStringList ids;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+        ids << rs.text(QStringLiteral("发表号"));
+    QCOMPARE(ids, (QStringList{"b", "a"}));
+}
+
+void StudyScopeTest::countQueries()
+{
+    addQuestion(QStringLiteral("q1"));
+    addQuestion(QStringLiteral("q2"));
+    addPaper(QStringLiteral("P1"), {{"用户号", "wang"}});
+    addPaper(QStringLiteral("P2"), {{"用户号", "li"}});
+    insertRow(QStringLiteral("考题库"), {{"考试人", "wang"}, {"发表号", "q1"}});
+
+    QCOMPARE(CountRows(BuildAllQuestionsQuery()), 2);
+    QCOMPARE(CountRows(BuildStoredMockTestQuery(QStringLiteral("wang"))), 1);
+    QCOMPARE(CountRows(BuildStoredMockTestQuery(QStringLiteral("li"))), 0);
+    QCOMPARE(CountRows(BuildUploadablePapersQuery(QStringLiteral("wang"), false)), 1);
+    QCOMPARE(CountRows(BuildUploadablePapersQuery(QStringLiteral("zhao"), false)), 0);
+    QCOMPARE(CountRows(BuildUploadablePapersQuery(QStringLiteral("zhao"), true)), 2);
 }
 
 QTEST_GUILESS_MAIN(StudyScopeTest)
