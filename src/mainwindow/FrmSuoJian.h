@@ -1,14 +1,10 @@
-// The compaction window: rebuilds the local bank file to drop the space that
-// deleted papers and questions leave behind. Two methods do the same job: an
-// export into a fresh encrypted copy that then replaces the bank, and an
-// in-place VACUUM.
+// The compaction window: two buttons that run the two compaction methods of
+// the local bank (core/VokYaSuo) and report the outcome.
 #pragma once
 
 #include "platform/ui/FormBase.h"
 
 #include <QString>
-
-#include <functional>
 
 class QLabel;
 
@@ -21,23 +17,13 @@ class FrmSuoJian : public ui::FormBase {
 public:
     explicit FrmSuoJian(QWidget* parent = nullptr);
 
-    // Method one: exports the bank into "TempOld.mdb" beside it, checks the
-    // copy and renames it over the bank. "" on success, "没有数据库文件？" when
-    // the bank is missing, otherwise the error's description. The bank is
-    // never removed before the checked copy has taken its name.
-    static QString BrxYaSuoAccessNew(const QString& dbFile, const QString& password);
-    // Method two: VACUUM in place; the same results.
-    static QString BrxYaSuoAccessOld(const QString& dbFile, const QString& password);
     static void ShowCompactAdvice();
-
-    // Moves one file onto another's name in a single step; true on success.
-    // Tests replace it to see a failed rename.
-    using FileRenamer = std::function<bool(const QString& from, const QString& to)>;
-    static void setFileRenamer(FileRenamer renamer);
 
 private:
     void buildControls();
     void runMethod(int method);
+    void dcButYa01_Click() { runMethod(1); }
+    void dcButYa02_Click() { runMethod(2); }
 
     QString m_dbFile;
     QString m_password;

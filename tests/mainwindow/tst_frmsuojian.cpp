@@ -1,60 +1,17 @@
-// Compaction of the local bank: both methods, the missing bank, a copy left
-// by an earlier run, a bank held open and a rename that fails. In every case
-// the data must still open with the password afterwards.
-#include "platform/db/Db.h"
-#include "platform/ui/DcButton.h"
-#include "mainwindow/FrmSuoJian.h"
-#include "platform/ui/MessageRecorder.h"
-#include "EarlierBank.h"
+// The compaction window: its controls, the outcome of each button as a
+// message, and the busy pointer over the window while a method runs. The
+// methods themselves are tested with the core (tst_compaction).
 #include "TempProgramFolder.h"
 #include "core/VokMain.h"
+#include "mainwindow/FrmSuoJian.h"
+#include "platform/db/Db.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/MessageRecorder.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QLabel>
 #include <QtTest>
-
-#include <cerrno>
-
-namespace {
-
-using Method = QString (*)(const QString&, const QString&);
-
-const QString MissingBank = QStringLiteral("没有数据库文件？");
-const QString AdviceTitle = QStringLiteral("请注意：出错了！");
-
-int questionCount(const QString& connStr)
-{
-    return db::Connection::open(connStr).scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库")).toInt();
-}
-
-// 300 questions with long texts, two thirds deleted again: a bank with
-// plenty of free pages.
-void fillAndThin(const QString& connStr)
-{
-    db::Connection c = db::Connection::open(connStr);
-    c.begin();
-    const QString text(4000, QLatin1Char('x'));
-    for (int i = 0; i < 300; ++i) {
-        c.execute(QStringLiteral("INSERT INTO 总题库 (发表号, 用户号, 试卷号, 问题) VALUES (?, 'tester', 'P1', ?)"),
-                  {QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0')), text});
-    }
-    c.execute(QStringLiteral("DELETE FROM 总题库 WHERE CAST(substr(发表号, 2) AS INTEGER) % 3 <> 0"));
-    c.commit();
-}
-
-QStringList folderEntries(const QString& path)
-{
-    return QDir(path).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray fileHead(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
-}
-
-} // namespace
 
 class TestFrmSuoJian : public QObject {
     Q_OBJECT
@@ -63,22 +20,9 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void compactsAndKeepsData_data();
-    void compactsAndKeepsData();
-    void compactionKeepsTheQuestionLayout_data();
-    void compactionKeepsTheQuestionLayout();
+    void controls();
     void buttonsReportTheOutcome_data();
     void buttonsReportTheOutcome();
-    void missingBankTouchesNothing_data();
-    void missingBankTouchesNothing();
-    void staleCopyIsSetAside_data();
-    void staleCopyIsSetAside();
-    void bankInUseIsLeftAlone_data();
-    void bankInUseIsLeftAlone();
-    void failedRenameKeepsTheBank();
-    void failedSetAsideKeepsEverything();
-    void blankPasswordCopyIsPlain_data();
-    void blankPasswordCopyIsPlain();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -92,89 +36,26 @@ void TestFrmSuoJian::init()
     LocalDbPath = m_folder->bankPath();
     LocalDbPassword = m_folder->password();
     LocalConnStr = m_folder->connectionString();
-    fillAndThin(LocalConnStr);
 }
 
 void TestFrmSuoJian::cleanup()
 {
-    FrmSuoJian::setFileRenamer({});
     db::clearPool();
     m_folder.reset();
 }
 
-void TestFrmSuoJian::compactsAndKeepsData_data()
+void TestFrmSuoJian::controls()
 {
-    QTest::addColumn<int>("method");
-    QTest::newRow("export and rename") << 1;
-    QTest::newRow("vacuum in place") << 2;
-}
-
-void TestFrmSuoJian::compactsAndKeepsData()
-{
-    QFETCH(int, method);
-    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
-    const qint64 before = QFileInfo(LocalDbPath).size();
-
-    // Two runs in a row: the second finds no temporary file either.
-    for (int pass = 0; pass < 2; ++pass) {
-        QCOMPARE(run(LocalDbPath, LocalDbPassword), QString());
-        QCOMPARE(questionCount(LocalConnStr), 100);
-        db::clearPool();
-        QVERIFY(!QFileInfo::exists(AppFolder + QStringLiteral("TempOld.mdb")));
-        QVERIFY(!QFileInfo::exists(LocalDbPath + QStringLiteral("-wal")) || QFileInfo(LocalDbPath + QStringLiteral("-wal")).size() == 0);
-    }
-    QVERIFY2(QFileInfo(LocalDbPath).size() < before / 2,
-             qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(QFileInfo(LocalDbPath).size())));
-    // Still encrypted with the same password; every table came along.
-    QVERIFY(!fileHead(LocalDbPath).startsWith("SQLite format 3"));
-    db::Connection c = db::Connection::open(LocalConnStr);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT 问题 FROM 总题库 WHERE 发表号 = 'Q0003'")).toString().size(), 4000);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT 软件显示 FROM 版本表")).toString(), QStringLiteral("澜舟智苑综合培训系统"));
-    QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    QCOMPARE(folderEntries(AppFolder).filter(QStringLiteral("TempOld")), QStringList());
-}
-
-// 总题库 is a view with INSTEAD OF triggers over tables of its own; the
-// compacted bank must hold all of it, and keep working through the view.
-void TestFrmSuoJian::compactionKeepsTheQuestionLayout_data()
-{
-    compactsAndKeepsData_data();
-}
-
-void TestFrmSuoJian::compactionKeepsTheQuestionLayout()
-{
-    QFETCH(int, method);
-    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
-    const QByteArray picture(200 * 1024, 'p');
-    auto rowsOf = [](const QString& table) {
-        return db::Connection::open(LocalConnStr).scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    };
-    const QStringList tables{QStringLiteral("总题库_范围"), QStringLiteral("总题库_答题"), QStringLiteral("总题库_随机"),
-                             QStringLiteral("总题库_正文"), QStringLiteral("总题库_位图")};
-    db::Connection::open(LocalConnStr)
-        .execute(QStringLiteral("UPDATE 总题库 SET 位图 = ?, 答题数 = 5, 答对数 = 2, 随机数 = 0.25 WHERE 发表号 = 'Q0003'"),
-                 {picture});
-    const QStringList before = schemaEntries(LocalConnStr);
-    QCOMPARE(before.filter(QStringLiteral("trigger 总题库_")).size(), 7);
-    db::clearPool();
-
-    QCOMPARE(run(LocalDbPath, LocalDbPassword), QString());
-
-    QCOMPARE(schemaEntries(LocalConnStr), before);
-    for (const QString& table : tables)
-        QCOMPARE(rowsOf(table), 100);
-    db::Connection c = db::Connection::open(LocalConnStr);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT 位图 FROM 总题库 WHERE 发表号 = 'Q0003'")).toByteArray(), picture);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT 答题数 || '/' || 答对数 || '/' || 随机数 FROM 总题库 WHERE 发表号 = 'Q0003'"))
-                 .toString(),
-             QStringLiteral("5/2/0.25"));
-    // The triggers came along: writes through the view still reach every table.
-    QCOMPARE(c.execute(QStringLiteral("INSERT INTO 总题库 (发表号, 问题, 位图) VALUES ('N1', '新', x'01')")), 1);
-    for (const QString& table : tables)
-        QCOMPARE(rowsOf(table), 101);
-    QCOMPARE(c.execute(QStringLiteral("DELETE FROM 总题库 WHERE 发表号 IN ('N1', 'Q0003')")), 2);
-    for (const QString& table : tables)
-        QCOMPARE(rowsOf(table), 99);
+    FrmSuoJian w;
+    QCOMPARE(w.objectName(), QStringLiteral("FrmSuoJian"));
+    QCOMPARE(w.windowTitle(), QStringLiteral(" 优 化 数 据 库"));
+    QCOMPARE(w.size(), QSize(460, 300));
+    QVERIFY(!w.movable());
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabTop01"))->text(), QStringLiteral("优化澜舟智苑数据库文件"));
+    QCOMPARE(w.findChild<ui::DcButton*>(QStringLiteral("dcButYa02"))->text(),
+             QStringLiteral("优 化 数 据 库 文 件 --- 方 法 二"));
+    for (const char* name : {"Label00", "Label01", "Label1"})
+        QVERIFY2(w.findChild<QLabel*>(QString::fromLatin1(name))->wordWrap(), name);
 }
 
 void TestFrmSuoJian::buttonsReportTheOutcome_data()
@@ -191,8 +72,8 @@ void TestFrmSuoJian::buttonsReportTheOutcome()
     QFETCH(QString, success);
     ui::MessageRecorder messages;
     FrmSuoJian w;
-    QCOMPARE(w.objectName(), QStringLiteral("FrmSuoJian"));
-    QCOMPARE(w.windowTitle(), QStringLiteral(" 优 化 数 据 库"));
+    bool busyOverWindow = false;
+    messages.setOnShow([&](const ui::MessageRequest&) { busyOverWindow = ui::busyPointerOn(&w); });
     auto* b = w.findChild<ui::DcButton*>(button);
     QVERIFY(b);
 
@@ -201,174 +82,18 @@ void TestFrmSuoJian::buttonsReportTheOutcome()
     QCOMPARE(messages.last().text, success);
     QCOMPARE(messages.last().title, QStringLiteral("已完成压缩及优化！"));
     QCOMPARE(messages.last().buttons, ui::Buttons::Ok);
-    QVERIFY(messages.messages().last().busyPointerOn);
+    QVERIFY(busyOverWindow);
+    QVERIFY(!ui::busyPointerOn());
 
     // A failure shows only the advice, never the method's own text.
     QFile::remove(LocalDbPath);
     b->click();
     QCOMPARE(messages.count(), 2);
-    QCOMPARE(messages.last().title, AdviceTitle);
+    QCOMPARE(messages.last().title, QStringLiteral("请注意：出错了！"));
     QCOMPARE(messages.last().text,
              QStringLiteral("要优化澜舟智苑数据库，需退出本程序，释放数据库的使用权。\r\n\r\n"
                             "再启动澜舟智苑软件，直接进入[优化数据]模块，进行数据优化。\r\n\r\n"
                             "如多次出现错误，请运行独立的《优化数据库》专用程序。"));
-}
-
-void TestFrmSuoJian::missingBankTouchesNothing_data()
-{
-    compactsAndKeepsData_data();
-}
-
-void TestFrmSuoJian::missingBankTouchesNothing()
-{
-    QFETCH(int, method);
-    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
-    db::clearPool();
-    QVERIFY(QFile::remove(LocalDbPath));
-    QFile::remove(LocalDbPath + QStringLiteral("-wal"));
-    QFile::remove(LocalDbPath + QStringLiteral("-shm"));
-    QFile stale(AppFolder + QStringLiteral("TempOld.mdb"));
-    QVERIFY(stale.open(QIODevice::WriteOnly));
-    stale.write("left from before");
-    stale.close();
-    const QStringList before = folderEntries(AppFolder);
-
-    QCOMPARE(run(LocalDbPath, LocalDbPassword), MissingBank);
-    QCOMPARE(folderEntries(AppFolder), before);
-}
-
-void TestFrmSuoJian::staleCopyIsSetAside_data()
-{
-    compactsAndKeepsData_data();
-}
-
-void TestFrmSuoJian::staleCopyIsSetAside()
-{
-    QFETCH(int, method);
-    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
-    const QString temp = AppFolder + QStringLiteral("TempOld.mdb");
-    for (const QString& name : {temp, temp + QStringLiteral("-wal")}) {
-        QFile f(name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("only copy of " + QFileInfo(name).fileName().toUtf8());
-    }
-
-    QCOMPARE(run(LocalDbPath, LocalDbPassword), QString());
-    QCOMPARE(questionCount(LocalConnStr), 100);
-
-    // The old copy and its log sit side by side under one stamped name.
-    const QStringList aside = folderEntries(AppFolder).filter(QRegularExpression(QStringLiteral("^TempOld-\\d{8}-\\d{6}\\.mdb")));
-    QCOMPARE(aside.size(), 2);
-    QVERIFY(!QFileInfo::exists(temp));
-    QVERIFY(!QFileInfo::exists(temp + QStringLiteral("-wal")));
-    QFile kept(AppFolder + aside.first());
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), QByteArray("only copy of TempOld.mdb"));
-    QCOMPARE(aside.last(), aside.first() + QStringLiteral("-wal"));
-}
-
-void TestFrmSuoJian::bankInUseIsLeftAlone_data()
-{
-    compactsAndKeepsData_data();
-}
-
-void TestFrmSuoJian::bankInUseIsLeftAlone()
-{
-    QFETCH(int, method);
-    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
-    const qint64 before = QFileInfo(LocalDbPath).size();
-    {
-        // A window's recordset keeps its connection out of the pool.
-        db::Connection held = db::Connection::open(LocalConnStr);
-        db::Recordset rs = held.query(QStringLiteral("SELECT 发表号 FROM 总题库"));
-        QCOMPARE(rs.RecordCount(), 100);
-
-        const QString result = run(LocalDbPath, LocalDbPassword);
-        QVERIFY(!result.isEmpty());
-        QVERIFY2(result.contains(QStringLiteral("使用中")), qPrintable(result));
-        QVERIFY(!QFileInfo::exists(AppFolder + QStringLiteral("TempOld.mdb")));
-        QCOMPARE(held.scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库")).toInt(), 100);
-    }
-    db::clearPool();
-    QCOMPARE(QFileInfo(LocalDbPath).size(), before);
-    QCOMPARE(questionCount(LocalConnStr), 100);
-}
-
-void TestFrmSuoJian::failedRenameKeepsTheBank()
-{
-    QStringList attempts;
-    FrmSuoJian::setFileRenamer([&](const QString& from, const QString& to) {
-        attempts << QFileInfo(from).fileName() + QStringLiteral(" -> ") + QFileInfo(to).fileName();
-        errno = EBUSY;
-        return false;
-    });
-
-    const QString result = FrmSuoJian::BrxYaSuoAccessNew(LocalDbPath, LocalDbPassword);
-    QVERIFY2(result.contains(QStringLiteral("TempOld.mdb")), qPrintable(result));
-    QCOMPARE(attempts, QStringList{QStringLiteral("TempOld.mdb -> BrxTiKu100.mdb")});
-    db::clearPool();
-    // The bank is whole and nothing else is left behind.
-    QCOMPARE(questionCount(LocalConnStr), 100);
-    QCOMPARE(db::Connection::open(LocalConnStr).scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
-             QStringLiteral("ok"));
-    QCOMPARE(folderEntries(AppFolder).filter(QStringLiteral("TempOld")), QStringList());
-
-    // Once the file can be renamed again, the compaction goes through.
-    FrmSuoJian::setFileRenamer({});
-    db::clearPool();
-    QCOMPARE(FrmSuoJian::BrxYaSuoAccessNew(LocalDbPath, LocalDbPassword), QString());
-    QCOMPARE(questionCount(LocalConnStr), 100);
-}
-
-void TestFrmSuoJian::failedSetAsideKeepsEverything()
-{
-    const QString temp = AppFolder + QStringLiteral("TempOld.mdb");
-    QFile f(temp);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("only copy");
-    f.close();
-    FrmSuoJian::setFileRenamer([](const QString&, const QString&) {
-        errno = EACCES;
-        return false;
-    });
-
-    for (const Method run : {FrmSuoJian::BrxYaSuoAccessNew, FrmSuoJian::BrxYaSuoAccessOld}) {
-        QVERIFY(!run(LocalDbPath, LocalDbPassword).isEmpty());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("only copy"));
-        f.close();
-        db::clearPool();
-        QCOMPARE(questionCount(LocalConnStr), 100);
-    }
-}
-
-void TestFrmSuoJian::blankPasswordCopyIsPlain_data()
-{
-    QTest::addColumn<int>("method");
-    QTest::addColumn<QString>("password");
-    QTest::newRow("method one, empty") << 1 << QString();
-    QTest::newRow("method one, blanks") << 1 << QStringLiteral("   ");
-    QTest::newRow("method two, empty") << 2 << QString();
-}
-
-void TestFrmSuoJian::blankPasswordCopyIsPlain()
-{
-    QFETCH(int, method);
-    QFETCH(QString, password);
-    const Method run = method == 1 ? FrmSuoJian::BrxYaSuoAccessNew : FrmSuoJian::BrxYaSuoAccessOld;
-    const QString plain = AppFolder + QStringLiteral("Plain/BrxTiKu100.mdb");
-    QVERIFY(QDir().mkpath(QFileInfo(plain).absolutePath()));
-    {
-        db::Connection c = db::Connection::create(plain, QString());
-        c.executeScript(QStringLiteral("CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('甲'), ('乙');"));
-    }
-    db::clearPool();
-
-    QCOMPARE(run(plain, password), QString());
-    QVERIFY(fileHead(plain).startsWith("SQLite format 3"));
-    QCOMPARE(db::Connection::open(db::localConnectionString(plain, QString()))
-                 .scalar(QStringLiteral("SELECT group_concat(x) FROM t")).toString(),
-             QStringLiteral("甲,乙"));
 }
 
 QTEST_MAIN(TestFrmSuoJian)

@@ -93,6 +93,10 @@ void applyLook(QWidget* widget, const Look& look)
         setForeColour(widget, *look.fore);
     if (look.back)
         setBackColour(widget, *look.back);
+    if (look.wrap) {
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setWordWrap(true);
+    }
     if (look.align) {
         if (auto* label = qobject_cast<QLabel*>(widget))
             label->setAlignment(look.align);

@@ -56,6 +56,7 @@ struct Look {
     Qt::Alignment align = {};          // labels and text boxes
     bool italic = false;
     bool underline = false;
+    bool wrap = false;                 // labels: the caption breaks into lines within the width
 };
 
 struct ControlRow {

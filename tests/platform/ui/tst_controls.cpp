@@ -18,7 +18,7 @@ public:
         const ui::FormRow<Form, QLabel> labels[] = {
             {&Form::title, {"LabTitle", "标题", {360, 120, 3000, 450}, "点击此处", {.size = 16, .bold = true, .fore = 0x0000A0}},
              &Form::titleClick},
-            {&Form::plain, {"LabPlain", "说明", {360, 600, 3000, 360}}},
+            {&Form::plain, {"LabPlain", "说明", {360, 600, 3000, 360}, {}, {.wrap = true}}},
         };
         const ui::FormRow<Form, ui::DcButton> buttons[] = {
             {&Form::ok, {"dcButOk", "确定", {360, 1080, 1500, 540}, {}, {.back = 0xC0FFFF}}, &Form::okClick},
@@ -104,6 +104,8 @@ private Q_SLOTS:
         QVERIFY(form.title->font().bold());
         QCOMPARE(ui::foreColour(form.title), 0x0000A0u);
         QCOMPARE(form.plain->font(), form.font());   // nothing set: the window's own
+        QVERIFY(form.plain->wordWrap());
+        QVERIFY(!form.title->wordWrap());
         QCOMPARE(ui::backColour(form.ok), 0xC0FFFFu);
         QCOMPARE(form.ok->text(), QStringLiteral("确定"));
 

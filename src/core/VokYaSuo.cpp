@@ -1,0 +1,288 @@
+#include "core/VokYaSuo.h"
+
+#include "platform/db/Db.h"
+#include "platform/db/DbLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+// Every step gives its fault as text, empty when it went through; the first
+// fault ends the method and becomes its result. Faults of the files are
+// logged under brx.files, those of the database under brx.localdb.
+
+namespace {
+
+const QString TempFileName = QStringLiteral("TempOld.mdb");
+const QString MissingBankText = QStringLiteral("没有数据库文件？");
+const QStringList JournalSuffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// Seconds to wait for the bank to become free before giving up.
+constexpr int LockWaitSeconds = 3;
+
+using Counts = QHash<QString, qint64>;
+
+bool renameInPlace(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+FileRenamer& fileRenamer()
+{
+    static FileRenamer renamer = renameInPlace;
+    return renamer;
+}
+
+QString fileFault(const char* step, const QString& fault)
+{
+    db::logFault(lcFiles(), step, fault);
+    return fault;
+}
+
+QString databaseFault(const char* step, const QString& fault)
+{
+    db::logFault(lcLocalDb(), step, fault);
+    return fault;
+}
+
+QString renameFile(const QString& from, const QString& to)
+{
+    errno = 0;
+    if (fileRenamer()(from, to))
+        return {};
+    const QString reason = errno != 0 ? QStringLiteral("：") + qt_error_string(errno) : QString();
+    return fileFault("renameFile", QStringLiteral("无法将《") + QDir::toNativeSeparators(from) + QStringLiteral("》改名为《")
+                                       + QDir::toNativeSeparators(to) + QStringLiteral("》") + reason);
+}
+
+// The bank's connection may not create files; an empty file is an empty
+// database to the engine.
+QString createEmptyFile(const QString& path)
+{
+    QFile empty(path);
+    if (empty.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return {};
+    return fileFault("createEmptyFile", QStringLiteral("无法创建临时文件《") + QDir::toNativeSeparators(path)
+                                            + QStringLiteral("》：") + empty.errorString());
+}
+
+bool anyFileOf(const QString& path)
+{
+    for (const QString& suffix : JournalSuffixes) {
+        if (QFileInfo::exists(path + suffix))
+            return true;
+    }
+    return false;
+}
+
+void removeFilesOf(const QString& path)
+{
+    for (const QString& suffix : JournalSuffixes)
+        QFile::remove(path + suffix);
+}
+
+// A copy left by an earlier failed run may be the only one of the data:
+// it goes aside under a time-stamped name, with its journal, never away.
+QString setAsideStaleCopy(const QString& temp)
+{
+    if (!anyFileOf(temp))
+        return {};
+    const QFileInfo info(temp);
+    const QString base = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-')
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = base + QStringLiteral(".mdb");
+    for (int n = 1; anyFileOf(aside); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".mdb");
+    for (const QString& suffix : JournalSuffixes) {
+        if (!QFileInfo::exists(temp + suffix))
+            continue;
+        if (QString fault = renameFile(temp + suffix, aside + suffix); !fault.isEmpty())
+            return fault;
+    }
+    return {};
+}
+
+// A blank password means a bank without encryption, as the original treated it.
+QString bankKey(const QString& password)
+{
+    return password.trimmed().isEmpty() ? QString() : password;
+}
+
+QString quotedName(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// Opens the bank and takes it for this connection alone: every other
+// connection, the program's own included, must be closed, or the compaction
+// stops here with the bank untouched. The write-ahead log is folded into the
+// file, so the file alone holds the data.
+db::Connection openAlone(const QString& dbFile, const QString& key)
+{
+    db::Connection c = db::Connection::open(db::localConnectionString(dbFile, key), LockWaitSeconds);
+    c.execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    try {
+        c.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        c.execute(QStringLiteral("COMMIT"));
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "openAlone", e);
+        throw db::Error(QStringLiteral("数据库文件正在使用中，无法独占打开"));
+    }
+    db::Recordset cp = c.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    cp.MoveFirst();
+    if (cp.value(0).toInt() != 0)
+        throw db::Error(QStringLiteral("数据库文件正在使用中，无法写回日志"));
+    return c;
+}
+
+Counts rowCounts(db::Connection& c)
+{
+    Counts counts;
+    db::Recordset tables =
+        c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    for (tables.MoveFirst(); !tables.isEOF(); tables.MoveNext()) {
+        const QString name = tables.text(QStringLiteral("name"));
+        counts.insert(name, c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quotedName(name)).toLongLong());
+    }
+    return counts;
+}
+
+void requireOk(db::Connection& c, const QString& pragma, const QString& what)
+{
+    const QString result = c.scalar(QStringLiteral("PRAGMA ") + pragma).toString();
+    if (result != QLatin1String("ok"))
+        throw db::Error(what + QStringLiteral("检查未通过：") + result);
+}
+
+// Writes the bank's rows into a fresh file and notes how many each table has.
+QString exportCopy(const QString& dbFile, const QString& key, const QString& temp, Counts& counts)
+{
+    try {
+        db::Connection c = openAlone(dbFile, key);
+        counts = rowCounts(c);
+        if (QString fault = createEmptyFile(temp); !fault.isEmpty())
+            return fault;
+        c.execute(QStringLiteral("ATTACH DATABASE ? AS brx_compact KEY ?"), {temp, key});
+        c.scalar(QStringLiteral("SELECT sqlcipher_export('brx_compact')"));
+        c.execute(QStringLiteral("DETACH DATABASE brx_compact"));
+        return {};
+    } catch (const db::Error& e) {
+        return databaseFault("exportCopy", e.description());
+    }
+}
+
+// The copy must open with the password, pass the integrity check and hold
+// every row of the bank before it may replace it.
+QString checkCopy(const QString& copy, const QString& key, const Counts& expected)
+{
+    try {
+        db::Connection c = db::Connection::open(db::localConnectionString(copy, key), LockWaitSeconds);
+        requireOk(c, QStringLiteral("integrity_check"), QStringLiteral("压缩副本的完整性"));
+        if (rowCounts(c) != expected)
+            return databaseFault("checkCopy", QStringLiteral("压缩副本的记录数与原数据库不符"));
+    } catch (const db::Error& e) {
+        return databaseFault("checkCopy", e.description());
+    }
+    db::clearPool();
+    if (QFileInfo(copy + QStringLiteral("-wal")).size() > 0)
+        return databaseFault("checkCopy", QStringLiteral("压缩副本的日志未能写回"));
+    QFile::remove(copy + QStringLiteral("-wal"));
+    QFile::remove(copy + QStringLiteral("-shm"));
+    return {};
+}
+
+// The bank's log was folded in and its last connection closed, so a log
+// file left beside it is stale; one that still holds data is not.
+QString dropStaleJournal(const QString& dbFile)
+{
+    if (QFileInfo(dbFile + QStringLiteral("-wal")).size() > 0)
+        return databaseFault("dropStaleJournal", QStringLiteral("数据库日志中仍有未写回的数据"));
+    QFile::remove(dbFile + QStringLiteral("-wal"));
+    QFile::remove(dbFile + QStringLiteral("-shm"));
+    return {};
+}
+
+// The rename must survive a power cut too.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+QString exportAndReplace(const QString& dbFile, const QString& key, const QString& temp)
+{
+    Counts counts;
+    QString fault = exportCopy(dbFile, key, temp, counts);
+    db::clearPool();
+    if (fault.isEmpty())
+        fault = checkCopy(temp, key, counts);
+    if (fault.isEmpty())
+        fault = dropStaleJournal(dbFile);
+    if (fault.isEmpty())
+        fault = renameFile(temp, dbFile);
+    if (!fault.isEmpty()) {
+        // The stale copy went aside first, so what is there is this run's
+        // own; the bank itself is whole.
+        db::clearPool();
+        removeFilesOf(temp);
+        return fault;
+    }
+    syncFolder(QFileInfo(dbFile).absolutePath());
+    return {};
+}
+
+QString vacuumInPlace(const QString& dbFile, const QString& key, const QString&)
+{
+    QString fault;
+    try {
+        db::Connection c = openAlone(dbFile, key);
+        c.execute(QStringLiteral("VACUUM"));
+        requireOk(c, QStringLiteral("quick_check"), QStringLiteral("数据库"));
+    } catch (const db::Error& e) {
+        fault = databaseFault("vacuumInPlace", e.description());
+    }
+    db::clearPool();
+    return fault;
+}
+
+QString compact(const QString& dbFile, const QString& password,
+                QString (*method)(const QString&, const QString&, const QString&))
+{
+    if (!QFileInfo(dbFile).isFile())
+        return MissingBankText;
+    const QString temp = QFileInfo(dbFile).absolutePath() + QLatin1Char('/') + TempFileName;
+    // No pooled connection may keep the bank open while it is rebuilt.
+    db::clearPool();
+    if (QString fault = setAsideStaleCopy(temp); !fault.isEmpty())
+        return fault;
+    return method(dbFile, bankKey(password), temp);
+}
+
+} // namespace
+
+QString BrxYaSuoAccessNew(const QString& dbFile, const QString& password)
+{
+    return compact(dbFile, password, exportAndReplace);
+}
+
+QString BrxYaSuoAccessOld(const QString& dbFile, const QString& password)
+{
+    return compact(dbFile, password, vacuumInPlace);
+}
+
+void SetCompactFileRenamer(FileRenamer renamer)
+{
+    fileRenamer() = renamer ? std::move(renamer) : FileRenamer(renameInPlace);
+}

@@ -1,0 +1,308 @@
+// Compaction of the local bank: both methods, the missing bank, a copy left
+// by an earlier run, a bank held open and a rename that fails. In every case
+// the data must still open with the password afterwards.
+#include "TempProgramFolder.h"
+#include "core/VokMain.h"
+#include "core/VokYaSuo.h"
+#include "platform/db/Db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <cerrno>
+
+namespace {
+
+using Method = QString (*)(const QString&, const QString&);
+
+const QString MissingBank = QStringLiteral("没有数据库文件？");
+
+int questionCount(const QString& connStr)
+{
+    return db::Connection::open(connStr).scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库")).toInt();
+}
+
+// 300 questions with long texts, two thirds deleted again: a bank with
+// plenty of free pages.
+void fillAndThin(const QString& connStr)
+{
+    db::Connection c = db::Connection::open(connStr);
+    c.begin();
+    const QString text(4000, QLatin1Char('x'));
+    for (int i = 0; i < 300; ++i) {
+        c.execute(QStringLiteral("INSERT INTO 总题库 (发表号, 用户号, 试卷号, 问题) VALUES (?, 'tester', 'P1', ?)"),
+                  {QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0')), text});
+    }
+    c.execute(QStringLiteral("DELETE FROM 总题库 WHERE CAST(substr(发表号, 2) AS INTEGER) % 3 <> 0"));
+    c.commit();
+}
+
+// The categories of the warnings logged while it lives.
+class LoggedCategories {
+public:
+    LoggedCategories() { s_seen.clear(); s_previous = qInstallMessageHandler(record); }
+    ~LoggedCategories() { qInstallMessageHandler(s_previous); }
+    QStringList seen() const { return s_seen; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg && context.category)
+            s_seen << QString::fromLatin1(context.category);
+        s_previous(type, context, message);
+    }
+    static inline QStringList s_seen;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+QStringList folderEntries(const QString& path)
+{
+    return QDir(path).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray fileHead(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+}
+
+} // namespace
+
+class TestCompaction : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void compactsAndKeepsData_data();
+    void compactsAndKeepsData();
+    void missingBankTouchesNothing_data();
+    void missingBankTouchesNothing();
+    void staleCopyIsSetAside_data();
+    void staleCopyIsSetAside();
+    void bankInUseIsLeftAlone_data();
+    void bankInUseIsLeftAlone();
+    void failedRenameKeepsTheBank();
+    void failedSetAsideKeepsEverything();
+    void blankPasswordCopyIsPlain_data();
+    void blankPasswordCopyIsPlain();
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+};
+
+void TestCompaction::init()
+{
+    m_folder = std::make_unique<TempProgramFolder>();
+    QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+    AppFolder = m_folder->path() + QLatin1Char('/');
+    LocalDbPath = m_folder->bankPath();
+    LocalDbPassword = m_folder->password();
+    LocalConnStr = m_folder->connectionString();
+    fillAndThin(LocalConnStr);
+}
+
+void TestCompaction::cleanup()
+{
+    SetCompactFileRenamer({});
+    db::clearPool();
+    m_folder.reset();
+}
+
+void TestCompaction::compactsAndKeepsData_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::newRow("export and rename") << 1;
+    QTest::newRow("vacuum in place") << 2;
+}
+
+void TestCompaction::compactsAndKeepsData()
+{
+    QFETCH(int, method);
+    const Method run = method == 1 ? BrxYaSuoAccessNew : BrxYaSuoAccessOld;
+    const qint64 before = QFileInfo(LocalDbPath).size();
+
+    // Two runs in a row: the second finds no temporary file either.
+    for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(run(LocalDbPath, LocalDbPassword), QString());
+        QCOMPARE(questionCount(LocalConnStr), 100);
+        db::clearPool();
+        QVERIFY(!QFileInfo::exists(AppFolder + QStringLiteral("TempOld.mdb")));
+        QVERIFY(!QFileInfo::exists(LocalDbPath + QStringLiteral("-wal")) || QFileInfo(LocalDbPath + QStringLiteral("-wal")).size() == 0);
+    }
+    QVERIFY2(QFileInfo(LocalDbPath).size() < before / 2,
+             qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(QFileInfo(LocalDbPath).size())));
+    // Still encrypted with the same password; every table came along.
+    QVERIFY(!fileHead(LocalDbPath).startsWith("SQLite format 3"));
+    db::Connection c = db::Connection::open(LocalConnStr);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT 问题 FROM 总题库 WHERE 发表号 = 'Q0003'")).toString().size(), 4000);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT 软件显示 FROM 版本表")).toString(), QStringLiteral("澜舟智苑综合培训系统"));
+    QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(folderEntries(AppFolder).filter(QStringLiteral("TempOld")), QStringList());
+}
+
+void TestCompaction::missingBankTouchesNothing_data()
+{
+    compactsAndKeepsData_data();
+}
+
+void TestCompaction::missingBankTouchesNothing()
+{
+    QFETCH(int, method);
+    const Method run = method == 1 ? BrxYaSuoAccessNew : BrxYaSuoAccessOld;
+    db::clearPool();
+    QVERIFY(QFile::remove(LocalDbPath));
+    QFile::remove(LocalDbPath + QStringLiteral("-wal"));
+    QFile::remove(LocalDbPath + QStringLiteral("-shm"));
+    QFile stale(AppFolder + QStringLiteral("TempOld.mdb"));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("left from before");
+    stale.close();
+    const QStringList before = folderEntries(AppFolder);
+
+    QCOMPARE(run(LocalDbPath, LocalDbPassword), MissingBank);
+    QCOMPARE(folderEntries(AppFolder), before);
+}
+
+void TestCompaction::staleCopyIsSetAside_data()
+{
+    compactsAndKeepsData_data();
+}
+
+void TestCompaction::staleCopyIsSetAside()
+{
+    QFETCH(int, method);
+    const Method run = method == 1 ? BrxYaSuoAccessNew : BrxYaSuoAccessOld;
+    const QString temp = AppFolder + QStringLiteral("TempOld.mdb");
+    for (const QString& name : {temp, temp + QStringLiteral("-wal")}) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("only copy of " + QFileInfo(name).fileName().toUtf8());
+    }
+
+    QCOMPARE(run(LocalDbPath, LocalDbPassword), QString());
+    QCOMPARE(questionCount(LocalConnStr), 100);
+
+    // The old copy and its log sit side by side under one stamped name.
+    const QStringList aside = folderEntries(AppFolder).filter(QRegularExpression(QStringLiteral("^TempOld-\\d{8}-\\d{6}\\.mdb")));
+    QCOMPARE(aside.size(), 2);
+    QVERIFY(!QFileInfo::exists(temp));
+    QVERIFY(!QFileInfo::exists(temp + QStringLiteral("-wal")));
+    QFile kept(AppFolder + aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("only copy of TempOld.mdb"));
+    QCOMPARE(aside.last(), aside.first() + QStringLiteral("-wal"));
+}
+
+void TestCompaction::bankInUseIsLeftAlone_data()
+{
+    compactsAndKeepsData_data();
+}
+
+void TestCompaction::bankInUseIsLeftAlone()
+{
+    QFETCH(int, method);
+    const Method run = method == 1 ? BrxYaSuoAccessNew : BrxYaSuoAccessOld;
+    const qint64 before = QFileInfo(LocalDbPath).size();
+    {
+        // A window's recordset keeps its connection out of the pool.
+        db::Connection held = db::Connection::open(LocalConnStr);
+        db::Recordset rs = held.query(QStringLiteral("SELECT 发表号 FROM 总题库"));
+        QCOMPARE(rs.RecordCount(), 100);
+
+        const QString result = run(LocalDbPath, LocalDbPassword);
+        QVERIFY(!result.isEmpty());
+        QVERIFY2(result.contains(QStringLiteral("使用中")), qPrintable(result));
+        QVERIFY(!QFileInfo::exists(AppFolder + QStringLiteral("TempOld.mdb")));
+        QCOMPARE(held.scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库")).toInt(), 100);
+    }
+    db::clearPool();
+    QCOMPARE(QFileInfo(LocalDbPath).size(), before);
+    QCOMPARE(questionCount(LocalConnStr), 100);
+}
+
+void TestCompaction::failedRenameKeepsTheBank()
+{
+    QStringList attempts;
+    SetCompactFileRenamer([&](const QString& from, const QString& to) {
+        attempts << QFileInfo(from).fileName() + QStringLiteral(" -> ") + QFileInfo(to).fileName();
+        errno = EBUSY;
+        return false;
+    });
+    LoggedCategories logged;
+
+    const QString result = BrxYaSuoAccessNew(LocalDbPath, LocalDbPassword);
+    QVERIFY2(result.contains(QStringLiteral("TempOld.mdb")), qPrintable(result));
+    QCOMPARE(attempts, QStringList{QStringLiteral("TempOld.mdb -> BrxTiKu100.mdb")});
+    // A file fault, logged as one.
+    QCOMPARE(logged.seen(), QStringList{QStringLiteral("brx.files")});
+    db::clearPool();
+    // The bank is whole and nothing else is left behind.
+    QCOMPARE(questionCount(LocalConnStr), 100);
+    QCOMPARE(db::Connection::open(LocalConnStr).scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+    QCOMPARE(folderEntries(AppFolder).filter(QStringLiteral("TempOld")), QStringList());
+
+    // Once the file can be renamed again, the compaction goes through.
+    SetCompactFileRenamer({});
+    db::clearPool();
+    QCOMPARE(BrxYaSuoAccessNew(LocalDbPath, LocalDbPassword), QString());
+    QCOMPARE(questionCount(LocalConnStr), 100);
+}
+
+void TestCompaction::failedSetAsideKeepsEverything()
+{
+    const QString temp = AppFolder + QStringLiteral("TempOld.mdb");
+    QFile f(temp);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("only copy");
+    f.close();
+    SetCompactFileRenamer([](const QString&, const QString&) {
+        errno = EACCES;
+        return false;
+    });
+
+    for (const Method run : {BrxYaSuoAccessNew, BrxYaSuoAccessOld}) {
+        QVERIFY(!run(LocalDbPath, LocalDbPassword).isEmpty());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("only copy"));
+        f.close();
+        db::clearPool();
+        QCOMPARE(questionCount(LocalConnStr), 100);
+    }
+}
+
+void TestCompaction::blankPasswordCopyIsPlain_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("method one, empty") << 1 << QString();
+    QTest::newRow("method one, blanks") << 1 << QStringLiteral("   ");
+    QTest::newRow("method two, empty") << 2 << QString();
+}
+
+void TestCompaction::blankPasswordCopyIsPlain()
+{
+    QFETCH(int, method);
+    QFETCH(QString, password);
+    const Method run = method == 1 ? BrxYaSuoAccessNew : BrxYaSuoAccessOld;
+    const QString plain = AppFolder + QStringLiteral("Plain/BrxTiKu100.mdb");
+    QVERIFY(QDir().mkpath(QFileInfo(plain).absolutePath()));
+    {
+        db::Connection c = db::Connection::create(plain, QString());
+        c.executeScript(QStringLiteral("CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('甲'), ('乙');"));
+    }
+    db::clearPool();
+
+    QCOMPARE(run(plain, password), QString());
+    QVERIFY(fileHead(plain).startsWith("SQLite format 3"));
+    QCOMPARE(db::Connection::open(db::localConnectionString(plain, QString()))
+                 .scalar(QStringLiteral("SELECT group_concat(x) FROM t")).toString(),
+             QStringLiteral("甲,乙"));
+}
+
+QTEST_GUILESS_MAIN(TestCompaction)
+#include "tst_compaction.moc"
