@@ -1,10 +1,10 @@
 #include "mainwindow/FrmHelp.h"
 
-#include "platform/ui/DcButton.h"
-#include "platform/richtext/RichTextBox.h"
-#include "platform/ui/Twips.h"
-#include "core/VokMain.h"
 #include "brx_settings.h"
+#include "core/VokMain.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DcButton.h"
 
 #include <QLabel>
 
@@ -31,38 +31,34 @@ void FrmHelp::buildControls()
 {
     setWindowTitle(QStringLiteral("帮助文件"));
     setFixedSizeTwips(11400, 8400);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    ui::setBackColour(this, 0xFFFFFF);
 
-    LabelTop = new QLabel(QStringLiteral("《澜舟智苑》--- 开放的学习与培训平台"), this);
-    LabelTop->setObjectName(QStringLiteral("LabelTop"));
-    LabelTop->setAlignment(Qt::AlignCenter);
-    QFont lishu(QStringLiteral("隶书"));
-    lishu.setPointSizeF(21.75);
-    LabelTop->setFont(lishu);
-    QPalette darkRed = LabelTop->palette();
-    darkRed.setColor(QPalette::WindowText, ui::bgrColor(0x000080));
-    LabelTop->setPalette(darkRed);
-    placeTwips(LabelTop, 120, 120, 7800, 600);
-
-    dcButton1 = new ui::DcButton(QStringLiteral("访问首页"), this);
-    dcButton1->setObjectName(QStringLiteral("dcButton1"));
-    placeTwips(dcButton1, 8100, 180, 1500, 480);
-
-    dcButton2 = new ui::DcButton(QStringLiteral("百度新版本"), this);
-    dcButton2->setObjectName(QStringLiteral("dcButton2"));
-    placeTwips(dcButton2, 9720, 180, 1560, 480);
-
-    RichTextBox1 = new RichTextBox(this);
-    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    const ui::FormRow<FrmHelp, QLabel> labels[] = {
+        {&FrmHelp::LabelTop,
+         {"LabelTop", "《澜舟智苑》--- 开放的学习与培训平台", {120, 120, 7800, 600}, {},
+          {.size = 21.75, .family = QStringLiteral("隶书"), .fore = 0x000080, .align = Qt::AlignCenter}}},
+    };
+    const ui::FormRow<FrmHelp, ui::DcButton> buttons[] = {
+        {&FrmHelp::dcButton1, {"dcButton1", "访问首页", {8100, 180, 1500, 480}}, &FrmHelp::dcButton1_Click},
+        {&FrmHelp::dcButton2, {"dcButton2", "百度新版本", {9720, 180, 1560, 480}}, &FrmHelp::dcButton2_Click},
+    };
+    const ui::FormRow<FrmHelp, RichTextBox> text[] = {
+        {&FrmHelp::RichTextBox1, {"RichTextBox1", "", {120, 840, 11160, 7440}}},
+    };
+    ui::addFormControls(this, this, labels);
+    ui::addFormControls(this, this, buttons);
+    ui::addFormControls(this, this, text);
     RichTextBox1->setLocked(true);
-    placeTwips(RichTextBox1, 120, 840, 11160, 7440);
+}
 
-    connect(dcButton1, &QPushButton::clicked, this, [] { OpenWebPage(VersionRow.链接域名); });
-    connect(dcButton2, &QPushButton::clicked, this,
-            [] { OpenWebPage(QString::fromUtf8(brx::settings::NewVersionSearchAddress)); });
+void FrmHelp::dcButton1_Click()
+{
+    OpenWebPage(VersionRow.链接域名);
+}
+
+void FrmHelp::dcButton2_Click()
+{
+    OpenWebPage(QString::fromUtf8(brx::settings::NewVersionSearchAddress));
 }
 
 void FrmHelp::loadDocument()

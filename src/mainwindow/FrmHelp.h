@@ -23,6 +23,8 @@ public:
 private:
     void buildControls();
     void loadDocument();
+    void dcButton1_Click();
+    void dcButton2_Click();
 
     QLabel* LabelTop = nullptr;
     ui::DcButton* dcButton1 = nullptr;

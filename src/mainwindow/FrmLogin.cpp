@@ -1,22 +1,22 @@
 #include "mainwindow/FrmLogin.h"
 
-#include "platform/ui/BusyPointer.h"
-#include "platform/ui/DcButton.h"
-#include "platform/ui/HelpViewer.h"
-#include "platform/ui/MessageService.h"
-#include "platform/ui/Screen.h"
-#include "display/ScreenLayout.h"
-#include "platform/ui/Twips.h"
+#include "brx_settings.h"
 #include "core/VokGeShi.h"
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
 #include "core/VokMyNet.h"
+#include "core/VokStudyScope.h"
+#include "display/ScreenLayout.h"
 #include "display/VokSetWeiZhi.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WindowLauncher.h"
 #include "remote/FrmFar.h"
 #include "remote/VokSqlKu.h"
-#include "core/VokStudyScope.h"
-#include "platform/ui/WindowLauncher.h"
-#include "brx_settings.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -24,24 +24,25 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// Colours of the user row: navy while a remote login is active, maroon otherwise.
-const QColor Navy(0, 0, 128);
-const QColor Maroon(128, 0, 0);
-
-const QString StudySelection = QStringLiteral(
-    "Select 用户号,表情号,信誉度,位置,阶段,类别,性质,难度,排序,发表号,试卷号,问题,选A,选B,选C,选D,选E,"
-    "图片,答案,解答,图片2,虚拟金,答对数,答题数,得分数 from 总题库");
+// Colours (&HBBGGRR) of the user row: navy while a remote login is active,
+// maroon otherwise.
+constexpr unsigned Navy = 0x800000;
+constexpr unsigned Maroon = 0x000080;
 
 const QString NoStudyRowsText =
     QStringLiteral("按你当前设定的选择条件，本地数据库中无对应记录，请重新设置你的选择条件！");
@@ -89,22 +90,6 @@ bool sortsBeforeTwoBlanks(const QString& s)
     return s < QStringLiteral("  ");
 }
 
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    widget->setPalette(p);
-}
-
-void setFontOf(QWidget* widget, qreal pointSize, bool bold)
-{
-    QFont f = widget->font();
-    f.setFamily(QStringLiteral("宋体"));
-    f.setPointSizeF(pointSize);
-    f.setBold(bold);
-    widget->setFont(f);
-}
-
 // A long paper name or display title shrinks to fit its label rather than
 // being cut off.
 void setFittingText(QLabel* label, const QString& text, qreal pointSize, qreal smallest)
@@ -119,15 +104,13 @@ void setFittingText(QLabel* label, const QString& text, qreal pointSize, qreal s
 
 } // namespace
 
-using ui::placeTwips;
-
 FrmLogin::FrmLogin(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmLogin"));
     setFixedSize(ui::twipsToPixels(11910), ui::twipsToPixels(8460));
-    setFontOf(this, 10.5, false);
+    ui::applyLook(this, {.size = 10.5, .family = QStringLiteral("宋体")});
     createControls();
     Load();
     Activate();
@@ -135,125 +118,90 @@ FrmLogin::FrmLogin(QWidget* parent)
 
 // ---- Controls ------------------------------------------------------------------
 
-QLabel* FrmLogin::addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                           int width, int height)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    placeTwips(label, left, top, width, height);
-    return label;
-}
-
-ui::DcButton* FrmLogin::addButton(const QString& name, const QString& caption, const QString& tip, int left,
-                                  int top, int width, int height)
-{
-    auto* button = new ui::DcButton(caption, this);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    setFontOf(button, 10.5, true);
-    placeTwips(button, left, top, width, height);
-    return button;
-}
-
 void FrmLogin::createControls()
 {
     const QString paperTip = QStringLiteral("点击此标题 --- 设置我的当前试卷");
+    const ui::Look bold11 = {.size = 11, .bold = true};
+    const ui::FormRow<FrmLogin, QLabel> labels[] = {
+        {&FrmLogin::LabTop01,
+         {"LabTop01", "", {240, 120, 9300, 720}, "点击此标题 --- 设置我的默认试卷",
+          {.size = 20, .bold = true, .fore = 0xA00000, .align = Qt::AlignCenter}},
+         &FrmLogin::TogglePaperList},
+        {&FrmLogin::Lab版本, {"Lab版本", "", {10350, 510, 1350, 300}, {}, {.align = Qt::AlignRight | Qt::AlignVCenter}},
+         &FrmLogin::VersionLabelClick},
+        {&FrmLogin::LabTop02, {"LabTop02", "设置当前试卷：", {360, 990, 2400, 360}, paperTip, bold11},
+         &FrmLogin::TogglePaperList},
+        {&FrmLogin::Lab标题, {"Lab标题", "", {360, 1350, 9180, 600}, paperTip, {.size = 16, .bold = true, .fore = 0x0000A0}},
+         &FrmLogin::TogglePaperList},
+    };
+    ui::addFormControls(this, this, labels);
 
-    LabTop01 = addLabel(this, QStringLiteral("LabTop01"), QString(), 240, 120, 9300, 720);
-    LabTop01->setAlignment(Qt::AlignCenter);
-    LabTop01->setToolTip(QStringLiteral("点击此标题 --- 设置我的默认试卷"));
-    setFontOf(LabTop01, 20, true);
-    setTextColour(LabTop01, QColor(0, 0, 160));
-
-    Lab版本 = addLabel(this, QStringLiteral("Lab版本"), QString(), 10350, 510, 1350, 300);
-    Lab版本->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Lab版本->installEventFilter(this);   // opens the update window
-
-    LabTop02 = addLabel(this, QStringLiteral("LabTop02"), QStringLiteral("设置当前试卷："), 360, 990, 2400, 360);
-    LabTop02->setToolTip(paperTip);
-    setFontOf(LabTop02, 11, true);
-
-    Lab标题 = addLabel(this, QStringLiteral("Lab标题"), QString(), 360, 1350, 9180, 600);
-    Lab标题->setToolTip(paperTip);
-    setFontOf(Lab标题, 16, true);
-    setTextColour(Lab标题, QColor(160, 0, 0));
-
-    const std::array<QString, 6> lxCaptions = {QStringLiteral("试卷类别："), QString(), QString(),
-                                               QString(), QString(), QString()};
-    const std::array<std::array<int, 2>, 6> lxPlaces = {{{360, 1260}, {1620, 2940}, {4680, 840},
-                                                         {5520, 1500}, {7140, 840}, {7980, 1560}}};
-    for (int i = 0; i < 6; ++i) {
-        LabelLx[i] = addLabel(this, QStringLiteral("LabelLx0%1").arg(i + 1), lxCaptions[i], lxPlaces[i][0], 2190,
-                              lxPlaces[i][1], 360);
-        setFontOf(LabelLx[i], 10.5, i % 2 == 1);
-    }
+    // The panel row: the paper's category, counts, or the user's scope.
+    const auto lx = ui::addControls<QLabel>(this, {
+        {"LabelLx01", "试卷类别：", {360, 2190, 1260, 360}},
+        {"LabelLx02", "", {1620, 2190, 2940, 360}, {}, {.bold = true}},
+        {"LabelLx03", "", {4680, 2190, 840, 360}},
+        {"LabelLx04", "", {5520, 2190, 1500, 360}, {}, {.bold = true}},
+        {"LabelLx05", "", {7140, 2190, 840, 360}},
+        {"LabelLx06", "", {7980, 2190, 1560, 360}, {}, {.bold = true}},
+    });
+    std::copy(lx.cbegin(), lx.cend(), LabelLx.begin());
 
     createDisplayBlock();
 
-    // The user row inside its rounded frame.
-    FrameUser = new QFrame(this);
-    FrameUser->setObjectName(QStringLiteral("FrameUser"));
+    // The user row inside its rounded frame; its labels are the
+    // administrators' shortcuts. They name their family: under the frame's
+    // style sheet an inherited one would give way to the application's.
+    FrameUser = ui::addControl<QFrame>(this, {"FrameUser", "", {360, 4890, 9180, 660}});
     FrameUser->setStyleSheet(QStringLiteral("#FrameUser { border: 1px solid #7a8fb8; border-radius: 10px; }"));
-    placeTwips(FrameUser, 360, 4890, 9180, 660);
-    Lab用户 = addLabel(FrameUser, QStringLiteral("Lab用户"), QStringLiteral("当前用户："), 180, 150, 1260, 360);
-    LabUser = addLabel(FrameUser, QStringLiteral("LabUser"), QString(), 1440, 150, 2250, 360);
-    Lab信誉 = addLabel(FrameUser, QStringLiteral("Lab信誉"), QStringLiteral("信誉度："), 3900, 150, 1050, 360);
-    LabXYD = addLabel(FrameUser, QStringLiteral("LabXYD"), QString(), 4950, 150, 600, 360);
-    LabNet = addLabel(FrameUser, QStringLiteral("LabNet"), QString(), 5760, 150, 1650, 360);
-    for (QLabel* label : {Lab用户, LabUser, Lab信誉, LabXYD, LabNet}) {
-        setFontOf(label, 11, true);
-        label->installEventFilter(this);
-    }
+    const ui::Look user = {.size = 11, .bold = true, .family = QStringLiteral("宋体")};
+    const ui::FormRow<FrmLogin, QLabel> userRow[] = {
+        {&FrmLogin::Lab用户, {"Lab用户", "当前用户：", {180, 150, 1260, 360}, {}, user}, &FrmLogin::HelpShortcutClick},
+        {&FrmLogin::LabUser, {"LabUser", "", {1440, 150, 2250, 360}, {}, user}, &FrmLogin::HelpShortcutClick},
+        {&FrmLogin::Lab信誉, {"Lab信誉", "信誉度：", {3900, 150, 1050, 360}, {}, user}, &FrmLogin::UserShortcutClick},
+        {&FrmLogin::LabXYD, {"LabXYD", "", {4950, 150, 600, 360}, {}, user}, &FrmLogin::UserShortcutClick},
+        {&FrmLogin::LabNet, {"LabNet", "", {5760, 150, 1650, 360}, {}, user}, &FrmLogin::NetShortcutClick},
+    };
+    ui::addFormControls(this, FrameUser, userRow);
 
     createButtons();
 
     // The paper list covers the window from the title label down.
-    ListTop = new QListWidget(this);
-    ListTop->setObjectName(QStringLiteral("ListTop"));
-    ListTop->setToolTip(QStringLiteral("请选择当前试卷"));
-    setFontOf(ListTop, 12, false);
-    placeTwips(ListTop, 0, 1770, 11910, 8460 - 1770);
+    ListTop = ui::addControl<QListWidget>(this, {"ListTop", "", {0, 1770, 11910, 8460 - 1770}, "请选择当前试卷", {.size = 12}});
     ListTop->hide();
+    ListTop->installEventFilter(this);
     connect(ListTop, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_fillingList && row >= 0)
             PickPaper(row);
     });
-
-    for (QLabel* label : {LabTop01, LabTop02, Lab标题})
-        label->installEventFilter(this);
 }
 
 void FrmLogin::createDisplayBlock()
 {
-    LabelTiShi = addLabel(this, QStringLiteral("LabelTiShi"), QStringLiteral("设定学习界面的显示参数："), 360, 2820,
-                          4800, 360);
-    setFontOf(LabelTiShi, 11, true);
-
-    ComboXS = new QComboBox(this);
-    ComboXS->setObjectName(QStringLiteral("ComboXS"));
+    LabelTiShi = ui::addControl<QLabel>(this, {"LabelTiShi", "设定学习界面的显示参数：", {360, 2820, 4800, 360}, {},
+                                               {.size = 11, .bold = true}});
+    ComboXS = ui::addControl<QComboBox>(this, {"ComboXS", "", {600, 3240, 3300, 390}});
     ComboXS->addItems({QStringLiteral("不显示解答信息"), QStringLiteral("显示解答信息 3秒"),
                        QStringLiteral("显示解答信息 5秒"), QStringLiteral("显示解答信息 8秒"),
                        QStringLiteral("显示解答信息12秒"), QStringLiteral("显示解答信息20秒"),
                        QStringLiteral("显示解答信息30秒"), QStringLiteral("显示解答信息60秒")});
-    placeTwips(ComboXS, 600, 3240, 3300, 390);
     connect(ComboXS, &QComboBox::currentIndexChanged, this, &FrmLogin::ComboXSClick);
 
-    // Two rows of four: 0, 1, 3, 4 above; 2, 5, 6, 7 below.
+    // Two rows of four: 0, 1, 3, 4 above; 2, 5, 6, 7 below. Each option has
+    // its caption in a label of its own beside it.
     constexpr std::array<int, 8> row = {0, 0, 1, 0, 0, 1, 1, 1};
     constexpr std::array<int, 8> column = {0, 1, 0, 2, 3, 1, 2, 3};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 8; ++i) {
         const int left = 600 + column[i] * 2250;
         const int top = 3810 + row[i] * 480;
-        OptionXS[i] = new QRadioButton(this);
-        OptionXS[i]->setObjectName(QStringLiteral("OptionXS(%1)").arg(i));
-        placeTwips(OptionXS[i], left, top + 30, 300, 300);
+        OptionXS[i] = ui::addControl<QRadioButton>(this, {ui::arrayName(QStringLiteral("OptionXS"), i), "",
+                                                          {left, top + 30, 300, 300}});
         group->addButton(OptionXS[i], i);
         connect(OptionXS[i], &QRadioButton::clicked, this, &FrmLogin::ApplyLayoutOption);
-
-        LabelXS[i] = addLabel(this, QStringLiteral("LabelXS(%1)").arg(i), QString::fromUtf8(StudySizes[i].caption),
-                              left + 300, top, 1920, 360);
-        LabelXS[i]->installEventFilter(this);
+        LabelXS[i] = ui::addControl<QLabel>(this, {ui::arrayName(QStringLiteral("LabelXS"), i),
+                                                   QString::fromUtf8(StudySizes[i].caption), {left + 300, top, 1920, 360}});
+        ui::onClick(LabelXS[i], [this, i] { LabelXSClick(i); });
         const bool enabledAtDesign = i == 0;
         OptionXS[i]->setEnabled(enabledAtDesign);
         LabelXS[i]->setEnabled(enabledAtDesign);
@@ -263,73 +211,55 @@ void FrmLogin::createDisplayBlock()
 
 void FrmLogin::createButtons()
 {
-    // The right column, top to bottom; the first six are the network buttons.
-    constexpr int colLeft = 9900, colWidth = 1770, colHeight = 570, colTop = 990, colStep = 660;
-    int i = 0;
-    auto next = [&] { return colTop + colStep * i++; };
-    dcBut联机服务 = addButton(QStringLiteral("dcBut联机服务"), QStringLiteral("访问官网"),
-                              QStringLiteral("访问【澜舟智苑】官方网站，了解、下载相关信息。"), colLeft, next(), colWidth,
-                              colHeight);
-    dcBut服务器 = addButton(QStringLiteral("dcBut服务器"), QStringLiteral("指定服务器"),
-                            QStringLiteral("指定专用服务器的网络地址。"), colLeft, next(), colWidth, colHeight);
-    dcBut注册 = addButton(QStringLiteral("dcBut注册"), QStringLiteral("远程登录"),
-                          QStringLiteral("连接到互联网数据库，进行用户远程管理。"), colLeft, next(), colWidth, colHeight);
-    dcBut下载试题 = addButton(QStringLiteral("dcBut下载试题"), QStringLiteral("下载试卷"),
-                              QStringLiteral("连接网络上的服务器，下载相关试卷。"), colLeft, next(), colWidth, colHeight);
-    dcBut上传试题 = addButton(QStringLiteral("dcBut上传试题"), QStringLiteral("上传试卷"),
-                              QStringLiteral("连接网络上的服务器，上传相关试卷。"), colLeft, next(), colWidth, colHeight);
-    dcBut在线考试 = addButton(QStringLiteral("dcBut在线考试"), QStringLiteral("在线考试"),
-                              QStringLiteral("连接网络上的服务器，进行在线考试。"), colLeft, next(), colWidth, colHeight);
-    dcBut试卷管理 = addButton(QStringLiteral("dcBut试卷管理"), QStringLiteral("试卷管理"),
-                              QStringLiteral("管理本地的试卷名册"), colLeft, next(), colWidth, colHeight);
+    // The right column, top to bottom (the first six are the network
+    // buttons), the optimise button, and the bottom row, left to right.
+    const ui::Look bold = {.size = 10.5, .bold = true};
+    const ui::FormRow<FrmLogin, ui::DcButton> buttons[] = {
+        {&FrmLogin::dcBut联机服务,
+         {"dcBut联机服务", "访问官网", {9900, 990, 1770, 570}, "访问【澜舟智苑】官方网站，了解、下载相关信息。", bold},
+         &FrmLogin::HomePageClick},
+        {&FrmLogin::dcBut服务器, {"dcBut服务器", "指定服务器", {9900, 1650, 1770, 570}, "指定专用服务器的网络地址。", bold},
+         &FrmLogin::ServerAddressClick},
+        {&FrmLogin::dcBut注册,
+         {"dcBut注册", "远程登录", {9900, 2310, 1770, 570}, "连接到互联网数据库，进行用户远程管理。", bold},
+         &FrmLogin::RemoteLoginClick},
+        {&FrmLogin::dcBut下载试题,
+         {"dcBut下载试题", "下载试卷", {9900, 2970, 1770, 570}, "连接网络上的服务器，下载相关试卷。", bold},
+         &FrmLogin::DownloadClick},
+        {&FrmLogin::dcBut上传试题,
+         {"dcBut上传试题", "上传试卷", {9900, 3630, 1770, 570}, "连接网络上的服务器，上传相关试卷。", bold},
+         &FrmLogin::UploadClick},
+        {&FrmLogin::dcBut在线考试,
+         {"dcBut在线考试", "在线考试", {9900, 4290, 1770, 570}, "连接网络上的服务器，进行在线考试。", bold},
+         &FrmLogin::OnlineExamClick},
+        {&FrmLogin::dcBut试卷管理, {"dcBut试卷管理", "试卷管理", {9900, 4950, 1770, 570}, "管理本地的试卷名册", bold},
+         &FrmLogin::PaperManagementClick},
+        {&FrmLogin::dcBut帮助, {"dcBut帮助", "帮助文档", {9900, 5610, 1770, 570}, "F1按键 -- 帮助文档", bold},
+         &FrmLogin::HelpClick},
+        {&FrmLogin::dcButYaSuo, {"dcButYaSuo", "优化数据", {360, 5910, 1770, 570}, {}, bold}, &FrmLogin::CompactClick},
+        {&FrmLogin::dcBut设置, {"dcBut设置", "设置参数", {360, 7260, 1500, 660}, "设置本机用户的基本参数", bold},
+         &FrmLogin::SettingsClick},
+        {&FrmLogin::dcBut编辑试卷,
+         {"dcBut编辑试卷", "编辑试卷", {1980, 7260, 1500, 660}, "多谢您支持，新建、修改试卷与大家分享", bold},
+         &FrmLogin::EditPaperClick},
+        {&FrmLogin::dcBut录入试题,
+         {"dcBut录入试题", "编辑试题", {3600, 7260, 1500, 660}, "多谢您支持，录入、修改试题与大家分享", bold},
+         &FrmLogin::EditQuestionsClick},
+        {&FrmLogin::dcBut顺序学习,
+         {"dcBut顺序学习", "顺序学习", {5220, 7260, 1500, 660}, "根据系统设置，顺序地出题进行学习", bold},
+         &FrmLogin::SequentialStudyClick},
+        {&FrmLogin::dcBut难点学习,
+         {"dcBut难点学习", "难点学习", {6840, 7260, 1500, 660}, "根据回答情况，按答错的次数（难度）排序", bold},
+         &FrmLogin::DifficultStudyClick},
+        {&FrmLogin::dcBut随机学习,
+         {"dcBut随机学习", "随机学习", {8460, 7260, 1500, 660}, "根据系统设置，电脑随机地出题", bold},
+         &FrmLogin::RandomStudyClick},
+        {&FrmLogin::dcBut模拟测试,
+         {"dcBut模拟测试", "模拟测试", {10080, 7260, 1500, 660}, "在本机上，进行自我模拟测试。", bold},
+         &FrmLogin::MockTestClick},
+    };
+    ui::addFormControls(this, this, buttons);
     dcBut试卷管理->hide();
-    dcBut帮助 = addButton(QStringLiteral("dcBut帮助"), QStringLiteral("帮助文档"),
-                          QStringLiteral("F1按键 -- 帮助文档"), colLeft, next(), colWidth, colHeight);
-
-    dcButYaSuo = addButton(QStringLiteral("dcButYaSuo"), QStringLiteral("优化数据"), QString(), 360, 5910, 1770, 570);
-
-    // The bottom row, left to right.
-    constexpr int rowTop = 7260, rowWidth = 1500, rowHeight = 660, rowStep = 1620;
-    int j = 0;
-    auto left = [&] { return 360 + rowStep * j++; };
-    dcBut设置 = addButton(QStringLiteral("dcBut设置"), QStringLiteral("设置参数"),
-                          QStringLiteral("设置本机用户的基本参数"), left(), rowTop, rowWidth, rowHeight);
-    dcBut编辑试卷 = addButton(QStringLiteral("dcBut编辑试卷"), QStringLiteral("编辑试卷"),
-                              QStringLiteral("多谢您支持，新建、修改试卷与大家分享"), left(), rowTop, rowWidth, rowHeight);
-    dcBut录入试题 = addButton(QStringLiteral("dcBut录入试题"), QStringLiteral("编辑试题"),
-                              QStringLiteral("多谢您支持，录入、修改试题与大家分享"), left(), rowTop, rowWidth, rowHeight);
-    dcBut顺序学习 = addButton(QStringLiteral("dcBut顺序学习"), QStringLiteral("顺序学习"),
-                              QStringLiteral("根据系统设置，顺序地出题进行学习"), left(), rowTop, rowWidth, rowHeight);
-    dcBut难点学习 = addButton(QStringLiteral("dcBut难点学习"), QStringLiteral("难点学习"),
-                              QStringLiteral("根据回答情况，按答错的次数（难度）排序"), left(), rowTop, rowWidth,
-                              rowHeight);
-    dcBut随机学习 = addButton(QStringLiteral("dcBut随机学习"), QStringLiteral("随机学习"),
-                              QStringLiteral("根据系统设置，电脑随机地出题"), left(), rowTop, rowWidth, rowHeight);
-    dcBut模拟测试 = addButton(QStringLiteral("dcBut模拟测试"), QStringLiteral("模拟测试"),
-                              QStringLiteral("在本机上，进行自我模拟测试。"), left(), rowTop, rowWidth, rowHeight);
-
-    connect(dcBut联机服务, &QPushButton::clicked, this, &FrmLogin::HomePageClick);
-    connect(dcBut服务器, &QPushButton::clicked, this, &FrmLogin::ServerAddressClick);
-    connect(dcBut注册, &QPushButton::clicked, this, &FrmLogin::RemoteLoginClick);
-    connect(dcBut下载试题, &QPushButton::clicked, this, &FrmLogin::DownloadClick);
-    connect(dcBut上传试题, &QPushButton::clicked, this, &FrmLogin::UploadClick);
-    connect(dcBut在线考试, &QPushButton::clicked, this, &FrmLogin::OnlineExamClick);
-    connect(dcBut试卷管理, &QPushButton::clicked, this, &FrmLogin::PaperManagementClick);
-    connect(dcBut帮助, &QPushButton::clicked, this, &FrmLogin::HelpClick);
-    connect(dcButYaSuo, &QPushButton::clicked, this, &FrmLogin::CompactClick);
-    connect(dcBut设置, &QPushButton::clicked, this, &FrmLogin::SettingsClick);
-    connect(dcBut编辑试卷, &QPushButton::clicked, this, &FrmLogin::EditPaperClick);
-    connect(dcBut录入试题, &QPushButton::clicked, this, &FrmLogin::EditQuestionsClick);
-    connect(dcBut顺序学习, &QPushButton::clicked, this, [this] {
-        StartStudy(QStringLiteral("顺序"), QStringLiteral("顺序学习  ---  "), false, false);
-    });
-    connect(dcBut难点学习, &QPushButton::clicked, this, [this] {
-        StartStudy(QStringLiteral("难点"), QStringLiteral("难点学习  ---  "), false, true);
-    });
-    connect(dcBut随机学习, &QPushButton::clicked, this, [this] {
-        StartStudy(QStringLiteral("随机"), QStringLiteral("随机学习  ---  "), true, true);
-    });
-    connect(dcBut模拟测试, &QPushButton::clicked, this, &FrmLogin::MockTestClick);
 }
 
 // ---- Lifecycle -------------------------------------------------------------------
@@ -344,7 +274,7 @@ void FrmLogin::Load()
     RefreshMainButtons();
     LoadLocalUser(SingleMachineUser);
     dcBut试卷管理->show();
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
 }
 
 void FrmLogin::Activate()
@@ -353,9 +283,8 @@ void FrmLogin::Activate()
     RefreshMainButtons();
     LabUser->setText(CurrentUser.用户号);
     LabXYD->setText(QString::number(CurrentUser.信誉度));
-    const QColor colour = RemoteMode ? Navy : Maroon;
-    setTextColour(LabNet, colour);
-    setTextColour(LabXYD, colour);
+    ui::setForeColour(LabNet, RemoteMode ? Navy : Maroon);
+    ui::setForeColour(LabXYD, RemoteMode ? Navy : Maroon);
     LabNet->setText(RemoteMode ? QStringLiteral("( 远程 )") : QStringLiteral("( 本地 )"));
     dcBut注册->setCaption(RemoteMode ? QStringLiteral("远程编辑") : QStringLiteral("远程登录"));
 }
@@ -434,24 +363,19 @@ void FrmLogin::paintEvent(QPaintEvent*)
 
 bool FrmLogin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == Lab版本) {
-            OpenUpdateWindow();
-            return true;
-        }
-        if (watched == LabTop01 || watched == LabTop02 || watched == Lab标题) {
-            TogglePaperList();
-            return true;
-        }
-        for (int i = 0; i < 8; ++i) {
-            if (watched == LabelXS[i]) {
-                LabelXSClick(i);
-                return true;
+    // A freshly opened list has no current row, and the view would take any
+    // first key to row 0. End and PgDn go on as from row 0, so they pick the
+    // last paper or the row a page down; every other key picks row 0.
+    if (watched == ListTop && event->type() == QEvent::KeyPress && !ListTop->currentIndex().isValid()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_End || key == Qt::Key_PageDown) {
+            {
+                const QScopedValueRollback filling(m_fillingList, true);
+                ListTop->setCurrentRow(0);
             }
-        }
-        if (watched == Lab用户 || watched == LabUser || watched == Lab信誉 || watched == LabXYD
-            || watched == LabNet) {
-            UserLabelClick(watched);
+            QCoreApplication::sendEvent(ListTop, event);
+            if (ListTop->isVisible())   // the key stayed on row 0
+                PickPaper(0);
             return true;
         }
     }
@@ -561,17 +485,29 @@ void FrmLogin::HidePaperList()
     ListTop->hide();
 }
 
+// The version label opens the update window.
+void FrmLogin::VersionLabelClick()
+{
+    OpenUpdateWindow();
+}
+
 // ---- Administrator shortcuts ----------------------------------------------------
 
-void FrmLogin::UserLabelClick(QObject* label)
+void FrmLogin::HelpShortcutClick()
 {
-    if (!IsAdminAccount(CurrentUser.用户号))
-        return;
-    if (label == Lab用户 || label == LabUser)
+    if (IsAdminAccount(CurrentUser.用户号))
         openWindow(QStringLiteral("FrmHelp"));
-    else if (label == Lab信誉 || label == LabXYD)
+}
+
+void FrmLogin::UserShortcutClick()
+{
+    if (IsAdminAccount(CurrentUser.用户号))
         openWindow(QStringLiteral("FrmYcZhuCe"));
-    else if (label == LabNet && CurrentUser.信誉度 >= 8)
+}
+
+void FrmLogin::NetShortcutClick()
+{
+    if (IsAdminAccount(CurrentUser.用户号) && CurrentUser.信誉度 >= 8)
         openWindow(QStringLiteral("FrmYcZhuCe"));
 }
 
@@ -580,10 +516,10 @@ void FrmLogin::UserLabelClick(QObject* label)
 void FrmLogin::PaperManagementClick()
 {
     HidePaperList();
-    ui::setBusyPointer(true);
+    ui::setBusyPointer(this, true);
     RecountAllPapers();
     openWindow(QStringLiteral("FrmShiJuanBiao"));
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
 }
 
 void FrmLogin::EditPaperClick()
@@ -619,7 +555,22 @@ void FrmLogin::EditQuestionsClick()
         LoadCurrentPaper(CurrentUser.试卷号);
         openWindow(QStringLiteral("FrmTianJia"));
     }
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
+}
+
+void FrmLogin::SequentialStudyClick()
+{
+    StartStudy(QStringLiteral("顺序"), QStringLiteral("顺序学习  ---  "), false, false);
+}
+
+void FrmLogin::DifficultStudyClick()
+{
+    StartStudy(QStringLiteral("难点"), QStringLiteral("难点学习  ---  "), false, true);
+}
+
+void FrmLogin::RandomStudyClick()
+{
+    StartStudy(QStringLiteral("随机"), QStringLiteral("随机学习  ---  "), true, true);
 }
 
 QString FrmLogin::StudyScopeText()
@@ -650,41 +601,41 @@ void FrmLogin::StartStudy(const QString& orderWord, const QString& captionPrefix
                           bool arrowBeforeMessage)
 {
     HidePaperList();
-    ui::setBusyPointer(true);
+    ui::setBusyPointer(this, true);
 
     const ScopeClause scope = BuildScopeWhere();
-    StudySql = StudySelection + scope.whereClause() + BuildStudyOrder(orderWord);
-    StudySqlValues = scope.params();
+    const QueryText study = BuildStudyQuery(scope, orderWord);
+    StudySql = study.sql;
+    StudySqlValues = study.values;
 
     if (shuffle)
         ShuffleQuestions(scope);
 
     StudyCaption = captionPrefix + StudyScopeText();
 
-    if (CountRows(StudySql, StudySqlValues) < 1) {
+    if (CountRows(study) < 1) {
         if (arrowBeforeMessage)
-            ui::setBusyPointer(false);
+            ui::setBusyPointer(this, false);
         ui::MsgBox(NoStudyRowsText);
         openWindow(QStringLiteral("FrmUserGL"));
     } else {
         openWindow(QStringLiteral("FrmKuanPing"));
     }
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
 }
 
 void FrmLogin::MockTestClick()
 {
     HidePaperList();
-    ui::setBusyPointer(true);
+    ui::setBusyPointer(this, true);
 
-    const QString countSql = QStringLiteral("Select 发表号,考试人 from 考题库 Where 考试人=?");
-    const QVector<QVariant> user = {CurrentUser.用户号};
-    const int stored = CountRows(countSql, user);
+    const QueryText storedTest = BuildStoredMockTestQuery(CurrentUser.用户号);
+    const int stored = CountRows(storedTest);
     if (stored < 0) {
         // The stored test cannot be read: building a new one would delete it
         // (and the answers given) without asking.
         ui::MsgBox(MockTestFailedText);
-        ui::setBusyPointer(false);
+        ui::setBusyPointer(this, false);
         return;
     }
     if (stored > 0) {
@@ -695,22 +646,22 @@ void FrmLogin::MockTestClick()
             ui::Buttons::YesNo, QStringLiteral("是否--继续上次的模拟考试？"));
         if (answer == ui::Result::Yes) {
             openWindow(QStringLiteral("FrmKaoShi"));
-            ui::setBusyPointer(false);
+            ui::setBusyPointer(this, false);
             return;
         }
     }
 
     if (!BuildMockTest(BuildScopeWhere(), CurrentUser.考题数)) {
         ui::MsgBox(MockTestFailedText);
-        ui::setBusyPointer(false);
+        ui::setBusyPointer(this, false);
         return;
     }
-    if (CountRows(countSql, user) > 0) {
-        ui::setBusyPointer(false);
+    if (CountRows(storedTest) > 0) {
+        ui::setBusyPointer(this, false);
         openWindow(QStringLiteral("FrmKaoShi"));
     } else {
         ui::MsgBox(QStringLiteral("按你设定的用户参数，本地数据库中无对应考试数据，请重新设置你的选择范围！"));
-        ui::setBusyPointer(false);
+        ui::setBusyPointer(this, false);
         openWindow(QStringLiteral("FrmUserGL"));
     }
 }
@@ -718,23 +669,23 @@ void FrmLogin::MockTestClick()
 void FrmLogin::HelpClick()
 {
     HidePaperList();
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
     ui::showHelp();
 }
 
 void FrmLogin::SettingsClick()
 {
     HidePaperList();
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
     openWindow(QStringLiteral("FrmUserGL"));
 }
 
 void FrmLogin::CompactClick()
 {
     HidePaperList();
-    ui::setBusyPointer(true);
+    ui::setBusyPointer(this, true);
     openWindow(QStringLiteral("FrmSuoJian"));
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
 }
 
 // ---- Remote work ------------------------------------------------------------------
@@ -757,28 +708,28 @@ bool FrmLogin::RemoteGateOpenBusy()
     if (gate == Gate::Open)
         return true;
     ui::MsgBox(gate == Gate::NoNetwork ? NoNetworkText : RemoteDbErrorText);
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
     return false;
 }
 
 void FrmLogin::RemoteLoginClick()
 {
     HidePaperList();
-    ui::setBusyPointer(true);
+    ui::setBusyPointer(this, true);
     switch (RemoteGate()) {
     case Gate::NoNetwork:
         ui::MsgBox(NoNetworkText);
-        ui::setBusyPointer(false);
+        ui::setBusyPointer(this, false);
         return;
     case Gate::NoServer:
-        ui::setBusyPointer(false);
+        ui::setBusyPointer(this, false);
         ui::MsgBox(RemoteDbErrorText);
         return;
     case Gate::Open:
         break;
     }
     openWindow(RemoteMode ? QStringLiteral("FrmYcUser1") : QStringLiteral("FrmYcZhuCe"));
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
 }
 
 void FrmLogin::HomePageClick()
@@ -799,44 +750,41 @@ void FrmLogin::ServerAddressClick()
 void FrmLogin::UploadClick()
 {
     HidePaperList();
-    ui::setBusyPointer(true);
+    ui::setBusyPointer(this, true);
     if (!RemoteGateOpenBusy())
         return;
     if (!RemoteMode) {
         openWindow(QStringLiteral("FrmYcZhuCe"));
-        ui::setBusyPointer(false);
+        ui::setBusyPointer(this, false);
         return;
     }
     const bool allPapers = IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8;
-    const int papers = allPapers
-        ? CountRows(QStringLiteral("Select 编号 from 试卷库"))
-        : CountRows(QStringLiteral("Select 编号 from 试卷库 Where 用户号=?"), {CurrentUser.用户号});
-    if (papers > 0) {
+    if (CountRows(BuildUploadablePapersQuery(CurrentUser.用户号, allPapers)) > 0) {
         RecountAllPapers();
-        ui::setBusyPointer(false);
+        ui::setBusyPointer(this, false);
         openWindow(QStringLiteral("FrmShiJuanUp"));
     } else {
         ui::MsgBox(QStringLiteral("本地[试卷库]中没有你可上传的试卷，请进行其它操作！"));
-        ui::setBusyPointer(false);
+        ui::setBusyPointer(this, false);
     }
 }
 
 void FrmLogin::DownloadClick()
 {
     HidePaperList();
-    ui::setBusyPointer(true);
+    ui::setBusyPointer(this, true);
     if (!RemoteGateOpenBusy())
         return;
     openWindow(RemoteMode ? QStringLiteral("FrmXiaZaiSJ") : QStringLiteral("FrmYcZhuCe"));
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
 }
 
 void FrmLogin::OnlineExamClick()
 {
     HidePaperList();
-    ui::setBusyPointer(true);
+    ui::setBusyPointer(this, true);
     const Gate gate = RemoteGate();
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
     if (gate == Gate::NoNetwork)
         ui::MsgBox(NoNetworkText);
     else if (gate == Gate::NoServer)

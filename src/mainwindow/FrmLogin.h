@@ -45,10 +45,6 @@ private:
     void createControls();
     void createDisplayBlock();
     void createButtons();
-    QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                     int height);
-    ui::DcButton* addButton(const QString& name, const QString& caption, const QString& tip, int left, int top,
-                            int width, int height);
     void Load();
 
     // Opens a window modally (and any window it asks for in its place),
@@ -66,13 +62,21 @@ private:
     void PickPaper(int row);
     void HidePaperList();
 
-    // Administrator shortcuts on the user row.
-    void UserLabelClick(QObject* label);
+    void VersionLabelClick();
+
+    // Administrator shortcuts on the user row: the help window, the remote
+    // login window, and (level 8 or more) the remote login from the state.
+    void HelpShortcutClick();
+    void UserShortcutClick();
+    void NetShortcutClick();
 
     // Local work.
     void PaperManagementClick();
     void EditPaperClick();
     void EditQuestionsClick();
+    void SequentialStudyClick();
+    void DifficultStudyClick();
+    void RandomStudyClick();
     void StartStudy(const QString& orderWord, const QString& captionPrefix, bool shuffle, bool arrowBeforeMessage);
     QString StudyScopeText();
     void MockTestClick();

@@ -1,21 +1,19 @@
 #include "mainwindow/FrmUserGL.h"
 
-#include "platform/ui/BusyPointer.h"
-#include "platform/ui/ComboCover.h"
-#include "platform/ui/DcButton.h"
-#include "platform/ui/MessageService.h"
 #include "core/VokGeShi.h"
 #include "core/VokLocal.h"
-#include "platform/ui/WindowLauncher.h"
 #include "platform/db/DbLog.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/ComboCover.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/WindowLauncher.h"
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -29,16 +27,10 @@ const QMap<int, QString> BoundColumns{
     {6, QStringLiteral("性质")},   {7, QStringLiteral("难度")},   {28, QStringLiteral("试卷号")},
 };
 
-QString arrayName(const QString& name, int index)
+QFrame* framed(QWidget* parent, const QString& name, const ui::Place& place, unsigned bgr)
 {
-    return name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
-}
-
-QFrame* framed(const QString& name, const QColor& color, QWidget* parent)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { border: 2px solid %2; }").arg(name, color.name()));
+    auto* frame = ui::addControl<QFrame>(parent, {name, QString(), place});
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { border: 2px solid %2; }").arg(name, ui::bgrColor(bgr).name()));
     return frame;
 }
 
@@ -74,184 +66,131 @@ QString FrmUserGL::defaultTitle()
 
 // ---- controls ---------------------------------------------------------------
 
-QLineEdit* FrmUserGL::addField(int index, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(arrayName(QStringLiteral("txtFields"), index));
-    txtFields.insert(index, box);
-    return box;
-}
-
-QLabel* FrmUserGL::addCaption(int index, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(arrayName(QStringLiteral("lblLabels"), index));
-    lblLabels.insert(index, label);
-    return label;
-}
-
-QComboBox* FrmUserGL::addCombo(int index, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(arrayName(QStringLiteral("ComboDrop"), index));
-    ComboDrop.insert(index, combo);
-    connect(combo, &QComboBox::activated, this, [this, index, combo](int entry) {
-        if (index <= 5)
-            pickByIndex(index, combo->itemText(entry));
-    });
-    return combo;
-}
-
-QComboBox* FrmUserGL::addClassPicker(int index, QWidget* parent)
-{
-    static const ClassList* const lists[] = {nullptr, &WeiZhiList, &JieDuanList, &LeiBieList, &XingZhiList, &NanDuList};
-    QComboBox* combo = addCombo(index, parent);
-    combo->setMinimumWidth(130);
-    auto* nameBox = new QLineEdit(combo);
-    nameBox->setObjectName(QStringLiteral("TextDrop") + QString::number(index));
-    nameBox->setReadOnly(true);
-    nameBox->setToolTip(NamePickHint);
-    ui::coverComboText(combo, nameBox);
-    m_pickers.insert(index, ClassPicker{combo, nameBox, index + 2, lists[index]});
-    return combo;
-}
-
 void FrmUserGL::buildControls()
 {
     setWindowTitle(QStringLiteral("设置用户本地数据库中的基础参数"));
+    setFixedSizeTwips(10530, 6360);
+    Label1 = ui::addControl<QLabel>(this, {"Label1", "用户 - 设置本地基础参数", {165, 165, 10200, 420}, {},
+                                           {.size = 14, .bold = true, .align = Qt::AlignCenter}});
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-
-    Label1 = new QLabel(QStringLiteral("用户 - 设置本地基础参数"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setPointSizeF(14);
-    heading.setBold(true);
-    Label1->setFont(heading);
-    Label1->setAlignment(Qt::AlignCenter);
-    outer->addWidget(Label1);
-
-    // Upper rows, up to the display-title switch.
-    QFrame* grey = framed(QStringLiteral("Frame1"), QColor(128, 128, 128), this);
-    auto* upper = new QGridLayout(grey);
-    const struct {
-        int label;
-        const char* text;
-    } firstRow[] = {{0, "当前用户名:"}, {11, "信誉度:"}, {6, "默认题型:"}, {7, "默认试题难度:"}, {1, "测试题总数:"}, {8, "单机测试分钟数:"}};
-    for (int col = 0; col < 6; ++col)
-        upper->addWidget(addCaption(firstRow[col].label, QString::fromUtf8(firstRow[col].text), grey), 0, col);
-
-    QLineEdit* userBox = addField(0, grey);
-    userBox->setEnabled(false);
-    userBox->setMaxLength(8);
-    upper->addWidget(userBox, 1, 0);
-    QLineEdit* creditBox = addField(11, grey);
-    creditBox->setEnabled(false);
-    upper->addWidget(creditBox, 1, 1);
-    upper->addWidget(addClassPicker(4, grey), 1, 2);
-    upper->addWidget(addClassPicker(5, grey), 1, 3);
-    QComboBox* questions = addCombo(6, grey);
-    for (int n = 15; n <= 120; n += 5)
-        questions->addItem(QString::number(n));
-    upper->addWidget(questions, 1, 4);
-    QComboBox* minutes = addCombo(7, grey);
-    for (int n = 15; n <= 150; n += 5)
-        minutes->addItem(QString::number(n));
-    upper->addWidget(minutes, 1, 5);
-
-    upper->addWidget(addCaption(2, QStringLiteral("单位关联:"), grey), 2, 0, Qt::AlignRight);
-    QLineEdit* organisation = addField(2, grey);
-    organisation->setMaxLength(20);
-    upper->addWidget(organisation, 2, 1, 1, 2);
-    QLabel* hint = addCaption(9, QStringLiteral("这些参数将影响试题录入时的默认值或单机模拟测试的时间及题数"), grey);
-    hint->setWordWrap(true);
-    upper->addWidget(hint, 2, 3, 1, 3);
+    // The upper rows, up to the display-title switch, in a grey frame.
+    QFrame* grey = framed(this, QStringLiteral("Frame1"), {165, 675, 10200, 2190}, 0x808080);
+    ui::addControlArray(lblLabels, grey, QStringLiteral("lblLabels"), {
+        {0, "当前用户名:", {165, 165, 1620, 270}},
+        {11, "信誉度:", {1875, 165, 1620, 270}},
+        {6, "默认题型:", {3585, 165, 1950, 270}},
+        {7, "默认试题难度:", {5625, 165, 1950, 270}},
+        {1, "测试题总数:", {7665, 165, 960, 270}},
+        {8, "单机测试分钟数:", {8715, 165, 1320, 270}},
+        {2, "单位关联:", {1005, 1005, 780, 540}},
+        {9, "这些参数将影响试题录入时的默认值或单机模拟测试的时间及题数", {5625, 1005, 4410, 540}, {}, {.wrap = true}},
+    });
+    ui::addControlArray(txtFields, grey, QStringLiteral("txtFields"), {{0, "", {165, 525, 1620, 375}}, {11, "", {1875, 525, 1620, 375}}});
+    ui::addControlArray(ComboDrop, grey, QStringLiteral("ComboDrop"), {
+        {4, "", {3585, 525, 1950, 390}},
+        {5, "", {5625, 525, 1950, 390}},
+        {6, "", {7665, 525, 960, 390}},
+        {7, "", {8715, 525, 1320, 390}},
+    });
+    addClassPicker(4);
+    addClassPicker(5);
+    ui::addControlArray(txtFields, grey, QStringLiteral("txtFields"), {{2, "", {1875, 1080, 3660, 375}}});
     // Its caption speaks of "the text box above": the switch stands under it.
-    Command改名 = new ui::DcButton(grey);
-    Command改名->setObjectName(QStringLiteral("Command改名"));
-    upper->addWidget(Command改名, 3, 1, 1, 3);
-    outer->addWidget(grey);
+    const ui::FormRow<FrmUserGL, ui::DcButton> titleSwitch[] = {
+        {&FrmUserGL::Command改名, {"Command改名", "", {1875, 1635, 5700, 390}}, &FrmUserGL::Command改名_Click},
+    };
+    ui::addFormControls(this, grey, titleSwitch);
 
-    // The codes the five pickers choose.
-    for (int i = 3; i <= 7; ++i)
-        addField(i, this)->setVisible(false);
+    // The codes the five classification pickers choose.
+    ui::addControlArray(txtFields, this, QStringLiteral("txtFields"), {{3, "", {}}, {4, "", {}}, {5, "", {}}, {6, "", {}}, {7, "", {}}});
 
     // Paper and scope: the "[红色方框]" of the hint.
-    QFrame* red = framed(QStringLiteral("Frame2"), QColor(128, 0, 0), this);
-    auto* scope = new QGridLayout(red);
-    scope->addWidget(addCaption(28, QStringLiteral("当前试卷"), red), 0, 0);
-    QLineEdit* paperBox = addField(28, red);
-    paperBox->setReadOnly(true);
-    paperBox->setText(QStringLiteral("当前试卷编号"));
-    scope->addWidget(paperBox, 0, 1, 1, 2);
-    CommanDR = new ui::DcButton(QStringLiteral("查看 -- 当前选定试卷"), red);
-    CommanDR->setObjectName(QStringLiteral("CommanDR"));
-    scope->addWidget(CommanDR, 0, 3, 1, 2);
-    CommanQK = new ui::DcButton(QStringLiteral("清空 -- 当前选定试卷"), red);
-    CommanQK->setObjectName(QStringLiteral("CommanQK"));
-    scope->addWidget(CommanQK, 0, 5);
+    QFrame* red = framed(this, QStringLiteral("Frame2"), {165, 2955, 10200, 2670}, 0x000080);
+    ui::addControlArray(lblLabels, red, QStringLiteral("lblLabels"), {
+        {28, "当前试卷", {165, 165, 1185, 390}},
+        {3, "地理位置", {630, 1125, 720, 390}},
+        {4, "学习阶段", {3960, 1125, 720, 390}},
+        {5, "行业类别", {7275, 1125, 720, 390}},
+    });
+    ui::addControlArray(txtFields, red, QStringLiteral("txtFields"), {{28, "当前试卷编号", {1440, 165, 3240, 375}}});
+    const ui::FormRow<FrmUserGL, ui::DcButton> paperButtons[] = {
+        {&FrmUserGL::CommanDR, {"CommanDR", "查看 -- 当前选定试卷", {4770, 165, 3225, 390}}, &FrmUserGL::CommanDR_Click},
+        {&FrmUserGL::CommanQK, {"CommanQK", "清空 -- 当前选定试卷", {8085, 165, 1950, 390}}, &FrmUserGL::CommanQK_Click},
+    };
+    ui::addFormControls(this, red, paperButtons);
+    ComboShiJuan = ui::addControl<QComboBox>(red, {"ComboShiJuan", "", {165, 645, 9870, 390}, "下拉选择，设定默认试卷"});
+    ui::addControlArray(ComboDrop, red, QStringLiteral("ComboDrop"), {
+        {1, "", {1440, 1125, 1950, 390}},
+        {2, "", {4770, 1125, 1950, 390}},
+        {3, "", {8085, 1125, 1950, 390}},
+    });
+    for (int i = 1; i <= 3; ++i)
+        addClassPicker(i);
+    const ui::FormRow<FrmUserGL, QLabel> hints[] = {
+        {&FrmUserGL::Label2,
+         {"Label2", "　　[红色方框]内参数是本机重要信息，将决定你的试卷集合、地理位置、学习阶段及行业类别等选择条件。",
+          {165, 1605, 9870, 270}, {}, {.wrap = true}}},
+        {&FrmUserGL::Label3,
+         {"Label3",
+          "　　选定当前试卷后，只进行该试卷集的学习测试；如当前试卷为空，则按{地理位置}、{学习阶段}及{行业类别}参数设置学习范围。",
+          {165, 1965, 9870, 540}, {}, {.wrap = true}}},
+    };
+    ui::addFormControls(this, red, hints);
 
-    ComboShiJuan = new QComboBox(red);
-    ComboShiJuan->setObjectName(QStringLiteral("ComboShiJuan"));
-    ComboShiJuan->setToolTip(QStringLiteral("下拉选择，设定默认试卷"));
-    ComboShiJuan->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    ComboShiJuan->setMinimumContentsLength(30);
-    scope->addWidget(ComboShiJuan, 1, 0, 1, 6);
+    // The last row, left to right.
+    const ui::FormRow<FrmUserGL, ui::DcButton> buttons[] = {
+        {&FrmUserGL::dcBut单机试题,
+         {"dcBut单机试题", "把单机试题远程化", {165, 5715, 2490, 480},
+          "把[单机用户]创建的试卷和试题，归属给[远程用户]，以后可上传了。"},
+         &FrmUserGL::dcBut单机试题_Click},
+        {&FrmUserGL::dcBut初始化答题数, {"dcBut初始化答题数", "答题记录全部清零", {2745, 5715, 2475, 480}},
+         &FrmUserGL::dcBut初始化答题数_Click},
+        {&FrmUserGL::cmdUpdate, {"cmdUpdate", "保 存 更 新 (&U)", {5310, 5715, 2490, 480}, "完成数据修改"},
+         &FrmUserGL::cmdUpdate_Click},
+        {&FrmUserGL::cmdClose, {"cmdClose", "关闭 此页面", {7890, 5715, 2475, 480}, "不保存信息--退出"},
+         &FrmUserGL::reject},
+    };
+    ui::addFormControls(this, this, buttons);
 
-    const char* scopeCaptions[] = {"地理位置", "学习阶段", "行业类别"};
-    for (int i = 0; i < 3; ++i) {
-        scope->addWidget(addCaption(3 + i, QString::fromUtf8(scopeCaptions[i]), red), 2, 2 * i, Qt::AlignRight);
-        scope->addWidget(addClassPicker(1 + i, red), 2, 2 * i + 1);
-    }
-
-    Label2 = new QLabel(QStringLiteral("　　[红色方框]内参数是本机重要信息，将决定你的试卷集合、地理位置、学习阶段及行业类别等选择条件。"), red);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
-    scope->addWidget(Label2, 3, 0, 1, 6);
-    Label3 = new QLabel(QStringLiteral("　　选定当前试卷后，只进行该试卷集的学习测试；如当前试卷为空，则按{地理位置}、{学习阶段}及{行业类别}参数设置学习范围。"), red);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setWordWrap(true);
-    scope->addWidget(Label3, 4, 0, 1, 6);
-    outer->addWidget(red);
-
-    auto* buttons = new QHBoxLayout;
-    dcBut单机试题 = new ui::DcButton(QStringLiteral("把单机试题远程化"), this);
-    dcBut单机试题->setObjectName(QStringLiteral("dcBut单机试题"));
-    dcBut单机试题->setToolTip(QStringLiteral("把[单机用户]创建的试卷和试题，归属给[远程用户]，以后可上传了。"));
-    dcBut初始化答题数 = new ui::DcButton(QStringLiteral("答题记录全部清零"), this);
-    dcBut初始化答题数->setObjectName(QStringLiteral("dcBut初始化答题数"));
-    cmdUpdate = new ui::DcButton(QStringLiteral("保 存 更 新 (&U)"), this);
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdUpdate->setToolTip(QStringLiteral("完成数据修改"));
-    cmdClose = new ui::DcButton(QStringLiteral("关闭 此页面"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setToolTip(QStringLiteral("不保存信息--退出"));
-    for (ui::DcButton* b : {dcBut单机试题, dcBut初始化答题数, cmdUpdate, cmdClose}) {
-        b->setMinimumHeight(32);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
-
+    txtFields.value(0)->setEnabled(false);
+    txtFields.value(0)->setMaxLength(8);
+    txtFields.value(11)->setEnabled(false);
+    txtFields.value(2)->setMaxLength(20);
+    txtFields.value(28)->setReadOnly(true);
+    for (int i = 3; i <= 7; ++i)
+        txtFields.value(i)->setVisible(false);
+    for (int n = 15; n <= 120; n += 5)
+        ComboDrop.value(6)->addItem(QString::number(n));
+    for (int n = 15; n <= 150; n += 5)
+        ComboDrop.value(7)->addItem(QString::number(n));
     connect(ComboShiJuan, &QComboBox::activated, this, [this] { ComboShiJuan_Click(); });
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
-    connect(CommanDR, &QPushButton::clicked, this, [this] { CommanDR_Click(); });
-    connect(CommanQK, &QPushButton::clicked, this, [this] { CommanQK_Click(); });
-    connect(dcBut初始化答题数, &QPushButton::clicked, this, [this] { dcBut初始化答题数_Click(); });
-    connect(dcBut单机试题, &QPushButton::clicked, this, [this] { dcBut单机试题_Click(); });
-    connect(Command改名, &QPushButton::clicked, this, [this] { Command改名_Click(); });
+}
+
+// A classification picker: a drop-down list whose text part a locked name
+// box covers, so only the list's arrow shows.
+void FrmUserGL::addClassPicker(int index)
+{
+    static const ClassList* const lists[] = {nullptr, &WeiZhiList, &JieDuanList, &LeiBieList, &XingZhiList, &NanDuList};
+    QComboBox* combo = ComboDrop.value(index);
+    auto* nameBox = ui::addControl<QLineEdit>(combo, {QStringLiteral("TextDrop") + QString::number(index), "", {}, NamePickHint});
+    nameBox->setReadOnly(true);
+    ui::coverComboText(combo, nameBox);
+    m_pickers.insert(index, ClassPicker{combo, nameBox, index + 2, lists[index]});
+    connect(combo, &QComboBox::activated, this, [this, index, combo](int entry) { pickByIndex(index, combo->itemText(entry)); });
 }
 
 // ---- load -------------------------------------------------------------------
 
 void FrmUserGL::load()
 {
-    ui::BusyPointerGuard busy;
+    ui::BusyPointerGuard busy(this);
 
     m_defaultPapers = CountUserPapers(SingleMachineUser);
     m_defaultQuestions = CountUserQuestions(SingleMachineUser);
-    dcBut单机试题->setEnabled(CurrentUser.用户号 != SingleMachineUser && (m_defaultPapers > 0 || m_defaultQuestions > 0));
+    // A hand-over that stopped part-way has moved the owners but left
+    // identifiers behind: the button stays for the rerun.
+    dcBut单机试题->setEnabled(CurrentUser.用户号 != SingleMachineUser
+                              && (m_defaultPapers > 0 || m_defaultQuestions > 0 || CountDefaultIdentifiers() > 0));
 
     setTitleButtonCaption();
     fillPaperPicker();
@@ -387,36 +326,43 @@ void FrmUserGL::setMockTestPickers()
 
 // ---- save and unload ------------------------------------------------------------
 
-void FrmUserGL::writeEdits()
+// The edits into the row; the description of what stops them, or "".
+QString FrmUserGL::writeEdits()
 {
-    const auto number = [](QComboBox* combo) {
-        bool ok = false;
-        const int n = combo->currentText().trimmed().toInt(&ok);
-        if (!ok)
-            throw db::Error(QStringLiteral("类型不匹配"));
-        return n;
-    };
+    bool questionsOk = false;
+    bool minutesOk = false;
+    const int questions = ComboDrop.value(6)->currentText().trimmed().toInt(&questionsOk);
+    const int minutes = ComboDrop.value(7)->currentText().trimmed().toInt(&minutesOk);
     for (int box = 3; box <= 7; ++box)
         m_rs.setValue(BoundColumns.value(box), txtFields.value(box)->text());
-    m_rs.setValue(QStringLiteral("考题数"), number(ComboDrop.value(6)));
-    m_rs.setValue(QStringLiteral("考试分钟"), number(ComboDrop.value(7)));
+    // A picker without a choice: an empty text is not a number.
+    if (!questionsOk || !minutesOk)
+        return QStringLiteral("类型不匹配");
+    m_rs.setValue(QStringLiteral("考题数"), questions);
+    m_rs.setValue(QStringLiteral("考试分钟"), minutes);
     for (int box : {2, 28}) {
         const QString text = txtFields.value(box)->text();
         if (text != m_shownText.value(box))
             m_rs.setValue(BoundColumns.value(box), text);
     }
+    return {};
 }
 
 void FrmUserGL::cmdUpdate_Click()
 {
+    QString fault;
     try {
-        writeEdits();
-        m_rs.Update();
+        fault = writeEdits();
+        if (fault.isEmpty())
+            m_rs.Update();
     } catch (const db::Error& e) {
         db::logFault(lcLocalDb(), "cmdUpdate_Click", e);
+        fault = e.description();
+    }
+    if (!fault.isEmpty()) {
         if (m_rs.editing())
             m_rs.CancelUpdate();
-        ui::MsgBox(e.description());
+        ui::MsgBox(fault);
         return;
     }
     m_shownText.insert(2, txtFields.value(2)->text());
@@ -439,7 +385,7 @@ void FrmUserGL::unload()
     // Unsaved edits are dropped: the current user follows the stored row.
     LoadLocalUser(CurrentUser.用户号);
     m_rs = db::Recordset();
-    ui::setBusyPointer(false);
+    ui::setBusyPointer(this, false);
 }
 
 // ---- commands ---------------------------------------------------------------------
@@ -471,8 +417,7 @@ void FrmUserGL::dcBut初始化答题数_Click()
         != ui::Result::Yes)
         return;
     // A bank without questions has nothing to reset, which is no failure.
-    const bool reset = ResetAnswerCounts(QStringLiteral("总题库"))
-        || CountRows(QStringLiteral("SELECT 发表号 FROM 总题库")) == 0;
+    const bool reset = ResetAnswerCounts(QStringLiteral("总题库")) || CountRows(BuildAllQuestionsQuery()) == 0;
     ui::MsgBox(reset ? QStringLiteral("已完成【初始化答题信息】，已将答题数、答对数重置为零！") : DatabaseErrorText);
 }
 
@@ -492,6 +437,8 @@ void FrmUserGL::dcBut单机试题_Click()
     const bool questionsGiven = GiveDefaultQuestions(owner);
     const int paperRefs = RenameDefaultPaperRefs(owner);
     const int questionIds = RenameDefaultQuestionIds(owner);
+    // The current paper may have a new number now.
+    LoadLocalUser(owner);
     ui::MsgBox(handOverReport(papers, questions, papersGiven, paperIds, questionsGiven, paperRefs, questionIds));
 }
 

@@ -41,10 +41,7 @@ private:
     };
 
     void buildControls();
-    QLineEdit* addField(int index, QWidget* parent);
-    QLabel* addCaption(int index, const QString& text, QWidget* parent);
-    QComboBox* addCombo(int index, QWidget* parent);
-    QComboBox* addClassPicker(int index, QWidget* parent);
+    void addClassPicker(int index);
 
     void load();
     void openRecordset();
@@ -71,7 +68,7 @@ private:
     void dcBut单机试题_Click();
     void Command改名_Click();
 
-    void writeEdits();
+    QString writeEdits();
     void unload();
 
     db::Recordset m_rs;

@@ -119,6 +119,8 @@ private Q_SLOTS:
     void listOpensWithoutChoosingInActiveWindow();
     void failedPickShowsMessage();
     void surfaceClickHidesList();
+    void firstKeyOnFreshListPicksItsRow_data();
+    void firstKeyOnFreshListPicksItsRow();
 
     void studyCommands_data();
     void studyCommands();
@@ -139,6 +141,8 @@ private Q_SLOTS:
     void editQuestionsOpensEditor();
     void paperManagementRecountsFirst();
     void plainLocalCommands();
+    void busyPointerOnlyOverMainWindow_data();
+    void busyPointerOnlyOverMainWindow();
     void unregisteredWindowOpensNothing();
 
     void adminShortcuts_data();
@@ -549,6 +553,42 @@ void TestFrmLogin::surfaceClickHidesList()
     QVERIFY(!list->isVisible());
 }
 
+void TestFrmLogin::firstKeyOnFreshListPicksItsRow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("paper");   // "page" for the row a page down
+    QTest::newRow("End picks the last paper") << int(Qt::Key_End) << "P30";
+    QTest::newRow("PgDn picks the row a page down") << int(Qt::Key_PageDown) << "page";
+    QTest::newRow("Down picks row 0") << int(Qt::Key_Down) << "";
+    QTest::newRow("Home picks row 0") << int(Qt::Key_Home) << "";
+}
+
+void TestFrmLogin::firstKeyOnFreshListPicksItsRow()
+{
+    QFETCH(int, key);
+    QFETCH(QString, paper);
+    for (int i = 1; i <= 30; ++i)
+        addPaper(QStringLiteral("P%1").arg(i), QStringLiteral("卷%1").arg(i), QStringLiteral("10"), i);
+    setStoredPaper(QStringLiteral("P5"));
+    makeWindow();
+    auto* list = control<QListWidget>(QStringLiteral("ListTop"));
+
+    clickLabel(QStringLiteral("Lab标题"));
+    QCOMPARE(list->currentRow(), -1);
+    QTest::keyClick(list, Qt::Key(key));
+    QVERIFY(!list->isVisible());
+    if (paper == u"page") {
+        // A page of rows below the top, as the same key moves from row 0.
+        const int row = list->currentRow();
+        QVERIFY2(row > 1 && row < 30, qPrintable(QString::number(row)));
+        QCOMPARE(CurrentUser.试卷号, QStringLiteral("P%1").arg(row));
+    } else {
+        QCOMPARE(CurrentUser.试卷号, paper);
+    }
+    QCOMPARE(local().scalar(QStringLiteral("SELECT 试卷号 FROM 用户表 WHERE 用户号 = '单机用户'")).toString(),
+             CurrentUser.试卷号);
+}
+
 // ---- Study -------------------------------------------------------------------
 
 void TestFrmLogin::studyCommands_data()
@@ -592,7 +632,7 @@ void TestFrmLogin::studyCommands()
     CurrentUser.类别 = category;
     bool busyWhileOpen = false;
     m_launcher->setOnOpen([&](const QString&) {
-        busyWhileOpen = ui::busyPointerOn();
+        busyWhileOpen = ui::busyPointerOn(m_window.get());
         return QString();
     });
 
@@ -653,7 +693,7 @@ void TestFrmLogin::mockTestWithoutStoredTest()
     makeWindow();
     bool busyWhileOpen = true;
     m_launcher->setOnOpen([&](const QString&) {
-        busyWhileOpen = ui::busyPointerOn();
+        busyWhileOpen = ui::busyPointerOn(m_window.get());
         return QString();
     });
 
@@ -676,7 +716,7 @@ void TestFrmLogin::mockTestKeepsStoredTest()
     m_messages->queueAnswer(ui::Result::Yes);
     bool busyWhileOpen = false;
     m_launcher->setOnOpen([&](const QString&) {
-        busyWhileOpen = ui::busyPointerOn();
+        busyWhileOpen = ui::busyPointerOn(m_window.get());
         return QString();
     });
 
@@ -832,7 +872,7 @@ void TestFrmLogin::paperManagementRecountsFirst()
     bool busyWhileOpen = false;
     m_launcher->setOnOpen([&](const QString&) {
         countWhenOpened = scalarInt(QStringLiteral("SELECT 总题数 FROM 试卷库 WHERE 编号 = 'P1'"));
-        busyWhileOpen = ui::busyPointerOn();
+        busyWhileOpen = ui::busyPointerOn(m_window.get());
         return QString();
     });
 
@@ -850,6 +890,34 @@ void TestFrmLogin::plainLocalCommands()
     click(QStringLiteral("dcButYaSuo"));
     QCOMPARE(m_launcher->opened(), (QStringList{QStringLiteral("FrmUserGL"), QStringLiteral("FrmSuoJian")}));
     QVERIFY(!ui::busyPointerOn());
+}
+
+void TestFrmLogin::busyPointerOnlyOverMainWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("paper management") << "dcBut试卷管理";
+    QTest::newRow("optimise") << "dcButYaSuo";
+    QTest::newRow("in order, no rows: settings window") << "dcBut顺序学习";
+}
+
+void TestFrmLogin::busyPointerOnlyOverMainWindow()
+{
+    QFETCH(QString, button);
+    makeWindow();
+    bool programWide = true;
+    Qt::CursorShape overMain = Qt::ArrowCursor;
+    m_launcher->setOnOpen([&](const QString&) {
+        programWide = QGuiApplication::overrideCursor() != nullptr;
+        overMain = m_window->cursor().shape();
+        return QString();
+    });
+
+    click(button);
+    QCOMPARE(m_launcher->opened().size(), 1);
+    // The window opened meanwhile keeps its normal pointer.
+    QVERIFY(!programWide);
+    QCOMPARE(overMain, Qt::BusyCursor);
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestFrmLogin::unregisteredWindowOpensNothing()
@@ -1017,7 +1085,7 @@ void TestFrmLogin::remoteCommandsOnBackupServer()
     ServerToday = QDateTime(QDate(2001, 1, 1), QTime(0, 0));
     bool busy = !busyWhileOpen;
     m_launcher->setOnOpen([&](const QString&) {
-        busy = ui::busyPointerOn();
+        busy = ui::busyPointerOn(m_window.get());
         return QString();
     });
 

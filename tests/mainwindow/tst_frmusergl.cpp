@@ -94,6 +94,7 @@ private Q_SLOTS:
     void handOverButtonState_data();
     void handOverButtonState();
     void handOverReportsEveryStep();
+    void handOverKeepsCurrentPaperAndStoredTest();
     void titleSwitchToOwnTitle_data();
     void titleSwitchToOwnTitle();
     void titleSwitchBackToDefault();
@@ -459,11 +460,19 @@ void TestFrmUserGL::handOverButtonState_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<bool>("paper");
     QTest::addColumn<bool>("question");
+    QTest::addColumn<QString>("owner");   // of the rows added
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("single-machine user") << DefaultUser << true << true << false;
-    QTest::newRow("nothing to hand over") << QStringLiteral("tester") << false << false << false;
-    QTest::newRow("a paper only") << QStringLiteral("tester") << true << false << true;
-    QTest::newRow("a question only") << QStringLiteral("tester") << false << true << true;
+    QTest::newRow("single-machine user") << DefaultUser << true << true << DefaultUser << false;
+    QTest::newRow("nothing to hand over") << QStringLiteral("tester") << false << false << DefaultUser << false;
+    QTest::newRow("a paper only") << QStringLiteral("tester") << true << false << DefaultUser << true;
+    QTest::newRow("a question only") << QStringLiteral("tester") << false << true << DefaultUser << true;
+    // A hand-over that stopped part-way: the owners moved, identifiers
+    // still begin with "单机用户", so a rerun must stay reachable.
+    QTest::newRow("paper number left") << QStringLiteral("tester") << true << false << QStringLiteral("tester") << true;
+    QTest::newRow("question identifier left") << QStringLiteral("tester") << false << true << QStringLiteral("tester")
+                                              << true;
+    QTest::newRow("single-machine user, identifiers left") << DefaultUser << true << true << QStringLiteral("tester")
+                                                            << false;
 }
 
 void TestFrmUserGL::handOverButtonState()
@@ -471,11 +480,12 @@ void TestFrmUserGL::handOverButtonState()
     QFETCH(QString, user);
     QFETCH(bool, paper);
     QFETCH(bool, question);
+    QFETCH(QString, owner);
     QFETCH(bool, enabled);
     if (paper)
-        addPaper(QStringLiteral("单机用户202401011200"), QStringLiteral("单机卷"), 30, 0, DefaultUser);
+        addPaper(QStringLiteral("单机用户202401011200"), QStringLiteral("单机卷"), 30, 0, owner);
     if (question)
-        addQuestion(QStringLiteral("单机用户20240101A001"), DefaultUser, QStringLiteral("P1"));
+        addQuestion(QStringLiteral("单机用户20240101A001"), owner, QStringLiteral("P1"));
     openAs(user);
     FrmUserGL w;
     auto* button = child<ui::DcButton>(w, QStringLiteral("dcBut单机试题"));
@@ -484,7 +494,9 @@ void TestFrmUserGL::handOverButtonState()
         // Even when clicked, the single-machine user hands nothing over.
         QMetaObject::invokeMethod(button, "clicked", Q_ARG(bool, false));
         QCOMPARE(m_messages->count(), 0);
-        QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 试卷库 WHERE 用户号 = ?"), {DefaultUser}).toInt(),
+        QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 试卷库 WHERE 编号 = ? AND 用户号 = ?"),
+                                {QStringLiteral("单机用户202401011200"), owner})
+                     .toInt(),
                  paper ? 1 : 0);
     }
 }
@@ -527,6 +539,28 @@ void TestFrmUserGL::handOverReportsEveryStep()
              QStringLiteral("单机用户的试卷数为：0 个；　　试题数为：0 个\r\n\r\n"
                             "变远程试卷：0 个 成功 ；　　变远程试题：0 个 成功 ；　　试题编号：%1 个").arg(left));
     QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 发表号 LIKE '单机用户%'")).toInt(), 0);
+}
+
+void TestFrmUserGL::handOverKeepsCurrentPaperAndStoredTest()
+{
+    const QString paper = QStringLiteral("单机用户202401011200");
+    addPaper(paper, QStringLiteral("单机卷一"), 30, 1, DefaultUser);
+    addQuestion(QStringLiteral("单机用户20240101A001"), DefaultUser, paper);
+    insertRow(QStringLiteral("考题库"), {{QStringLiteral("考试人"), QStringLiteral("tester")},
+                                         {QStringLiteral("发表号"), QStringLiteral("单机用户20240101A001")}});
+    openAs(QStringLiteral("tester"), {{QStringLiteral("试卷号"), paper}});
+    QCOMPARE(CurrentPaper.名称, QStringLiteral("单机卷一"));
+    FrmUserGL w;
+
+    child<ui::DcButton>(w, QStringLiteral("dcBut单机试题"))->click();
+    QCOMPARE(m_messages->count(), 2);
+    // The current paper and the stored test follow the new identifiers.
+    QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QStringLiteral("tester202401011200"));
+    QCOMPARE(CurrentUser.试卷号, QStringLiteral("tester202401011200"));
+    QCOMPARE(CurrentPaper.编号, QStringLiteral("tester202401011200"));
+    QCOMPARE(CurrentPaper.名称, QStringLiteral("单机卷一"));
+    QCOMPARE(local().scalar(QStringLiteral("SELECT 发表号 FROM 考题库 WHERE 考试人 = 'tester'")).toString(),
+             QStringLiteral("tester20240101A001"));
 }
 
 void TestFrmUserGL::titleSwitchToOwnTitle_data()

@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QMap>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -116,6 +117,25 @@ QVector<W*> addControls(QWidget* parent, std::initializer_list<ControlRow> rows)
     for (const ControlRow& row : rows)
         made.append(addControl<W>(parent, row));
     return made;
+}
+
+// One element of a control array: its index and what a row holds besides
+// the name.
+struct ArrayRow {
+    int index;
+    QString caption;
+    Place place;
+    QString tip = {};
+    Look look = {};
+};
+
+// Makes the elements of the array `name` under parent, each named
+// arrayName(name, index), and files them by index.
+template <class W>
+void addControlArray(QMap<int, W*>& array, QWidget* parent, const QString& name, std::initializer_list<ArrayRow> rows)
+{
+    for (const ArrayRow& r : rows)
+        array.insert(r.index, addControl<W>(parent, {arrayName(name, r.index), r.caption, r.place, r.tip, r.look}));
 }
 
 // The Click of a control without a clicked signal (a label, a frame, a

@@ -126,9 +126,21 @@ private Q_SLOTS:
         QCOMPARE(box.text(), QStringLiteral("密码12"));
     }
 
-    void arrayNames()
+    void controlArrays()
     {
         QCOMPARE(ui::arrayName(QStringLiteral("txtFields"), 28), QStringLiteral("txtFields(28)"));
+        QWidget form;
+        QMap<int, QLabel*> lblLabels;
+        ui::addControlArray(lblLabels, &form, QStringLiteral("lblLabels"), {
+            {0, "当前用户名:", {165, 165, 1620, 270}},
+            {28, "当前试卷", {165, 600, 1185, 390}, "提示", {.bold = true}},
+        });
+        QCOMPARE(lblLabels.keys(), (QList<int>{0, 28}));
+        QCOMPARE(lblLabels.value(28), form.findChild<QLabel*>(QStringLiteral("lblLabels(28)")));
+        QCOMPARE(lblLabels.value(28)->text(), QStringLiteral("当前试卷"));
+        QCOMPARE(lblLabels.value(28)->toolTip(), QStringLiteral("提示"));
+        QVERIFY(lblLabels.value(28)->font().bold());
+        QCOMPARE(ui::twipsGeometry(lblLabels.value(0)), QRect(165, 165, 1620, 270));
     }
 };
 
