@@ -25,10 +25,6 @@
 
 namespace {
 
-const QString StudyColumns = QStringLiteral(
-    "SELECT 用户号, 表情号, 信誉度, 位置, 阶段, 类别, 性质, 难度, 排序, 发表号, 试卷号, 问题, 选A, 选B, 选C,"
-    " 选D, 选E, 图片, 答案, 解答, 图片2, 虚拟金, 答对数, 答题数, 得分数 FROM 总题库");
-
 constexpr int ExtractedPictures = 100;
 constexpr int CountedAnswers = 100;
 
@@ -130,18 +126,21 @@ void countAnswerBaseline(benchmark::State& state)
 
 // ---- the study query's first page --------------------------------------------------------
 
+// The main window's difficult-questions study: the program's own query,
+// counted, and its first page read.
 void studyPageRoutine(benchmark::State& state)
 {
     for (auto _ : state) {
-        const ScopeClause scope = BuildScopeWhere();
-        const QString sql = StudyColumns + scope.whereClause() + BuildStudyOrder(QStringLiteral("难点"));
-        if (CountRows(sql, scope.params()) != bench::Questions)
+        const QueryText study = BuildStudyQuery(BuildScopeWhere(), QStringLiteral("难点"));
+        if (CountRows(study) != bench::Questions)
             return fail(state, "the study query does not hold the whole bank");
-        db::Recordset page = local().query(sql + QStringLiteral(" LIMIT 50"), scope.params());
+        db::Recordset page = local().query(study.sql + QStringLiteral(" LIMIT 50"), study.values);
         benchmark::DoNotOptimize(page.RecordCount());
     }
 }
 
+// The same count and first page on a table holding only the scope and order
+// columns.
 void studyPageBaseline(benchmark::State& state)
 {
     const QString table = QLatin1String(bench::ScopeTable);
