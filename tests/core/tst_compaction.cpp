@@ -1,6 +1,7 @@
 // Compaction of the local bank: both methods, the missing bank, a copy left
 // by an earlier run, a bank held open and a rename that fails. In every case
 // the data must still open with the password afterwards.
+#include "SharedState.h"
 #include "TempProgramFolder.h"
 #include "core/VokMain.h"
 #include "core/VokYaSuo.h"
@@ -91,11 +92,13 @@ private Q_SLOTS:
     void blankPasswordCopyIsPlain();
 
 private:
+    std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
 };
 
 void TestCompaction::init()
 {
+    m_state = std::make_unique<SharedStateGuard>();
     m_folder = std::make_unique<TempProgramFolder>();
     QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
     AppFolder = m_folder->path() + QLatin1Char('/');
@@ -110,6 +113,7 @@ void TestCompaction::cleanup()
     SetCompactFileRenamer({});
     db::clearPool();
     m_folder.reset();
+    m_state.reset();
 }
 
 void TestCompaction::compactsAndKeepsData_data()

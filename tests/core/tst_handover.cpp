@@ -1,5 +1,6 @@
 // Handing the single-machine user's papers and questions over to a named user.
 #include "BankRows.h"
+#include "SharedState.h"
 #include "core/VokLocal.h"
 
 #include <QtTest>
@@ -28,11 +29,13 @@ private:
     // Runs the settings window's sequence for the new owner.
     static void handOver(const QString& owner, int* ids = nullptr, int* refs = nullptr, int* qids = nullptr);
 
+    std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
 };
 
 void HandOverTest::init()
 {
+    m_state = std::make_unique<SharedStateGuard>();
     ResetCurrentUser();
     m_folder = useFreshBank();
     BRX_REQUIRE_BANK(m_folder);
@@ -42,6 +45,7 @@ void HandOverTest::cleanup()
 {
     m_folder.reset();
     db::clearPool();
+    m_state.reset();
 }
 
 void HandOverTest::handOver(const QString& owner, int* ids, int* refs, int* qids)

@@ -1,6 +1,7 @@
 // The core's routines on a real local bank: the configuration row, the local
 // user, the small routines, the classification lists, the current paper and
 // the recounts.
+#include "SharedState.h"
 #include "platform/db/Db.h"
 #include "TempProgramFolder.h"
 #include "core/VokLocal.h"
@@ -59,11 +60,13 @@ private:
     void addQuestion(const QString& id, const QString& paper, const QVariant& kind, const QVariant& mark = 0,
                      const QString& pic1 = {}, const QString& pic2 = {}, const QVariant& order = 0);
 
+    std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
 };
 
 void LocalDataTest::init()
 {
+    m_state = std::make_unique<SharedStateGuard>();
     m_folder = std::make_unique<TempProgramFolder>();
     QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
     LocalDbPath = m_folder->bankPath();
@@ -81,6 +84,7 @@ void LocalDataTest::cleanup()
 {
     db::clearPool();
     m_folder.reset();
+    m_state.reset();
 }
 
 void LocalDataTest::exec(const QString& sql, const db::Params& params)

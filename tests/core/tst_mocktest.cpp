@@ -1,5 +1,6 @@
 // Shuffling the random key and drawing the current user's mock test.
 #include "BankRows.h"
+#include "SharedState.h"
 #include "platform/ui/Clock.h"
 #include "core/VokLocal.h"
 #include "core/VokStudyScope.h"
@@ -34,11 +35,13 @@ private:
     static QString user() { return QStringLiteral("mock01"); }
     static int userRows();
 
+    std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
 };
 
 void MockTestTest::init()
 {
+    m_state = std::make_unique<SharedStateGuard>();
     ResetCurrentUser();
     m_folder = useFreshBank();
     BRX_REQUIRE_BANK(m_folder);
@@ -50,6 +53,7 @@ void MockTestTest::cleanup()
 {
     m_folder.reset();
     db::clearPool();
+    m_state.reset();
 }
 
 void MockTestTest::addQuestions(int n, const QString& paper)

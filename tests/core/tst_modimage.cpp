@@ -1,6 +1,7 @@
 // Question pictures kept in the local bank: the file limits, storing,
 // clearing and extracting.
 #include "BankRows.h"
+#include "SharedState.h"
 #include "platform/ui/MessageRecorder.h"
 #include "core/VokGeShi.h"
 #include "core/VokModImage.h"
@@ -36,12 +37,14 @@ private:
     QString makeFile(const QString& name, qint64 size, char fill = 'x');
     QByteArray stored(const QString& id, const char* column);
 
+    std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<QTemporaryDir> m_files;
 };
 
 void ModImageTest::init()
 {
+    m_state = std::make_unique<SharedStateGuard>();
     ResetCurrentUser();
     m_folder = useFreshBank();
     BRX_REQUIRE_BANK(m_folder);
@@ -55,6 +58,7 @@ void ModImageTest::cleanup()
     m_folder.reset();
     m_files.reset();
     db::clearPool();
+    m_state.reset();
 }
 
 QString ModImageTest::makeFile(const QString& name, qint64 size, char fill)

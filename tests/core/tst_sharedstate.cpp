@@ -1,5 +1,7 @@
 // The shared records' resets, the default points, identifiers, picture type
-// words and the program version number.
+// words, the program version number, and the test fixture that keeps the
+// shared state.
+#include "SharedState.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/NetworkState.h"
 #include "core/VokMyNet.h"
@@ -7,6 +9,8 @@
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
 #include "brx_settings.h"
+#include "display/ScreenLayout.h"
+#include "display/VokSetWeiZhi.h"
 
 #include <QtTest>
 
@@ -29,6 +33,7 @@ private Q_SLOTS:
     void adminAccounts();
     void webPagesOnly();
     void networkState();
+    void guardPutsEveryGroupBack();
 };
 
 void SharedStateTest::resetCurrentUser()
@@ -211,6 +216,37 @@ void SharedStateTest::networkState()
     state.setConnected(true);
     QVERIFY(IsNetConnected());
     QCOMPARE(state.queries(), 2);
+}
+
+void SharedStateTest::guardPutsEveryGroupBack()
+{
+    ResetCurrentUser();
+    const QStringList names = LeiBieList.Names;
+    const QString paths = AppFolder;
+    const int width = StudyLayout.RichTextBox1.Width;
+    const int code = LayoutCode;
+    const int seconds = AnswerShowSeconds;
+    {
+        SharedStateGuard guard;
+        CurrentUser.用户号 = QStringLiteral("changed");
+        LeiBieList.Names << QStringLiteral("x");
+        RemoteMode = !RemoteMode;
+        AppFolder = QStringLiteral("/elsewhere/");
+        StudySqlValues = {1, 2};
+        EditPaperId = QStringLiteral("P9");
+        StudyLayout.RichTextBox1.Width = width + 1;
+        LayoutCode = std::uint8_t(code + 1);
+        AnswerShowSeconds = seconds + 1;
+    }
+    QCOMPARE(CurrentUser.用户号, QStringLiteral("单机用户"));
+    QCOMPARE(LeiBieList.Names, names);
+    QVERIFY(!RemoteMode);
+    QCOMPARE(AppFolder, paths);
+    QVERIFY(StudySqlValues.isEmpty());
+    QVERIFY(EditPaperId.isEmpty());
+    QCOMPARE(StudyLayout.RichTextBox1.Width, width);
+    QCOMPARE(int(LayoutCode), code);
+    QCOMPARE(AnswerShowSeconds, seconds);
 }
 
 QTEST_GUILESS_MAIN(SharedStateTest)

@@ -1,6 +1,7 @@
 // The study scope (current paper, code prefixes, whole bank) as a condition
 // that selects the right questions, and the study orderings.
 #include "BankRows.h"
+#include "SharedState.h"
 #include "core/VokLocal.h"
 #include "core/VokStudyScope.h"
 
@@ -30,11 +31,13 @@ private:
     void setUser(const QString& paper, const QString& location, const QString& stage, const QString& category);
     QStringList inScope(const ScopeClause& scope, const QString& order = QStringLiteral(" ORDER BY 发表号"));
 
+    std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
 };
 
 void StudyScopeTest::init()
 {
+    m_state = std::make_unique<SharedStateGuard>();
     ResetCurrentUser();
     m_folder = useFreshBank();
     BRX_REQUIRE_BANK(m_folder);
@@ -44,6 +47,7 @@ void StudyScopeTest::cleanup()
 {
     m_folder.reset();
     db::clearPool();
+    m_state.reset();
 }
 
 void StudyScopeTest::setUser(const QString& paper, const QString& location, const QString& stage,

@@ -1,5 +1,6 @@
 // The help window: the shipped document, a missing or malformed one, and the
 // two web buttons.
+#include "SharedState.h"
 #include "platform/ui/DcButton.h"
 #include "mainwindow/FrmHelp.h"
 #include "platform/ui/HelpViewer.h"
@@ -19,6 +20,7 @@ class TestFrmHelp : public QObject {
 
 private Q_SLOTS:
     void init();
+    void cleanup();
 
     void showsTheShippedDocument();
     void keepsTheMissingFileText_data();
@@ -31,15 +33,22 @@ private:
     QString shipped(const QString& name) const;
     RichTextBox* box(FrmHelp& w) const { return w.findChild<RichTextBox*>(QStringLiteral("RichTextBox1")); }
 
+    std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 void TestFrmHelp::init()
 {
+    m_state = std::make_unique<SharedStateGuard>();
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     AppFolder = m_folder->path() + QLatin1Char('/');
     VersionRow = VersionRowRecord{};
+}
+
+void TestFrmHelp::cleanup()
+{
+    m_state.reset();
 }
 
 QString TestFrmHelp::shipped(const QString& name) const

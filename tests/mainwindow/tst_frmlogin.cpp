@@ -2,8 +2,10 @@
 // settings, paper chooser and the commands of local and remote work, driven
 // by objectName with the window launcher, message boxes, network and screen
 // replaced by their test doubles.
-#include "platform/ui/BusyPointer.h"
+#include "BankRows.h"
 #include "CentralServer.h"
+#include "SharedState.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/db/Db.h"
 #include "mainwindow/FrmLogin.h"
 #include "platform/ui/MessageRecorder.h"
@@ -30,7 +32,8 @@
 
 namespace {
 
-using Row = QMap<QString, QVariant>;
+using testrows::insertRow;
+using testrows::local;
 
 const QString DeadServer = QStringLiteral("host=127.0.0.1 port=1 dbname=BrxTiKu100 user=brx password=x connect_timeout=2");
 const QString NoNetwork = QStringLiteral("无法连接网络，请查看电脑的网络连接是否正常？或其它时间再来测试。");
@@ -46,40 +49,15 @@ QSize screenPixels(int width, int height)
     return QSize(width * 15, height * 15);
 }
 
-db::Connection local()
-{
-    return db::Connection::open(LocalConnStr);
-}
-
-void insertRow(const QString& table, const Row& row)
-{
-    QStringList marks;
-    QVector<QVariant> values;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        marks << QStringLiteral("?");
-        values << it.value();
-    }
-    local().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(table, QStringList(row.keys()).join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                    values);
-}
-
 void addPaper(const QString& id, const QString& name, const QString& category, int questions, int pictures = 0,
               const QString& owner = QStringLiteral("单机用户"))
 {
-    insertRow(QStringLiteral("试卷库"), {{QStringLiteral("编号"), id}, {QStringLiteral("名称"), name},
-                                         {QStringLiteral("类别"), category}, {QStringLiteral("用户号"), owner},
-                                         {QStringLiteral("总题数"), questions},
-                                         {QStringLiteral("图片题数"), pictures}});
+    testrows::addPaper(id, {{"名称", name}, {"类别", category}, {"用户号", owner}, {"总题数", questions}, {"图片题数", pictures}});
 }
 
 void addQuestion(const QString& id, const QString& paper, const QString& stage = {}, const QString& category = {})
 {
-    insertRow(QStringLiteral("总题库"), {{QStringLiteral("发表号"), id}, {QStringLiteral("试卷号"), paper},
-                                         {QStringLiteral("用户号"), QStringLiteral("单机用户")},
-                                         {QStringLiteral("阶段"), stage}, {QStringLiteral("类别"), category},
-                                         {QStringLiteral("性质"), QStringLiteral("2")},
-                                         {QStringLiteral("答案"), QStringLiteral("A")}});
+    testrows::addQuestion(id, {{"试卷号", paper}, {"用户号", "单机用户"}, {"阶段", stage}, {"类别", category}});
 }
 
 void setStoredPaper(const QString& id)
@@ -89,7 +67,7 @@ void setStoredPaper(const QString& id)
 
 int scalarInt(const QString& sql, const QVector<QVariant>& values = {})
 {
-    return local().scalar(sql, values).toInt();
+    return testrows::scalar(sql, values).toInt();
 }
 
 } // namespace
@@ -174,6 +152,7 @@ private:
     void click(const QString& button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     void clickLabel(const QString& label) { QTest::mouseClick(control<QLabel>(label), Qt::LeftButton); }
 
+    std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<ui::NetworkStateOverride> m_network;
     std::unique_ptr<ui::ScreenSizeOverride> m_screen;
@@ -184,6 +163,7 @@ private:
 
 void TestFrmLogin::init()
 {
+    m_state = std::make_unique<SharedStateGuard>();
     m_folder = std::make_unique<TempProgramFolder>();
     QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
     {
@@ -208,6 +188,7 @@ void TestFrmLogin::cleanup()
     m_network.reset();
     db::clearPool();
     m_folder.reset();
+    m_state.reset();
 }
 
 FrmLogin* TestFrmLogin::makeWindow()

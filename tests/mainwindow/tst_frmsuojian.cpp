@@ -1,6 +1,7 @@
 // The compaction window: its controls, the outcome of each button as a
 // message, and the busy pointer over the window while a method runs. The
 // methods themselves are tested with the core (tst_compaction).
+#include "SharedState.h"
 #include "TempProgramFolder.h"
 #include "core/VokMain.h"
 #include "mainwindow/FrmSuoJian.h"
@@ -25,11 +26,13 @@ private Q_SLOTS:
     void buttonsReportTheOutcome();
 
 private:
+    std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
 };
 
 void TestFrmSuoJian::init()
 {
+    m_state = std::make_unique<SharedStateGuard>();
     m_folder = std::make_unique<TempProgramFolder>();
     QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
     AppFolder = m_folder->path() + QLatin1Char('/');
@@ -42,6 +45,7 @@ void TestFrmSuoJian::cleanup()
 {
     db::clearPool();
     m_folder.reset();
+    m_state.reset();
 }
 
 void TestFrmSuoJian::controls()

@@ -1,12 +1,13 @@
 // The local user settings window on a fresh bank: loading the user's row into
 // the pickers, saving the codes, the commands and their messages.
-#include "platform/db/Db.h"
-#include "platform/ui/DcButton.h"
-#include "mainwindow/FrmUserGL.h"
-#include "platform/ui/MessageRecorder.h"
-#include "TempProgramFolder.h"
+#include "BankRows.h"
+#include "SharedState.h"
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
+#include "mainwindow/FrmUserGL.h"
+#include "platform/db/Db.h"
+#include "platform/ui/DcButton.h"
+#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/WindowLauncher.h"
 
 #include <QComboBox>
@@ -16,42 +17,22 @@
 
 namespace {
 
-using Columns = QMap<QString, QVariant>;
+using testrows::Columns;
+using testrows::insertRow;
+using testrows::local;
 
 const QString DefaultUser = QStringLiteral("单机用户");
 const QString ToOwnTitle = QStringLiteral("将软件名称修改为[上面文本框中的临时文字]");
 const QString ToDefaultTitle = QStringLiteral("将软件名称默认为《澜舟智苑综合培训系统》");
 
-db::Connection local()
-{
-    return db::Connection::open(LocalConnStr);
-}
-
-void insertRow(const QString& table, const Columns& columns)
-{
-    QStringList marks;
-    db::Params values;
-    for (const QVariant& v : columns) {
-        marks << QStringLiteral("?");
-        values << v;
-    }
-    local().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.keys().join(QStringLiteral(", "))
-                        + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                    values);
-}
-
 void addPaper(const QString& id, const QString& name, int order, int questions, const QString& owner = QStringLiteral("tester"))
 {
-    insertRow(QStringLiteral("试卷库"), {{QStringLiteral("编号"), id}, {QStringLiteral("名称"), name},
-                                         {QStringLiteral("排序"), order}, {QStringLiteral("总题数"), questions},
-                                         {QStringLiteral("用户号"), owner}});
+    testrows::addPaper(id, {{"名称", name}, {"排序", order}, {"总题数", questions}, {"用户号", owner}});
 }
 
 void addQuestion(const QString& id, const QString& owner, const QString& paper, int answered = 0)
 {
-    insertRow(QStringLiteral("总题库"), {{QStringLiteral("发表号"), id}, {QStringLiteral("用户号"), owner},
-                                         {QStringLiteral("试卷号"), paper}, {QStringLiteral("答题数"), answered},
-                                         {QStringLiteral("答对数"), answered / 2}});
+    testrows::addQuestion(id, {{"用户号", owner}, {"试卷号", paper}, {"答题数", answered}, {"答对数", answered / 2}});
 }
 
 QVariant userColumn(const QString& column, const QString& user = QStringLiteral("tester"))
@@ -119,12 +100,14 @@ private:
     }
     void openAs(const QString& user, const Columns& row = {});
 
+    std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<ui::MessageRecorder> m_messages;
 };
 
 void TestFrmUserGL::init()
 {
+    m_state = std::make_unique<SharedStateGuard>();
     m_folder = std::make_unique<TempProgramFolder>();
     QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
     AppFolder = m_folder->path() + QLatin1Char('/');
@@ -154,6 +137,7 @@ void TestFrmUserGL::cleanup()
     m_messages.reset();
     db::clearPool();
     m_folder.reset();
+    m_state.reset();
 }
 
 // Adds the user's row and makes the user current, as a remote login would.
