@@ -1,5 +1,5 @@
-// Small helpers for the core tests: a temporary program folder made current,
-// and rows added to its local bank.
+// Small helpers for the tests of every folder: a temporary program folder
+// made current, and rows added to its local bank.
 #pragma once
 
 #include "platform/db/Db.h"
