@@ -1,8 +1,8 @@
 // Compaction of the local bank: both methods, the missing bank, a copy left
 // by an earlier run, a bank held open and a rename that fails. In every case
 // the data must still open with the password afterwards.
+#include "BankRows.h"
 #include "SharedState.h"
-#include "TempProgramFolder.h"
 #include "core/VokMain.h"
 #include "core/VokYaSuo.h"
 #include "platform/db/Db.h"
@@ -99,12 +99,8 @@ private:
 void TestCompaction::init()
 {
     m_state = std::make_unique<SharedStateGuard>();
-    m_folder = std::make_unique<TempProgramFolder>();
-    QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-    AppFolder = m_folder->path() + QLatin1Char('/');
-    LocalDbPath = m_folder->bankPath();
-    LocalDbPassword = m_folder->password();
-    LocalConnStr = m_folder->connectionString();
+    m_folder = testrows::useFreshBank();
+    BRX_REQUIRE_BANK(m_folder);
     fillAndThin(LocalConnStr);
 }
 

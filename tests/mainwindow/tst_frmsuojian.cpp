@@ -1,8 +1,8 @@
 // The compaction window: its controls, the outcome of each button as a
 // message, and the busy pointer over the window while a method runs. The
 // methods themselves are tested with the core (tst_compaction).
+#include "BankRows.h"
 #include "SharedState.h"
-#include "TempProgramFolder.h"
 #include "core/VokMain.h"
 #include "mainwindow/FrmSuoJian.h"
 #include "platform/db/Db.h"
@@ -33,12 +33,8 @@ private:
 void TestFrmSuoJian::init()
 {
     m_state = std::make_unique<SharedStateGuard>();
-    m_folder = std::make_unique<TempProgramFolder>();
-    QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-    AppFolder = m_folder->path() + QLatin1Char('/');
-    LocalDbPath = m_folder->bankPath();
-    LocalDbPassword = m_folder->password();
-    LocalConnStr = m_folder->connectionString();
+    m_folder = testrows::useFreshBank();
+    BRX_REQUIRE_BANK(m_folder);
 }
 
 void TestFrmSuoJian::cleanup()

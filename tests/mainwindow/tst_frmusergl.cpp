@@ -108,12 +108,8 @@ private:
 void TestFrmUserGL::init()
 {
     m_state = std::make_unique<SharedStateGuard>();
-    m_folder = std::make_unique<TempProgramFolder>();
-    QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-    AppFolder = m_folder->path() + QLatin1Char('/');
-    LocalDbPath = m_folder->bankPath();
-    LocalDbPassword = m_folder->password();
-    LocalConnStr = m_folder->connectionString();
+    m_folder = testrows::useFreshBank();
+    BRX_REQUIRE_BANK(m_folder);
     RemoteMode = false;
     ResetCurrentUser();
     ClearCurrentPaper();

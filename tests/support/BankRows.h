@@ -23,6 +23,7 @@ inline std::unique_ptr<TempProgramFolder> useFreshBank()
     auto folder = std::make_unique<TempProgramFolder>();
     if (!folder->isValid())
         return folder;
+    AppFolder = folder->path() + QLatin1Char('/');
     LocalConnStr = folder->connectionString();
     LocalDbPath = folder->bankPath();
     LocalDbPassword = folder->password();
