@@ -25,11 +25,7 @@ namespace {
 
 constexpr int NextMoves = 1000;
 
-const QString StudyColumns = QStringLiteral(
-    "Select 用户号,表情号,信誉度,位置,阶段,类别,性质,难度,排序,发表号,试卷号,问题,选A,选B,选C,选D,选E,"
-    "图片,答案,解答,图片2,虚拟金,答对数,答题数,得分数 from 总题库");
-
-// Columns of the query above that hold rich text, and the identifier and
+// Columns of the study query that hold rich text, and the identifier and
 // picture type.
 constexpr int RichColumns[] = {11, 12, 13, 14, 15, 16, 19};
 constexpr int IdColumn = 9;
@@ -37,8 +33,10 @@ constexpr int PictureColumn = 17;
 
 void handOver()
 {
-    StudySql = StudyColumns + BuildStudyOrder(QStringLiteral("难点"));
-    StudySqlValues.clear();
+    // The whole bank, difficult questions first, as the main window asks.
+    const QueryText study = BuildStudyQuery(ScopeClause{}, QStringLiteral("难点"));
+    StudySql = study.sql;
+    StudySqlValues = study.values;
     StudyCaption = QStringLiteral("难点学习");
     LayoutCode = 1;
     StudyFormWidth = 15360;
