@@ -52,6 +52,13 @@ QString databaseFault(const char* step, const QString& fault)
     return fault;
 }
 
+// The engine's own text goes to the log beside the description.
+QString databaseFault(const char* step, const db::Error& error)
+{
+    db::logFault(lcLocalDb(), step, error);
+    return error.description();
+}
+
 QString renameFile(const QString& from, const QString& to)
 {
     errno = 0;
@@ -176,7 +183,7 @@ QString exportCopy(const QString& dbFile, const QString& key, const QString& tem
         c.execute(QStringLiteral("DETACH DATABASE brx_compact"));
         return {};
     } catch (const db::Error& e) {
-        return databaseFault("exportCopy", e.description());
+        return databaseFault("exportCopy", e);
     }
 }
 
@@ -190,7 +197,7 @@ QString checkCopy(const QString& copy, const QString& key, const Counts& expecte
         if (rowCounts(c) != expected)
             return databaseFault("checkCopy", QStringLiteral("压缩副本的记录数与原数据库不符"));
     } catch (const db::Error& e) {
-        return databaseFault("checkCopy", e.description());
+        return databaseFault("checkCopy", e);
     }
     db::clearPool();
     if (QFileInfo(copy + QStringLiteral("-wal")).size() > 0)
@@ -251,7 +258,7 @@ QString vacuumInPlace(const QString& dbFile, const QString& key, const QString&)
         c.execute(QStringLiteral("VACUUM"));
         requireOk(c, QStringLiteral("quick_check"), QStringLiteral("数据库"));
     } catch (const db::Error& e) {
-        fault = databaseFault("vacuumInPlace", e.description());
+        fault = databaseFault("vacuumInPlace", e);
     }
     db::clearPool();
     return fault;
