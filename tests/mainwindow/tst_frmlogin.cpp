@@ -5,6 +5,7 @@
 #include "BankRows.h"
 #include "CentralServer.h"
 #include "SharedState.h"
+#include "WindowControls.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/db/Db.h"
 #include "mainwindow/FrmLogin.h"
@@ -144,10 +145,7 @@ private:
     template <class T = QWidget>
     T* control(const QString& name) const
     {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return testsupport::controlOf<T>(m_window.get(), name);
     }
     void click(const QString& button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     void clickLabel(const QString& label) { QTest::mouseClick(control<QLabel>(label), Qt::LeftButton); }

@@ -2,6 +2,7 @@
 // the pickers, saving the codes, the commands and their messages.
 #include "BankRows.h"
 #include "SharedState.h"
+#include "WindowControls.h"
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
 #include "mainwindow/FrmUserGL.h"
@@ -84,10 +85,7 @@ private:
     template <typename T>
     T* child(QWidget& w, const QString& name)
     {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
+        return testsupport::controlOf<T>(&w, name);
     }
     QString field(QWidget& w, int i) { return child<QLineEdit>(w, QStringLiteral("txtFields(%1)").arg(i))->text(); }
     QComboBox* combo(QWidget& w, int i) { return child<QComboBox>(w, QStringLiteral("ComboDrop(%1)").arg(i)); }

@@ -2,8 +2,9 @@
 // made current, and rows added to its local bank.
 #pragma once
 
-#include "platform/db/Db.h"
+#include "LocalRows.h"
 #include "TempProgramFolder.h"
+#include "platform/db/Db.h"
 #include "core/VokMain.h"
 
 #include <QMap>
@@ -15,7 +16,9 @@
 
 namespace testrows {
 
-using Columns = QMap<QString, QVariant>;
+using Columns = testsupport::Row;
+using testsupport::insertRow;
+using testsupport::local;
 
 // A fresh program folder whose bank the shared routines use.
 inline std::unique_ptr<TempProgramFolder> useFreshBank()
@@ -31,24 +34,6 @@ inline std::unique_ptr<TempProgramFolder> useFreshBank()
     TempPicBase1 = QuestionPicFolder + QStringLiteral("MyTempTu01");
     TempPicBase2 = QuestionPicFolder + QStringLiteral("MyTempTu02");
     return folder;
-}
-
-inline db::Connection local()
-{
-    return db::Connection::open(LocalConnStr);
-}
-
-inline void insertRow(const QString& table, const Columns& columns)
-{
-    QStringList marks;
-    db::Params values;
-    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
-        marks << QStringLiteral("?");
-        values << it.value();
-    }
-    local().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.keys().join(QStringLiteral(", "))
-                        + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                    values);
 }
 
 // A question with the given identifier; `more` adds or overrides columns.
