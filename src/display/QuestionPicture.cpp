@@ -11,7 +11,7 @@
 
 int PicturePixels(int twips)
 {
-    return RoundHalfEven(twips / 15.0);
+    return ui::twipsToPixels(twips);
 }
 
 void PlaceControl(QWidget* control, const ControlPlace& place, bool applyVisible)
