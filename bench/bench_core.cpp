@@ -130,6 +130,11 @@ void countAnswerBaseline(benchmark::State& state)
 // counted, and its first page read.
 void studyPageRoutine(benchmark::State& state)
 {
+    // Benchmarks run before this one change the current user: the scope is
+    // set again as the baseline writes it out.
+    ResetCurrentUser();
+    CurrentUser.用户号 = QStringLiteral("bench");
+    CurrentUser.位置 = QStringLiteral("01");
     for (auto _ : state) {
         const QueryText study = BuildStudyQuery(BuildScopeWhere(), QStringLiteral("难点"));
         if (CountRows(study) != bench::Questions)
