@@ -2,6 +2,7 @@
 // by an earlier run, a bank held open and a rename that fails. In every case
 // the data must still open with the password afterwards.
 #include "BankRows.h"
+#include "EarlierBank.h"
 #include "SharedState.h"
 #include "core/VokMain.h"
 #include "core/VokYaSuo.h"
@@ -80,6 +81,8 @@ private Q_SLOTS:
 
     void compactsAndKeepsData_data();
     void compactsAndKeepsData();
+    void compactionKeepsTheQuestionLayout_data();
+    void compactionKeepsTheQuestionLayout();
     void missingBankTouchesNothing_data();
     void missingBankTouchesNothing();
     void staleCopyIsSetAside_data();
@@ -142,6 +145,49 @@ void TestCompaction::compactsAndKeepsData()
     QCOMPARE(c.scalar(QStringLiteral("SELECT 软件显示 FROM 版本表")).toString(), QStringLiteral("澜舟智苑综合培训系统"));
     QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(folderEntries(AppFolder).filter(QStringLiteral("TempOld")), QStringList());
+}
+
+// 总题库 is a view with INSTEAD OF triggers over tables of its own; the
+// compacted bank must hold all of it, and keep working through the view.
+void TestCompaction::compactionKeepsTheQuestionLayout_data()
+{
+    compactsAndKeepsData_data();
+}
+
+void TestCompaction::compactionKeepsTheQuestionLayout()
+{
+    QFETCH(int, method);
+    const Method run = method == 1 ? BrxYaSuoAccessNew : BrxYaSuoAccessOld;
+    const QByteArray picture(200 * 1024, 'p');
+    auto rowsOf = [](const QString& table) {
+        return db::Connection::open(LocalConnStr).scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    };
+    const QStringList tables{QStringLiteral("总题库_范围"), QStringLiteral("总题库_答题"), QStringLiteral("总题库_随机"),
+                             QStringLiteral("总题库_正文"), QStringLiteral("总题库_位图")};
+    db::Connection::open(LocalConnStr)
+        .execute(QStringLiteral("UPDATE 总题库 SET 位图 = ?, 答题数 = 5, 答对数 = 2, 随机数 = 0.25 WHERE 发表号 = 'Q0003'"),
+                 {picture});
+    const QStringList before = schemaEntries(LocalConnStr);
+    QCOMPARE(before.filter(QStringLiteral("trigger 总题库_")).size(), 7);
+    db::clearPool();
+
+    QCOMPARE(run(LocalDbPath, LocalDbPassword), QString());
+
+    QCOMPARE(schemaEntries(LocalConnStr), before);
+    for (const QString& table : tables)
+        QCOMPARE(rowsOf(table), 100);
+    db::Connection c = db::Connection::open(LocalConnStr);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT 位图 FROM 总题库 WHERE 发表号 = 'Q0003'")).toByteArray(), picture);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT 答题数 || '/' || 答对数 || '/' || 随机数 FROM 总题库 WHERE 发表号 = 'Q0003'"))
+                 .toString(),
+             QStringLiteral("5/2/0.25"));
+    // The triggers came along: writes through the view still reach every table.
+    QCOMPARE(c.execute(QStringLiteral("INSERT INTO 总题库 (发表号, 问题, 位图) VALUES ('N1', '新', x'01')")), 1);
+    for (const QString& table : tables)
+        QCOMPARE(rowsOf(table), 101);
+    QCOMPARE(c.execute(QStringLiteral("DELETE FROM 总题库 WHERE 发表号 IN ('N1', 'Q0003')")), 2);
+    for (const QString& table : tables)
+        QCOMPARE(rowsOf(table), 99);
 }
 
 void TestCompaction::missingBankTouchesNothing_data()
