@@ -101,18 +101,13 @@ ui::DcButton* FrmKsKaoShi::addButton(QWidget* parent, const ui::ControlRow& row,
     return button;
 }
 
-void FrmKsKaoShi::onClick(QWidget* control, std::function<void()> handler)
-{
-    m_clicks.insert(control, std::move(handler));
-}
-
 void FrmKsKaoShi::createControls()
 {
     createHeader();
     m_question = AddQuestionControls(this, {.tickPointSize = 21.75, .optionTip = QStringLiteral("点击选择此条目")});
     for (int i = 0; i < 5; ++i) {
-        onClick(m_question.letters[i], [this, i] { OptionClick(i); });
-        onClick(m_question.ticks[i], [this, i] { OptionClick(i); });
+        ui::onClick(m_question.letters[i], [this, i] { OptionClick(i); });
+        ui::onClick(m_question.ticks[i], [this, i] { OptionClick(i); });
         connect(m_question.options[i], &RichTextBox::Click, this, [this, i] { OptionClick(i); });
     }
     connect(m_question.question, &RichTextBox::Click, this, &FrmKsKaoShi::FocusNavButton);
@@ -126,7 +121,7 @@ void FrmKsKaoShi::createControls()
     createHiddenFrame();
     for (int i = 0; i < int(lblLabels.size()); ++i) {
         if (lblLabels[i])
-            onClick(lblLabels[i], [this, i] { lblLabels_Click(i); });
+            ui::onClick(lblLabels[i], [this, i] { lblLabels_Click(i); });
     }
 }
 
@@ -163,7 +158,7 @@ void FrmKsKaoShi::createHeader()
 
     for (QWidget* w : {static_cast<QWidget*>(Label本题), static_cast<QWidget*>(Label分数), static_cast<QWidget*>(LabFen),
                        static_cast<QWidget*>(labTime1), static_cast<QWidget*>(labTime2)})
-        onClick(w, [this] { FocusNavButton(); });
+        ui::onClick(w, [this] { FocusNavButton(); });
 }
 
 void FrmKsKaoShi::createAnswerControls()
@@ -192,7 +187,7 @@ void FrmKsKaoShi::createBottomPanel()
 {
     FrameDaTi = ui::addControl<QWidget>(this, {QStringLiteral("FrameDaTi"), {}, {-60, 9220, 15360, 2040}});
     m_grid = std::make_unique<QuestionGrid>(FrameDaTi, LegendColours, [this](int n) { dcButton1_Click(n); });
-    onClick(m_grid->title(), [this] { FocusNavButton(); });
+    ui::onClick(m_grid->title(), [this] { FocusNavButton(); });
 
     const ui::Look handIn{.size = 12, .bold = true, .back = Teal};
     dcButTiJiao = addButton(FrameDaTi, {QStringLiteral("dcButTiJiao"), QStringLiteral("提交 试卷"), {14550, 80, 750, 660},
@@ -440,14 +435,3 @@ void FrmKsKaoShi::mousePressEvent(QMouseEvent* event)
     FocusNavButton();
 }
 
-bool FrmKsKaoShi::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        const auto click = m_clicks.constFind(watched);
-        if (click != m_clicks.constEnd()) {
-            (*click)();
-            return true;
-        }
-    }
-    return FormBase::eventFilter(watched, event);
-}

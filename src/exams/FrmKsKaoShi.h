@@ -78,7 +78,6 @@ public:
 
 protected:
     bool previewKey(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -115,7 +114,6 @@ private:
     void createHiddenFrame();
     QLabel* addLabel(QWidget* parent, const ui::ControlRow& row);
     ui::DcButton* addButton(QWidget* parent, const ui::ControlRow& row, void (FrmKsKaoShi::*handler)());
-    void onClick(QWidget* control, std::function<void()> handler);
     void LoadExamQuestions();
     void disableExam();
     void SetFormTopmost();
@@ -188,7 +186,6 @@ private:
     ui::LineShape* Line3 = nullptr;
     ui::Timer* MyTimer = nullptr;
 
-    QHash<QObject*, std::function<void()>> m_clicks;
 
     // ---- window state ----
     db::Recordset RsSql;

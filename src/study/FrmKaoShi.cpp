@@ -106,18 +106,13 @@ ui::DcButton* FrmKaoShi::addButton(QWidget* parent, const ui::ControlRow& row, v
     return button;
 }
 
-void FrmKaoShi::onClick(QWidget* control, std::function<void()> handler)
-{
-    m_clicks.insert(control, std::move(handler));
-}
-
 void FrmKaoShi::createControls()
 {
     createHeader();
     m_question = AddQuestionControls(this, {.tickPointSize = 21.75, .optionTip = QStringLiteral("点击选择此条目")});
     for (int i = 0; i < 5; ++i) {
-        onClick(m_question.letters[i], [this, i] { OptionClick(i); });
-        onClick(m_question.ticks[i], [this, i] { OptionClick(i); });
+        ui::onClick(m_question.letters[i], [this, i] { OptionClick(i); });
+        ui::onClick(m_question.ticks[i], [this, i] { OptionClick(i); });
         connect(m_question.options[i], &RichTextBox::Click, this, [this, i] { OptionClick(i); });
     }
     connect(m_question.question, &RichTextBox::Click, this, &FrmKaoShi::FocusTestButton);
@@ -209,7 +204,7 @@ void FrmKaoShi::createBottomPanel()
     lblLabels[9] = addLabel(p, {lbl(9), {}, {13200, 1560, 2055, 255}, QStringLiteral("发表号"), small});
     lblLabels[10]->hide();
     lblLabels[9]->hide();
-    onClick(lblLabels[9], [this] { lblLabels9_Click(); });
+    ui::onClick(lblLabels[9], [this] { lblLabels9_Click(); });
 }
 
 void FrmKaoShi::createHiddenFrame()
@@ -439,15 +434,3 @@ void FrmKaoShi::changeEvent(QEvent* event)
         Activate();
 }
 
-bool FrmKaoShi::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        const auto click = m_clicks.constFind(watched);
-        if (click != m_clicks.constEnd()) {
-            (*click)();
-            return true;
-        }
-    }
-    return FormBase::eventFilter(watched, event);
-}

@@ -76,7 +76,6 @@ public:
 
 protected:
     bool previewKey(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -92,7 +91,6 @@ private:
     void createHiddenFrame();
     QLabel* addLabel(QWidget* parent, const ui::ControlRow& row);
     ui::DcButton* addButton(QWidget* parent, const ui::ControlRow& row, void (FrmKaoShi::*handler)());
-    void onClick(QWidget* control, std::function<void()> handler);
     void Load();
     void loadEmptyTest();
     void Unload();
@@ -154,7 +152,6 @@ private:
     ui::LineShape* Line3 = nullptr;
     ui::Timer* MyTimer = nullptr;
 
-    QHash<QObject*, std::function<void()>> m_clicks;
 
     // ---- window state ----
     MockTestRows m_test;

@@ -104,11 +104,6 @@ ui::DcButton* FrmKuanPing::addButton(QWidget* parent, const ui::ControlRow& row,
     return button;
 }
 
-void FrmKuanPing::onClick(QWidget* control, std::function<void()> handler)
-{
-    m_clicks.insert(control, std::move(handler));
-}
-
 void FrmKuanPing::createControls()
 {
     createQuestionArea();
@@ -135,7 +130,7 @@ void FrmKuanPing::createQuestionArea()
     for (int i = 0; i < 5; ++i) {
         m_controls << m_question.options[i] << m_question.letters[i] << m_question.ticks[i];
         m_dropTargets << m_question.options[i] << m_question.letters[i] << m_question.ticks[i];
-        onClick(m_question.letters[i], [this, i] { OptionClick(i); });
+        ui::onClick(m_question.letters[i], [this, i] { OptionClick(i); });
         connect(m_question.options[i], &RichTextBox::Click, this, [this, i] { OptionClick(i); });
     }
     connect(m_question.question, &RichTextBox::Click, this, &FrmKuanPing::RichTextBox1_Click);
@@ -187,7 +182,7 @@ void FrmKuanPing::createQuestionArea()
     m_controls << TextJiLu;
     LabJiLu = addLabel(this, {QStringLiteral("LabJiLu"), {}, {0, 0, 975, 375}, QStringLiteral("总题数 -- 跳转到下一题"),
                               {.size = 15.75, .bold = true}});
-    onClick(LabJiLu, [this] { cmdNext_Click(); });
+    ui::onClick(LabJiLu, [this] { cmdNext_Click(); });
 
     LineA = new ui::LineShape(this);
     LineA->setObjectName(QStringLiteral("LineA"));
@@ -254,7 +249,7 @@ void FrmKuanPing::createPanel()
                                 QStringLiteral("剩余显示秒数，点击后停止计时。"),
                                 {.size = 15.75, .bold = true, .fore = DarkRed, .align = Qt::AlignCenter}});
     LabelMiaoShu->setCursor(Qt::PointingHandCursor);
-    onClick(LabelMiaoShu, [this] { LabelMiaoShu_Click(); });
+    ui::onClick(LabelMiaoShu, [this] { LabelMiaoShu_Click(); });
 
     Line4 = new ui::LineShape(p);
     Line4->setObjectName(QStringLiteral("Line4"));
@@ -481,13 +476,6 @@ bool FrmKuanPing::eventFilter(QObject* watched, QEvent* event)
             else if (m_dragging)
                 endFrameDrag(mouse->globalPosition().toPoint());
             return true;
-        }
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-            const auto click = m_clicks.constFind(watched);
-            if (click != m_clicks.constEnd()) {
-                (*click)();
-                return true;
-            }
         }
         break;
     }

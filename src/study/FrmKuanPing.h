@@ -101,7 +101,6 @@ private:
     void createHiddenFields();
     QLabel* addLabel(QWidget* parent, const ui::ControlRow& row);
     ui::DcButton* addButton(QWidget* parent, const ui::ControlRow& row, void (FrmKuanPing::*handler)());
-    void onClick(QWidget* control, std::function<void()> handler);
     // The window's outer size in twips: the chosen study size, 1024 x 768
     // when none was chosen.
     int formWidth() const;
@@ -184,7 +183,6 @@ private:
     QList<QWidget*> m_dropTargets;
     // Every control of the window, for finding which one lies under a point.
     QList<QWidget*> m_controls;
-    QHash<QObject*, std::function<void()>> m_clicks;
     QPointer<QRubberBand> m_outline;
 
     // ---- window state ----
