@@ -149,10 +149,8 @@ QLabel* FrmTianJia::addFieldLabel(QWidget* parent, const QString& name, const ch
 
 ui::DcButton* FrmTianJia::addButton(QWidget* parent, const ui::ControlRow& row, void (FrmTianJia::*handler)())
 {
-    auto* b = ui::addControl<ui::DcButton>(parent, row);
+    auto* b = ui::addClickable<ui::DcButton>(this, parent, row, handler);
     m_buttons.insert(row.name, b);
-    if (handler)
-        connect(b, &QPushButton::clicked, this, handler);
     return b;
 }
 

@@ -96,9 +96,7 @@ QLabel* FrmKsKaoShi::addLabel(QWidget* parent, const ui::ControlRow& row)
 
 ui::DcButton* FrmKsKaoShi::addButton(QWidget* parent, const ui::ControlRow& row, void (FrmKsKaoShi::*handler)())
 {
-    auto* button = ui::addControl<ui::DcButton>(parent, row);
-    connect(button, &QPushButton::clicked, this, handler);
-    return button;
+    return ui::addClickable<ui::DcButton>(this, parent, row, handler);
 }
 
 void FrmKsKaoShi::createControls()

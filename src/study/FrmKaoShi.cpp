@@ -100,10 +100,7 @@ QLabel* FrmKaoShi::addLabel(QWidget* parent, const ui::ControlRow& row)
 
 ui::DcButton* FrmKaoShi::addButton(QWidget* parent, const ui::ControlRow& row, void (FrmKaoShi::*handler)())
 {
-    auto* button = ui::addControl<ui::DcButton>(parent, row);
-    if (handler)
-        connect(button, &QPushButton::clicked, this, handler);
-    return button;
+    return ui::addClickable<ui::DcButton>(this, parent, row, handler);
 }
 
 void FrmKaoShi::createControls()

@@ -98,8 +98,7 @@ QLabel* FrmKuanPing::addLabel(QWidget* parent, const ui::ControlRow& row)
 
 ui::DcButton* FrmKuanPing::addButton(QWidget* parent, const ui::ControlRow& row, void (FrmKuanPing::*handler)())
 {
-    auto* button = ui::addControl<ui::DcButton>(parent, row);
-    connect(button, &QPushButton::clicked, this, handler);
+    auto* button = ui::addClickable<ui::DcButton>(this, parent, row, handler);
     m_controls << button;
     return button;
 }

@@ -152,21 +152,28 @@ struct FormRow {
     void (Form::*click)() = nullptr;
 };
 
+// Makes the row's control under parent and connects its Click, when given, to
+// the form's handler: a button's clicked signal, any other control's press.
+template <class W, class Form>
+W* addClickable(Form* form, QWidget* parent, const ControlRow& row, void (Form::*click)())
+{
+    W* w = addControl<W>(parent, row);
+    if (!click)
+        return w;
+    if constexpr (std::is_base_of_v<QAbstractButton, W>)
+        QObject::connect(w, &QAbstractButton::clicked, form, click);
+    else
+        onClick(w, [form, click] { (form->*click)(); });
+    return w;
+}
+
 // Makes each row's control under parent, keeps it in the form's member and
-// connects its Click: a button's clicked signal, any other control's press.
+// connects its Click.
 template <class Form, class W, std::size_t N>
 void addFormControls(Form* form, QWidget* parent, const FormRow<Form, W> (&rows)[N])
 {
-    for (const FormRow<Form, W>& r : rows) {
-        W* w = addControl<W>(parent, r.row);
-        form->*r.member = w;
-        if (!r.click)
-            continue;
-        if constexpr (std::is_base_of_v<QAbstractButton, W>)
-            QObject::connect(w, &QAbstractButton::clicked, form, r.click);
-        else
-            onClick(w, [form, click = r.click] { (form->*click)(); });
-    }
+    for (const FormRow<Form, W>& r : rows)
+        form->*r.member = addClickable<W>(form, parent, r.row, r.click);
 }
 
 } // namespace ui
