@@ -119,6 +119,8 @@ private Q_SLOTS:
     void topOnLowScreens_data();
     void topOnLowScreens();
     void movesAndKeys();
+    void pageDownReleasedUnderTheEndMessage_data();
+    void pageDownReleasedUnderTheEndMessage();
     void titleBarCannotClose();
     void editHandsOverToEditor();
 
@@ -916,6 +918,33 @@ void TestFrmKaoShi::movesAndKeys()
     QVERIFY(m_window->isVisible());
     QCOMPARE(position(), 1);
     QCOMPARE(storedMarker(), QStringLiteral("模拟考试"));
+}
+
+void TestFrmKaoShi::pageDownReleasedUnderTheEndMessage_data()
+{
+    QTest::addColumn<int>("rows");
+    for (int rows : {1, 2, 3})
+        QTest::newRow(qPrintable(QStringLiteral("%1 rows").arg(rows))) << rows;
+}
+
+void TestFrmKaoShi::pageDownReleasedUnderTheEndMessage()
+{
+    // A person lets PageDown go while the end message is open: the press is
+    // handled once all the same.
+    QFETCH(int, rows);
+    addQuestions(rows);
+    buildTest();
+    makeWindow();
+    m_window->cmdLast_Click();
+    QCOMPARE(position(), rows);
+    QWidget* next = control(QStringLiteral("cmdNext"));
+    next->setFocus();
+    m_doubles->messages.setOnShow([next](const ui::MessageRequest&) { QTest::keyRelease(next, Qt::Key_PageDown); });
+    QTest::keyPress(next, Qt::Key_PageDown);
+
+    QCOMPARE(m_doubles->messages.texts(), QStringList{EndText});
+    QCOMPARE(m_doubles->beeps.count(), 1);
+    QCOMPARE(position(), 1);
 }
 
 void TestFrmKaoShi::titleBarCannotClose()

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void typedPosition();
     void endOfListWrapsOnce_data();
     void endOfListWrapsOnce();
+    void pageDownReleasedUnderTheEndMessage_data();
+    void pageDownReleasedUnderTheEndMessage();
     void backOnFirstRowBeepsOnly();
     void navigationKeys();
     void enterSubmitsWhileFrameShows();
@@ -490,6 +492,31 @@ void TestFrmKuanPing::endOfListWrapsOnce()
 
     QCOMPARE(m_doubles->messages.texts(), QStringList{EndText});
     QCOMPARE(m_doubles->messages.last().title, QString());
+    QCOMPARE(m_doubles->beeps.count(), 1);
+    QCOMPARE(position(), 1);
+    QCOMPARE(text(lbl(9)), QStringLiteral("q01"));
+}
+
+void TestFrmKuanPing::pageDownReleasedUnderTheEndMessage_data()
+{
+    QTest::addColumn<int>("rows");
+    for (int rows : {1, 2, 3})
+        QTest::newRow(qPrintable(QStringLiteral("%1 rows").arg(rows))) << rows;
+}
+
+void TestFrmKuanPing::pageDownReleasedUnderTheEndMessage()
+{
+    // A person lets PageDown go while the end message is open: the press is
+    // handled once all the same.
+    QFETCH(int, rows);
+    addQuestions(rows);
+    makeWindow();
+    click(QStringLiteral("cmdLast"));
+    m_doubles->messages.setOnShow(
+        [this](const ui::MessageRequest&) { QTest::keyRelease(control(QStringLiteral("cmdNext")), Qt::Key_PageDown); });
+    QTest::keyPress(control(QStringLiteral("cmdNext")), Qt::Key_PageDown);
+
+    QCOMPARE(m_doubles->messages.texts(), QStringList{EndText});
     QCOMPARE(m_doubles->beeps.count(), 1);
     QCOMPARE(position(), 1);
     QCOMPARE(text(lbl(9)), QStringLiteral("q01"));

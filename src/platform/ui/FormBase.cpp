@@ -88,7 +88,9 @@ bool FormBase::previewKey(QKeyEvent*)
 bool FormBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyRelease) {
-        // A new press may reuse the address of the last one.
+        // A new press may reuse the address of the last one. (A release that
+        // comes while the press is still being handled, under a message box
+        // its handler shows, is undone below.)
         m_lastKey = nullptr;
         return false;
     }
@@ -105,7 +107,17 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event)
     }
     m_lastKey = event;
     m_lastKeyReceiver = widget;
-    return previewKey(static_cast<QKeyEvent*>(event));
+    const QPointer<FormBase> self = this;
+    const QPointer<QWidget> receiver = widget;
+    const bool swallowed = previewKey(static_cast<QKeyEvent*>(event));
+    if (!self)
+        return swallowed;
+    // The handler may have run an event loop (a message box) in which the key
+    // was released or other keys came: this press goes on up the parents
+    // from here all the same, and must not be previewed again on the way.
+    m_lastKey = event;
+    m_lastKeyReceiver = receiver;
+    return swallowed;
 }
 
 void FormBase::keyPressEvent(QKeyEvent* event)

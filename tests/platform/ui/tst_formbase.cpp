@@ -1,5 +1,7 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/FormBase.h"
+#include "platform/ui/MessageRecorder.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/Twips.h"
 
 #include <QFrame>
@@ -12,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+
+#include <functional>
 
 using namespace ui;
 
@@ -53,6 +57,7 @@ public:
         pushButton->setDefault(true);
     }
     bool swallow = false;
+    std::function<void()> onPreview;   // what the window does with a key
     LoggingEdit* edit;
     QFrame* frame;
     QLabel* label;
@@ -63,6 +68,8 @@ protected:
     bool previewKey(QKeyEvent* event) override
     {
         g_log << "preview:" + keyName(event);
+        if (onPreview)
+            onPreview();
         return swallow;
     }
 };
@@ -127,6 +134,38 @@ private Q_SLOTS:
         QTest::keyClicks(form.edit, "bc");
         QCOMPARE(previews(), 4);
         QCOMPARE(form.edit->text(), QStringLiteral("abc"));
+    }
+
+    void pressReleasedUnderAMessageIsPreviewedOnce_data()
+    {
+        QTest::addColumn<QString>("releasedOn");
+        QTest::newRow("the message") << "message";
+        QTest::newRow("the focused control") << "control";
+    }
+    void pressReleasedUnderAMessageIsPreviewedOnce()
+    {
+        // A person lets the key go while the message its handler shows is
+        // open; the press, which the focused button does not take, then goes
+        // on up to the window and must not be handled a second time there.
+        QFETCH(QString, releasedOn);
+        TestForm form;
+        form.show();
+        QWidget messageBox;
+        MessageRecorder messages;
+        messages.setOnShow([&](const MessageRequest&) {
+            QWidget* at = releasedOn == "message" ? &messageBox : static_cast<QWidget*>(form.button);
+            QTest::keyRelease(at, Qt::Key_PageDown);
+        });
+        form.onPreview = [] { MsgBox(QStringLiteral("已经到达了数据库尾部！")); };
+        form.button->setFocus();
+        QTest::keyPress(form.button, Qt::Key_PageDown);
+        QCOMPARE(previews(), 1);
+        QCOMPARE(messages.count(), 1);
+
+        // The next press is a new one, wherever it lands.
+        QTest::keyRelease(form.button, Qt::Key_PageDown);
+        QTest::keyPress(&form, Qt::Key_PageDown);
+        QCOMPARE(previews(), 2);
     }
 
     void controlStillGetsKeysUnlessPreviewSwallowsThem()
