@@ -332,6 +332,11 @@ QString FrmShiJuan::paperNo() const
     return m_record.text(1);
 }
 
+bool FrmShiJuan::paperShown() const
+{
+    return m_record.hasRow() && SortsAfterBlank(paperNo());
+}
+
 void FrmShiJuan::ShowPaperClassNames()
 {
     for (editing::ClassPicker* picker : std::as_const(m_pickers)) {
@@ -343,8 +348,14 @@ void FrmShiJuan::ShowPaperClassNames()
 void FrmShiJuan::ApplyPaperEditRights()
 {
     const bool mayEdit = CurrentUser.信誉度 >= 1;
-    for (const char* name : {"cmdEdit", "cmdDelete", "cmdUpdate", "cmdCancel"})
+    for (const char* name : {"cmdEdit", "cmdUpdate", "cmdCancel"})
         button(name)->setEnabled(mayEdit);
+    // Without a paper row the 编号 box is empty, and these would work on the
+    // questions that belong to no paper.
+    const bool paper = paperShown();
+    button("cmdDelete")->setEnabled(mayEdit && paper);
+    button("CommYouHua")->setEnabled(paper);
+    button("Com试题归一")->setEnabled(paper);
     for (int box : RightsBoxes)
         txtFields.value(box)->setEnabled(mayEdit);
     for (editing::ClassPicker* picker : std::as_const(m_pickers))
@@ -486,6 +497,8 @@ void FrmShiJuan::Com默认ID_Click()
 
 void FrmShiJuan::CommYouHua_Click()
 {
+    if (!paperShown())
+        return;
     if (ui::MsgBox(QStringLiteral("是否将本试卷内所有试题的顺序号进行优化处理？\r\n\r\n"
                                   "即：顺序号以10为间隔规整排列，此后在试题修改时可内插顺序号。"),
                    ui::Buttons::YesNo, QStringLiteral("优化顺序号"))
@@ -501,6 +514,8 @@ void FrmShiJuan::CommYouHua_Click()
 
 void FrmShiJuan::Com试题归一_Click()
 {
+    if (!paperShown())
+        return;
     if (CurrentUser.信誉度 < 6) {
         ui::MsgBox(QStringLiteral("权力不足！无法操作。"));
         return;
@@ -523,6 +538,8 @@ void FrmShiJuan::Com试题归一_Click()
 
 void FrmShiJuan::cmdDelete_Click()
 {
+    if (!paperShown())
+        return;
     {
         ui::BusyPointerGuard busy;
         const std::pair<const char*, const char*> confirmations[] = {

@@ -62,6 +62,8 @@ private:
 
     void cleanForSave();
     QString paperNo() const;
+    // A paper row is shown (also one being added): its 编号 is set.
+    bool paperShown() const;
 
     editing::BoundRecord m_record{editing::PendingOnLeave::Write};
     editing::RecordState m_state;

@@ -214,7 +214,8 @@ void FrmShiJuanBiao::cmdDelete_Click()
     bool isNumber = false;
     const double count =
         grdDataGrid->currentRow() < 0 ? 0 : grdDataGrid->columnText(QuestionCountColumn).trimmed().toDouble(&isNumber);
-    if (!isNumber) {
+    // A row without a 编号 is no paper: its delete would take the questions of no paper.
+    if (!isNumber || !SortsAfterBlank(grdDataGrid->columnText(PaperNoColumn))) {
         ui::MsgBox(NoPaperChosen);
         return;
     }

@@ -36,6 +36,9 @@ QString PaperListSql()
 
 bool DeletePaperWithQuestions(const QString& paperNo)
 {
+    // No paper: the questions of no paper are not this paper's to delete.
+    if (!SortsAfterBlank(paperNo))
+        return false;
     try {
         db::Connection c = db::Connection::open(LocalConnStr, CommandTimeout);
         db::Transaction t(c);
@@ -77,6 +80,8 @@ QList<QPair<QString, QString>> PaperCodeAssignments(const PaperCodes& codes)
 
 bool SetQuestionCodesFromPaper(const QString& paperNo, const PaperCodes& codes)
 {
+    if (!SortsAfterBlank(paperNo))
+        return false;
     QStringList sets;
     db::Params values;
     for (const auto& [column, code] : PaperCodeAssignments(codes)) {

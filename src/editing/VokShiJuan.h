@@ -19,7 +19,8 @@ QString PaperListSql();
 
 // Deletes the paper's questions, the paper and the stored mock test of every
 // local user (every 考题库 row with a 考试人), in one transaction: on a
-// failure nothing is deleted. The current paper is not touched.
+// failure nothing is deleted. The current paper is not touched. An empty
+// paper number (at or below one blank) deletes nothing and gives false.
 bool DeletePaperWithQuestions(const QString& paperNo);
 
 // Stores the paper as the current user's current paper (用户表.试卷号), then
@@ -41,7 +42,8 @@ struct PaperCodes {
 // 阶段, 类别, 性质 and 难度 only when their code is set.
 QList<QPair<QString, QString>> PaperCodeAssignments(const PaperCodes& codes);
 
-// Sets the assigned columns of every 总题库 row of the paper in one update.
+// Sets the assigned columns of every 总题库 row of the paper in one update;
+// false, changing nothing, for an empty paper number.
 bool SetQuestionCodesFromPaper(const QString& paperNo, const PaperCodes& codes);
 
 // The paper window's Save cleaning of typed numbers:

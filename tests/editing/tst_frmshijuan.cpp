@@ -77,6 +77,8 @@ private Q_SLOTS:
     void deletePaper_data();
     void deletePaper();
     void deleteFailureKeepsEverythingAndCloses();
+    void noPaperRowLeavesTheQuestionsOfNoPaperAlone_data();
+    void noPaperRowLeavesTheQuestionsOfNoPaperAlone();
 
 private:
     FrmShiJuan* open();
@@ -744,6 +746,46 @@ void TestFrmShiJuan::deleteFailureKeepsEverythingAndCloses()
     QCOMPARE(questionsOf(QStringLiteral("P1")), 3);
     QCOMPARE(papers(QStringLiteral("P1")), 1);
     QCOMPARE(mockRows(), 5);
+}
+
+void TestFrmShiJuan::noPaperRowLeavesTheQuestionsOfNoPaperAlone_data()
+{
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("empty table, Add cancelled") << "empty";
+    QTest::newRow("current paper deleted, Add cancelled") << "deleted";
+}
+
+void TestFrmShiJuan::noPaperRowLeavesTheQuestionsOfNoPaperAlone()
+{
+    // With no paper row shown the 编号 box is empty: Delete, renumbering and
+    // setting the codes would work on the questions of no paper.
+    QFETCH(QString, opening);
+    insertRow(QStringLiteral("总题库"), {{QStringLiteral("发表号"), QStringLiteral("无卷题")},
+                                         {QStringLiteral("试卷号"), QString()},
+                                         {QStringLiteral("排序"), 7},
+                                         {QStringLiteral("位置"), QStringLiteral("1007")}});
+    if (opening == u"empty")
+        local().execute(QStringLiteral("DELETE FROM 试卷库"));
+    else
+        EditPaperId = QStringLiteral("P9");
+    CurrentUser.信誉度 = 6;
+    open();
+    QVERIFY(adding());
+    click(QStringLiteral("cmdCancel"));
+    QVERIFY(!adding());
+    QVERIFY(text(1).isEmpty());
+    for (const char* name : {"cmdDelete", "CommYouHua", "Com试题归一"}) {
+        QVERIFY2(!button(QString::fromUtf8(name))->isEnabled(), name);
+        click(QString::fromUtf8(name));
+    }
+    QVERIFY(m_messages->texts().isEmpty());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 发表号 = '无卷题' AND 排序 = 7 AND 位置 = '1007'")), 1);
+    QCOMPARE(mockRows(), 5);
+    QVERIFY(m_window->isVisible());
+
+    // A new paper's row has its 编号: renumbering is open again.
+    click(QStringLiteral("cmdAdd"));
+    QVERIFY(button(QStringLiteral("CommYouHua"))->isEnabled());
 }
 
 QTEST_MAIN(TestFrmShiJuan)

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void deletePaper();
     void deleteFailureKeepsEverythingAndTheList();
     void deleteWithoutRowOrCount();
+    void deleteRefusesARowWithoutNumber();
     void makeCurrent();
     void makeCurrentRefusals();
     void handOversThatCloseTheList_data();
@@ -262,6 +263,22 @@ void TestFrmShiJuanBiao::deleteWithoutRowOrCount()
     click(QStringLiteral("cmdDelete"));
     QCOMPARE(m_messages->texts(), (QStringList{NoPaperChosen, NoPaperChosen}));
     QCOMPARE(papers(QStringLiteral("P2")), 1);
+}
+
+void TestFrmShiJuanBiao::deleteRefusesARowWithoutNumber()
+{
+    // A row whose 编号 is empty is no paper: its delete would take every
+    // question of no paper and every stored mock test.
+    addPaper(QString(), QStringLiteral("无编号"), 0, 0);
+    insertRow(QStringLiteral("总题库"), {{QStringLiteral("发表号"), QStringLiteral("无卷题")}, {QStringLiteral("试卷号"), QString()}});
+    open();
+    chooseRow(0);
+    QVERIFY(cell(0, 1).isEmpty());
+    click(QStringLiteral("cmdDelete"));
+    QCOMPARE(m_messages->texts(), QStringList{NoPaperChosen});
+    QCOMPARE(questionsOf(QString()), 1);
+    QCOMPARE(papers(QString()), 1);
+    QCOMPARE(mockRows(), 5);
 }
 
 void TestFrmShiJuanBiao::makeCurrent()

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void codeAssignments();
     void setQuestionCodes();
     void setQuestionCodesFailure();
+    void noPaperNumberTouchesNothing_data();
+    void noPaperNumberTouchesNothing();
     void cleaning_data();
     void cleaning();
 
@@ -125,6 +127,26 @@ void TestVokShiJuan::setQuestionCodesFailure()
 {
     failOn(QStringLiteral("总题库"), QStringLiteral("UPDATE"));
     QVERIFY(!SetQuestionCodesFromPaper(QStringLiteral("P1"), {QStringLiteral("10"), {}, {}, {}, {}}));
+}
+
+void TestVokShiJuan::noPaperNumberTouchesNothing_data()
+{
+    QTest::addColumn<QString>("paperNo");
+    QTest::newRow("empty") << "";
+    QTest::newRow("one blank") << " ";
+}
+
+void TestVokShiJuan::noPaperNumberTouchesNothing()
+{
+    // The questions of no paper are nobody's paper to delete or recode.
+    QFETCH(QString, paperNo);
+    insertRow(QStringLiteral("总题库"), {{QStringLiteral("发表号"), QStringLiteral("无卷题")},
+                                         {QStringLiteral("试卷号"), paperNo},
+                                         {QStringLiteral("位置"), QStringLiteral("1007")}});
+    QVERIFY(!DeletePaperWithQuestions(paperNo));
+    QVERIFY(!SetQuestionCodesFromPaper(paperNo, {QStringLiteral("10"), {}, {}, {}, {}}));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 发表号 = '无卷题' AND 位置 = '1007'")), 1);
+    QCOMPARE(mockRows(), 5);
 }
 
 void TestVokShiJuan::cleaning_data()
