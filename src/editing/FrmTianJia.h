@@ -191,7 +191,9 @@ private:
     editing::BrowseButtons m_browseButtons;
     EditorMode m_mode = EditorMode::OwnQuestions;
     bool KindChangedFlag = false;
-    std::optional<int> ReturnBookmark;
+    // The row where the last Add began, by its 发表号: a bookmark would not
+    // outlive the rows read again after an added question is saved.
+    QString ReturnQuestionId;
     QPointer<RichTextBox> m_target;
     bool m_unloaded = false;
 };

@@ -70,7 +70,7 @@ void FrmTianJia::cmdAdd_Click()
             LayoutEditorByType();
             return;
         }
-        ReturnBookmark = m_record.recordset().Bookmark();
+        ReturnQuestionId = questionId();
         QMap<int, QString> carried;
         for (int box : CarriedBoxes)
             carried.insert(box, txtFields.value(box)->text());
@@ -98,9 +98,8 @@ void FrmTianJia::cmdCancel_Click()
     const char* routine = "FrmTianJia::cmdCancel_Click";
     editing::RunIgnoringErrors(routine, [this] { m_record.dropPending(); });
     editing::RunIgnoringErrors(routine, [this] {
-        if (ReturnBookmark)
-            m_record.moveToBookmark(*ReturnBookmark);
-        else
+        // A row deleted since (or none remembered): the first row.
+        if (ReturnQuestionId.isEmpty() || !m_record.moveToKey(ReturnQuestionId))
             m_record.move(RecordMove::First);
     });
     editing::RunIgnoringErrors(routine, [this] { ShowEditorQuestion(); });

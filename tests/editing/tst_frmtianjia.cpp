@@ -62,6 +62,7 @@ private Q_SLOTS:
     void addDefaults();
     void newQuestionIsShownAfterSave();
     void cancelReturnsToWhereAddBegan();
+    void cancelAfterAnAddedQuestionWasSaved();
 
     void answerChoices_data();
     void answerChoices();
@@ -505,6 +506,33 @@ void TestFrmTianJia::cancelReturnsToWhereAddBegan()
     e.click(QStringLiteral("cmdCancel"));
     QCOMPARE(e.id(), QStringLiteral("E1-4"));
     QCOMPARE(question(QStringLiteral("E1-2"), QStringLiteral("排序")).toInt(), 20);
+}
+
+void TestFrmTianJia::cancelAfterAnAddedQuestionWasSaved()
+{
+    // Save reads the rows again; the row where Add began is still found.
+    Editor e;
+    e.goTo(QStringLiteral("4"));
+    e.click(QStringLiteral("cmdAdd"));
+    e.rich(1)->setText(QStringLiteral("新题"));
+    e.click(QStringLiteral("cmdUpdate"));
+    QCOMPARE(e.id(), NewId);
+    e.goTo(QStringLiteral("2"));
+    e.click(QStringLiteral("cmdEdit"));
+    e.click(QStringLiteral("cmdCancel"));
+    QVERIFY(e.browsing());
+    QCOMPARE(e.id(), QStringLiteral("E1-4"));
+    QCOMPARE(e.rich(1)->Text(), QStringLiteral("问题 E1-4"));
+
+    // Once that row is deleted, Cancel goes to the first row.
+    e.click(QStringLiteral("cmdDelete"));
+    QCOMPARE(question(QStringLiteral("E1-4"), QStringLiteral("发表号")), QVariant());
+    e.goTo(QStringLiteral("3"));
+    e.click(QStringLiteral("cmdEdit"));
+    e.click(QStringLiteral("cmdCancel"));
+    QCOMPARE(e.id(), QStringLiteral("E1-1"));
+    QCOMPARE(e.position(), QStringLiteral("1"));
+    QCOMPARE(m_bank->messages().count(), 2);   // the two questions of Delete
 }
 
 // ---- kinds and answers ---------------------------------------------------------------------
