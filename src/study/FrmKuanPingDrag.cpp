@@ -4,17 +4,32 @@
 #include "study/FrmKuanPing.h"
 
 #include "display/VokSetWeiZhi.h"
+#include "platform/ui/LineShape.h"
 #include "platform/ui/Twips.h"
 #include "study/StudyMarking.h"
 
 #include <QGroupBox>
+#include <QLineF>
 #include <QRubberBand>
+
+#include <algorithm>
 
 namespace {
 
 QPoint toTwips(const QPoint& pixels)
 {
     return pixels * ui::TwipsPerPixel;
+}
+
+// The point (pixels in the line's container) lies on the drawn line.
+bool onLine(const ui::LineShape* line, const QPoint& at)
+{
+    const QPointF from(ui::twipsToPixels(line->X1()), ui::twipsToPixels(line->Y1()));
+    const QPointF to(ui::twipsToPixels(line->X2()), ui::twipsToPixels(line->Y2()));
+    const QPointF along = to - from;
+    const double length2 = QPointF::dotProduct(along, along);
+    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(QPointF(at) - from, along) / length2, 0.0, 1.0) : 0.0;
+    return QLineF(QPointF(at), from + t * along).length() < 1.0;
 }
 
 } // namespace
@@ -67,7 +82,15 @@ QWidget* FrmKuanPing::dropTargetAt(const QPoint& globalPixels) const
     QWidget* w = childAt(local);
     while (w && w != this && !m_controls.contains(w))
         w = w->parentWidget();
-    return w ? w : const_cast<FrmKuanPing*>(this);
+    if (w && w != this)
+        return w;
+    // The lines take no mouse input, so childAt passes over them: a drop on
+    // one lands on the line, not on the bare surface.
+    for (ui::LineShape* line : {LineA, LineB}) {
+        if (!line->isHidden() && onLine(line, local))
+            return line;
+    }
+    return const_cast<FrmKuanPing*>(this);
 }
 
 void FrmKuanPing::AnswerFrameDropped(QWidget* target, int x, int y)

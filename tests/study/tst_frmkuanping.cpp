@@ -11,6 +11,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DcButton.h"
+#include "platform/ui/LineShape.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
@@ -105,6 +106,8 @@ private Q_SLOTS:
     // answer frame
     void dropAnswerFrame();
     void dragAnswerFrameWithMouse();
+    void dropOnALineChangesNothing_data();
+    void dropOnALineChangesNothing();
 
     // faults mended
     void explanationPictureResizeBeforeAnswer();
@@ -996,6 +999,51 @@ void TestFrmKuanPing::dragAnswerFrameWithMouse()
     QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(20, 10));
     QTest::mouseRelease(frame, Qt::LeftButton, {}, frame->mapFrom(m_window.get(), QPoint(400, 300)));
     QCOMPARE(place(QStringLiteral("FrameHuiDa")).topLeft(), QPoint(400 * 15 - 300, 300 * 15 - 150));
+}
+
+void TestFrmKuanPing::dropOnALineChangesNothing_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("LineA, fill-in") << "LineA" << "14" << "abc";
+    QTest::newRow("LineB, multiple choice with a picture") << "LineB" << "10" << "AB";
+}
+
+void TestFrmKuanPing::dropOnALineChangesNothing()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, kind);
+    QFETCH(QString, answer);
+    addQuestions(1, kind, answer);
+    makeWindow();
+    auto* frame = control<QGroupBox>(QStringLiteral("FrameHuiDa"));
+    if (kind != u"14")
+        click(QStringLiteral("LabA"));   // a multiple choice shows it from the first tick
+    QVERIFY(!frame->isHidden());
+    const QPoint before = frame->pos();
+    // A point of the drawn line on the window where no control covers it.
+    auto* shape = control<ui::LineShape>(line);
+    const QPoint from(ui::twipsToPixels(shape->X1()), ui::twipsToPixels(shape->Y1()));
+    const QPoint to(ui::twipsToPixels(shape->X2()), ui::twipsToPixels(shape->Y2()));
+    QPoint onLine;
+    for (int step = 1; step < 20 && onLine.isNull(); ++step) {
+        const QPoint candidate = from + (to - from) * step / 20;
+        if (m_window->rect().contains(candidate) && !m_window->childAt(candidate))
+            onLine = candidate;
+    }
+    QVERIFY2(!onLine.isNull(), "no bare point of the line on the window");
+
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, frame->mapFrom(m_window.get(), onLine));
+    QCOMPARE(frame->pos(), before);
+
+    // Beside the line it is the window's surface.
+    const QPoint beside = onLine + (from.y() == to.y() ? QPoint(0, 2) : QPoint(2, 0));
+    QVERIFY(!m_window->childAt(beside));
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, frame->mapFrom(m_window.get(), beside));
+    QVERIFY(frame->pos() != before);
 }
 
 // ---- faults mended -------------------------------------------------------------------------
