@@ -5,9 +5,11 @@
 #include "core/VokModImage.h"
 #include "core/VokNumber.h"
 #include "display/VokPicGif.h"
+#include "platform/media/ImageBox.h"
 #include "platform/ui/Twips.h"
 
 #include <QFile>
+#include <QImageReader>
 
 int PicturePixels(int twips)
 {
@@ -36,6 +38,20 @@ void SetPictureSizes(VokPicGif* picture, const PicturePlace& place)
     picture->setVisible(place.Visible);
     picture->setBrxWidth9(PicturePixels(place.BigWidth));
     picture->setBrxHeight9(PicturePixels(place.BigHeight));
+}
+
+PictureFileFault CheckPictureFile(const QString& path)
+{
+    // The control shows what this reader gives it.
+    if (!media::readPicture(path).isNull())
+        return PictureFileFault::None;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+        return PictureFileFault::TooLarge;
+    return PictureFileFault::Undecodable;
 }
 
 QString QuestionPictureFile(const QString& typeWord, const QString& base)

@@ -22,6 +22,13 @@ void PlaceControl(QWidget* control, const ControlPlace& place, bool applyVisible
 void PlacePictureBox(VokPicGif* picture, const PicturePlace& place);
 void SetPictureSizes(VokPicGif* picture, const PicturePlace& place);
 
+// Why the picture control could not show a still or animated picture file:
+// None when it decodes; TooLarge when it has more pixels than the picture
+// reader takes into memory; Undecodable for a file cut short, damaged or in
+// no format the reader knows.
+enum class PictureFileFault { None, Undecodable, TooLarge };
+PictureFileFault CheckPictureFile(const QString& path);
+
 // The picture file of a type word, or empty text when the word names no
 // picture (it sorts at or before two blanks) or is no picture type that may
 // name a file: base + "." + the word's last three characters.

@@ -9,13 +9,26 @@
 
 namespace editing {
 
-QString FieldText(const db::Value& value)
+namespace {
+
+QString DateText(const QDateTime& dt)
+{
+    return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd")) : db::dateTimeText(dt);
+}
+
+} // namespace
+
+QString FieldText(const db::Value& value, db::ColumnKind kind)
 {
     if (!value.isValid())
         return {};
+    if (kind == db::ColumnKind::DateTime && value.metaType().id() == QMetaType::QString) {
+        const QDateTime dt = db::parseDateTime(value.toString());
+        return dt.isValid() ? DateText(dt) : value.toString();
+    }
     switch (value.metaType().id()) {
     case QMetaType::QDateTime:
-        return db::dateTimeText(value.toDateTime());
+        return DateText(value.toDateTime());
     case QMetaType::Double:
     case QMetaType::Float:
         return NumberText(value.toDouble());
@@ -35,6 +48,7 @@ void BoundRecord::open(const QString& connStr, const QString& sql, const db::Par
     db::Connection c = db::Connection::open(connStr);
     m_rs = c.query(sql, params);
     m_rs.bindTable(table, key);
+    m_key = key;
     m_rs.onMoveComplete = [this] { showPosition(); };
 }
 
@@ -43,6 +57,7 @@ void BoundRecord::open(const QString& connStr, const db::KeyedQuery& query)
     db::Connection c = db::Connection::open(connStr);
     m_rs = c.queryByKey(query);
     m_rs.bindTable(query.table, query.key);
+    m_key = query.key;
     m_rs.onMoveComplete = [this] { showPosition(); };
 }
 
@@ -105,13 +120,20 @@ void BoundRecord::setText(int index, const QString& text)
     setBoxText(m_bindings.value(index).box, text);
 }
 
+QString BoundRecord::columnText(const QString& column) const
+{
+    if (!hasRow())
+        return {};
+    const int i = m_rs.fieldIndex(column);
+    return FieldText(m_rs.value(column), i >= 0 ? m_rs.columns().at(i).kind : db::ColumnKind::Unknown);
+}
+
 void BoundRecord::showRow()
 {
-    const bool row = hasRow();
     for (Binding& b : m_bindings) {
         if (!b.box)
             continue;
-        setBoxText(b.box, row ? FieldText(m_rs.value(b.column)) : QString());
+        setBoxText(b.box, columnText(b.column));
         b.shown = boxText(b.box);
     }
 }
@@ -161,6 +183,17 @@ void BoundRecord::dropPending()
         m_rs.CancelUpdate();
     showRow();
     showPosition();
+}
+
+bool BoundRecord::rereadRow()
+{
+    const db::Value key = m_rs.value(m_key);
+    m_rs.Requery();
+    if (!m_rs.seekKey(key))
+        return false;
+    for (Binding& b : m_bindings)
+        b.shown = columnText(b.column);
+    return true;
 }
 
 void BoundRecord::leaveRow()

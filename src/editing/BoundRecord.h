@@ -99,6 +99,12 @@ public:
     void dropPending();
     // What leaving the row does with pending values (see PendingOnLeave).
     void leaveRow();
+    // After a write the bank did not keep (the transaction it ran in rolled
+    // back once the row was written): reads the row again by its key, so the
+    // recordset holds what the bank holds and the next write finds the row as
+    // stored. The boxes keep their texts; what differs from the bank stays
+    // pending. False when the row is no longer there. Throws db::Error.
+    bool rereadRow();
 
     // ---- moves --------------------------------------------------------------
     // Leaves the row and moves. Next past the last row and Previous before
@@ -133,17 +139,22 @@ private:
         QString shown;   // the text showRow put into the box
     };
 
+    // The text a bound box shows for the current row's column.
+    QString columnText(const QString& column) const;
     static QString boxText(const QWidget* box);
     static void setBoxText(QWidget* box, const QString& text);
 
     PendingOnLeave m_onLeave;
     db::Recordset m_rs;
+    QString m_key;   // the bound table's key column
     QMap<int, Binding> m_bindings;
     QPointer<QLineEdit> m_positionBox;
 };
 
-// The text a bound box shows for a column value: Null empty, date-times in
-// the bank's form, numbers as plain decimals without trailing zeros.
-QString FieldText(const db::Value& value);
+// The text a bound box shows for a column value: Null empty, numbers as
+// plain decimals without trailing zeros, and a date-time (a value of a
+// date-time column, also one stored as text) as the date "yyyy-MM-dd", with
+// " HH:mm:ss" only when it has a time of day, as the windows write dates.
+QString FieldText(const db::Value& value, db::ColumnKind kind = db::ColumnKind::Unknown);
 
 } // namespace editing

@@ -137,6 +137,7 @@ private:
     // Runs Save with a picture change in one transaction: the type word in
     // its box and the bytes change together or not at all.
     bool saveWithPicture(int typeBox, const QString& typeWord, const std::function<bool(db::Connection&)>& bytes);
+    void rereadAfterFailedCommit();
 
     // ---- FrmTianJiaLayout.cpp ----
     void ApplyEditorLayout(int kind, bool picture);

@@ -20,20 +20,47 @@ namespace {
 
 constexpr qint64 MaxPictureBytes = 512000;
 
+QString typeMessage(int which)
+{
+    return which == 2 ? QStringLiteral("文件类型有误，系统仅可上传 .gif .jpg .png .swf 型图型文件！")
+                      : QStringLiteral("文件类型有误，系统仅可上传 .jpg .gif .png .swf 型图型文件！");
+}
+
+void showSizeMessage()
+{
+    ui::MsgBox(QStringLiteral("图片文件不要大于500K，宽高比最好4:3附近，宽度像素最好在1600点以下。"), ui::Buttons::Ok,
+               QStringLiteral("图片说明"));
+}
+
+bool isExaminedType(const QString& type)
+{
+    return type == QLatin1String("jpg") || type == QLatin1String("gif") || type == QLatin1String("png");
+}
+
+// A picture the control could not show is not stored: the reason, and false.
+bool pictureShows(const QString& path, const QString& type, int which)
+{
+    if (!isExaminedType(type))
+        return true;
+    switch (CheckPictureFile(path)) {
+    case PictureFileFault::None:
+        return true;
+    case PictureFileFault::TooLarge:
+        showSizeMessage();
+        return false;
+    case PictureFileFault::Undecodable:
+        ui::MsgBox(typeMessage(which), ui::Buttons::Ok, QStringLiteral("文件类型有误？"));
+        return false;
+    }
+    return false;
+}
+
 // The picture's type word: the file name's last three letters, and for the
 // three picture types what the file's own bytes say it is.
 QString pictureType(const QString& path)
 {
     const QString named = path.right(3).toLower();
-    if (named == QLatin1String("jpg") || named == QLatin1String("gif") || named == QLatin1String("png"))
-        return ui::sniffPictureType(path);
-    return named;
-}
-
-QString typeMessage(int which)
-{
-    return which == 2 ? QStringLiteral("文件类型有误，系统仅可上传 .gif .jpg .png .swf 型图型文件！")
-                      : QStringLiteral("文件类型有误，系统仅可上传 .jpg .gif .png .swf 型图型文件！");
+    return isExaminedType(named) ? ui::sniffPictureType(path) : named;
 }
 
 } // namespace
@@ -51,8 +78,7 @@ void FrmTianJia::loadPicture(int which)
     if (path.isEmpty() || !file.isFile())
         return;
     if (file.size() > MaxPictureBytes) {
-        ui::MsgBox(QStringLiteral("图片文件不要大于500K，宽高比最好4:3附近，宽度像素最好在1600点以下。"), ui::Buttons::Ok,
-                   QStringLiteral("图片说明"));
+        showSizeMessage();
         return;
     }
     const QString type = pictureType(path);
@@ -61,7 +87,7 @@ void FrmTianJia::loadPicture(int which)
         ui::MsgBox(typeMessage(which));
         return;
     }
-    if (!prepareSave())
+    if (!pictureShows(path, type, which) || !prepareSave())
         return;
     const int typeBox = which == 2 ? 22 : 15;
     const bool saved = saveWithPicture(typeBox, type, [&](db::Connection& c) {
@@ -102,6 +128,7 @@ bool FrmTianJia::saveWithPicture(int typeBox, const QString& typeWord,
 {
     QLineEdit* typeField = txtFields.value(typeBox);
     const QString before = typeField->text();
+    bool written = false;
     try {
         db::Connection c = m_record.connection();
         db::Transaction t(c);
@@ -109,13 +136,29 @@ bool FrmTianJia::saveWithPicture(int typeBox, const QString& typeWord,
             return false;
         typeField->setText(typeWord);
         writeQuestion();
+        written = true;
         t.commit();
     } catch (const db::Error& e) {
         typeField->setText(before);
         db::logFault(lcLocalDb(), "FrmTianJia::saveWithPicture", e);
+        if (written)
+            rereadAfterFailedCommit();
         ui::MsgBox(e.description());
         return false;
     }
     finishSave();
     return true;
+}
+
+void FrmTianJia::rereadAfterFailedCommit()
+{
+    // The row went into the recordset but not into the bank (a commit that
+    // failed, a full disk): read back what the bank holds, or the next save
+    // would find the row changed. What the user typed stays in the boxes.
+    try {
+        if (!m_record.rereadRow())
+            ShowEditorQuestion();
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "FrmTianJia::rereadAfterFailedCommit", e);
+    }
 }

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void saveCleansTheOrder_data();
     void saveCleansTheOrder();
     void newPaperDefaults();
+    void auditDateShowsAsADate();
     void secondPaperInTheSameMinute();
     void cancelReturnsToTheRememberedRow();
 
@@ -301,6 +302,16 @@ void TestFrmShiJuan::newPaperDefaults()
     QCOMPARE(text(1), id);
     QCOMPARE(position(), QStringLiteral("4"));
     QCOMPARE(title(), TitleEditing);
+}
+
+void TestFrmShiJuan::auditDateShowsAsADate()
+{
+    local().execute(QStringLiteral("UPDATE 试卷库 SET 审核日期 = '2026-12-18 00:00:00' WHERE 编号 = 'P1'"));
+    open();
+    QCOMPARE(text(22), QStringLiteral("2026-12-18"));
+    // Shown as read, it is no change: leaving the row writes nothing.
+    click(QStringLiteral("cmdNext"));
+    QCOMPARE(paperColumn(QStringLiteral("P1"), QStringLiteral("审核日期")).toString(), QStringLiteral("2026-12-18 00:00:00"));
 }
 
 void TestFrmShiJuan::secondPaperInTheSameMinute()

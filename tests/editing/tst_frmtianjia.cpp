@@ -55,6 +55,7 @@ private Q_SLOTS:
     void saveCleansTheAnswer_data();
     void saveCleansTheAnswer();
     void saveRefusalsInOrder();
+    void datesShowInOneForm();
     void failedWriteKeepsPendingValuesAndState();
 
     void addTenSecondRule();
@@ -295,6 +296,26 @@ void TestFrmTianJia::saveCleansNumbers()
     QCOMPARE(question(QStringLiteral("E1-1"), column).toString(), saved);
     QCOMPARE(question(QStringLiteral("E1-1"), QStringLiteral("修改日期")).toString(), QStringLiteral("2024-03-01 00:00:00"));
     QCOMPARE(question(QStringLiteral("E1-1"), QStringLiteral("问TXT")).toString(), QStringLiteral("问题 E1-1"));
+}
+
+void TestFrmTianJia::datesShowInOneForm()
+{
+    // As Save writes them: a stored date reads as the date Save has just put in.
+    local().execute(QStringLiteral("UPDATE 总题库 SET 发表日期 = '2024-02-01 00:00:00', 修改日期 = '2024-02-02 00:00:00'"
+                                   " WHERE 发表号 = 'E1-1'"));
+    local().execute(QStringLiteral("UPDATE 总题库 SET 修改日期 = '2024-02-03 14:03:22' WHERE 发表号 = 'E1-2'"));
+    Editor e;
+    QCOMPARE(e.text(3), QStringLiteral("2024-02-01"));
+    QCOMPARE(e.text(4), QStringLiteral("2024-02-02"));
+    e.click(QStringLiteral("cmdEdit"));
+    e.click(QStringLiteral("cmdUpdate"));
+    QCOMPARE(e.text(4), QStringLiteral("2024-03-01"));
+    e.click(QStringLiteral("cmdNext"));
+    QCOMPARE(e.text(4), QStringLiteral("2024-02-03 14:03:22"));   // a time of day is kept in sight
+    e.click(QStringLiteral("cmdPrevious"));
+    QCOMPARE(e.text(4), QStringLiteral("2024-03-01"));
+    QCOMPARE(e.text(3), QStringLiteral("2024-02-01"));
+    QCOMPARE(question(QStringLiteral("E1-1"), QStringLiteral("发表日期")).toString(), QStringLiteral("2024-02-01 00:00:00"));
 }
 
 void TestFrmTianJia::saveCleansTheAnswer_data()

@@ -10,9 +10,14 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace editorfixture;
 
@@ -34,6 +39,76 @@ bool noPictureShown(VokPicGif* picture)
     return picture->Label1()->isVisibleTo(picture);
 }
 
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
+}
+
+// A well-formed PNG of the given size whose pixels are a little run of
+// zeros: its header reads, its pixels do not fit the reader's memory.
+QByteArray hugePng(quint32 width, quint32 height)
+{
+    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+           + pngChunk("IDAT", qCompress(QByteArray(1000, '\0')).mid(4)) + pngChunk("IEND", {});
+}
+
+// A picture of noise, which PNG cannot squeeze: about 3 bytes a pixel.
+QByteArray noisePng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image.setPixel(x, y, seed >> 8);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// While it lives no file of this process may grow past the limit: a write
+// beyond it fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_before); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+};
+
 } // namespace
 
 class TestFrmTianJiaPictures : public QObject {
@@ -49,6 +124,9 @@ private Q_SLOTS:
     void refusedSaveStoresNothing_data();
     void refusedSaveStoresNothing();
     void failedRowWriteKeepsTheBytes();
+    void pictureThatCannotShowIsRefused_data();
+    void pictureThatCannotShowIsRefused();
+    void failedCommitReadsTheRowAgain();
     void removePicture();
     void typeWithoutBytesShowsNoPicture();
 
@@ -106,7 +184,7 @@ void TestFrmTianJiaPictures::loadPicture_data()
     QTest::newRow("bmp named .jpg") << 1 << "bitmap.jpg" << imageBytes("BMP") << "" << QuestionTypeMessage;
     QTest::newRow(".jpeg") << 1 << "photo.jpeg" << imageBytes("JPG") << "" << QuestionTypeMessage;
     QTest::newRow(".swf unread") << 1 << "movie.swf" << QByteArray("FWS").append(40, 'x') << "swf" << "";
-    QTest::newRow("9 bytes") << 1 << "tiny.png" << png.left(9) << "" << StoreFailed;
+    QTest::newRow("9 bytes") << 1 << "tiny.swf" << QByteArray("FWS").append(6, 'x') << "" << StoreFailed;
     QTest::newRow("explanation png") << 2 << "answer.gif" << png << "png" << "";
     QTest::newRow("explanation bmp") << 2 << "answer.png" << imageBytes("BMP") << "" << ExplanationTypeMessage;
 }
@@ -223,6 +301,86 @@ void TestFrmTianJiaPictures::failedRowWriteKeepsTheBytes()
     m_chooser->queueAnswer(file(QStringLiteral("p.png"), imageBytes("PNG")));
     e.click(QStringLiteral("ComUpLoad1"));
     QCOMPARE(question(QStringLiteral("E1-2"), QStringLiteral("图片")).toString(), QStringLiteral("png"));
+}
+
+void TestFrmTianJiaPictures::pictureThatCannotShowIsRefused_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+
+    const QString typeTitle = QStringLiteral("文件类型有误？");
+    const QByteArray png = imageBytes("PNG", 200, 150);
+    QTest::newRow("png cut short") << 1 << "cut.png" << png.left(png.size() / 2) << QuestionTypeMessage << typeTitle;
+    QTest::newRow("png signature, no picture")
+        << 1 << "garbage.png" << QByteArray("\x89PNG\r\n\x1a\n", 8).append(200, 'x') << QuestionTypeMessage << typeTitle;
+    QTest::newRow("explanation cut short") << 2 << "cut.gif" << png.left(60) << ExplanationTypeMessage << typeTitle;
+    QTest::newRow("20000 x 20000") << 1 << "huge.png" << hugePng(20000, 20000) << SizeMessage
+                                   << QStringLiteral("图片说明");
+}
+
+void TestFrmTianJiaPictures::pictureThatCannotShowIsRefused()
+{
+    // The control would show its no-picture state: nothing is stored, and
+    // the message says why.
+    QFETCH(int, which);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    EditQuestionId = QStringLiteral("E1-2");
+    Editor e;
+    m_chooser->queueAnswer(file(name, bytes));
+    e.click(which == 2 ? QStringLiteral("ComUpLoad2") : QStringLiteral("ComUpLoad1"));
+    QCOMPARE(m_bank->messages().count(), 1);
+    QCOMPARE(m_bank->messages().last().text, message);
+    QCOMPARE(m_bank->messages().last().title, title);
+    QVERIFY(e.text(which == 2 ? 22 : 15).isEmpty());
+    QVERIFY(!question(QStringLiteral("E1-2"), which == 2 ? QStringLiteral("位图2") : QStringLiteral("位图")).isValid());
+    QVERIFY(question(QStringLiteral("E1-2"), QStringLiteral("修改日期")).isNull());
+}
+
+void TestFrmTianJiaPictures::failedCommitReadsTheRowAgain()
+{
+    // The bank's log is emptied and no file may grow past 64 KB: the commit of
+    // a 200 KB picture finds the disk full after the row was written.
+    const QByteArray picture = noisePng(256, 256);
+    QVERIFY(picture.size() > 150000 && picture.size() <= 512000);
+    const QString path = file(QStringLiteral("noise.png"), picture);
+    EditQuestionId = QStringLiteral("E1-2");
+    Editor e;
+    local().execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QVERIFY(QFileInfo(m_bank->folder().bankPath() + QStringLiteral("-wal")).size() < 4096);
+    {
+        FileSizeLimit full(64 * 1024);
+        m_chooser->queueAnswer(path);
+        e.click(QStringLiteral("ComUpLoad1"));
+    }
+    QCOMPARE(m_bank->messages().count(), 1);
+    QVERIFY(e.browsing());
+    QVERIFY(e.text(15).isEmpty());
+    QVERIFY(question(QStringLiteral("E1-2"), QStringLiteral("图片")).toString().isEmpty());
+    QVERIFY(!question(QStringLiteral("E1-2"), QStringLiteral("位图")).isValid());
+
+    // The window holds what the bank holds: leaving the row and coming back
+    // shows no picture type, and later saves of the question go through.
+    e.click(QStringLiteral("cmdNext"));
+    e.click(QStringLiteral("cmdPrevious"));
+    QCOMPARE(e.id(), QStringLiteral("E1-2"));
+    QVERIFY(e.text(15).isEmpty());
+    e.click(QStringLiteral("cmdEdit"));
+    e.rich(1)->setText(QStringLiteral("改过的问题"));
+    e.click(QStringLiteral("cmdUpdate"));
+    QCOMPARE(m_bank->messages().count(), 1);
+    QVERIFY(e.browsing());
+    QCOMPARE(question(QStringLiteral("E1-2"), QStringLiteral("问TXT")).toString(), QStringLiteral("改过的问题"));
+    m_chooser->queueAnswer(path);
+    e.click(QStringLiteral("ComUpLoad1"));
+    QCOMPARE(m_bank->messages().count(), 1);
+    QCOMPARE(question(QStringLiteral("E1-2"), QStringLiteral("图片")).toString(), QStringLiteral("png"));
+    QCOMPARE(question(QStringLiteral("E1-2"), QStringLiteral("位图")).toByteArray(), picture);
 }
 
 void TestFrmTianJiaPictures::removePicture()

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void addedRowIsWrittenOrDiscarded();
     void refusedWriteKeepsNothingTakenBack();
     void goBeyondTheRemainingRows();
+    void writeNotKeptIsReadAgain();
     void fieldText_data();
     void fieldText();
     void moveKeys_data();
@@ -156,23 +157,65 @@ void TestRecordWindow::goBeyondTheRemainingRows()
     QVERIFY(!record.moveToKey(QStringLiteral("P3")));
 }
 
+void TestRecordWindow::writeNotKeptIsReadAgain()
+{
+    // A row written inside a transaction that then rolls back: read again,
+    // the recordset holds the bank's values and the boxes stay pending.
+    const auto bound = bindPapers();
+    auto& [id, name, order, position, record] = *bound;
+    record.move(RecordMove::Next);
+    name.setText(QStringLiteral("没有留下"));
+    {
+        db::Connection c = record.connection();
+        db::Transaction t(c);
+        record.writePending();
+        QVERIFY(!record.hasPending());
+    }
+    QCOMPARE(paperColumn(QStringLiteral("P2"), QStringLiteral("名称")).toString(), QStringLiteral("第二套"));
+    QVERIFY(record.rereadRow());
+    QCOMPARE(record.recordset().text(QStringLiteral("名称")), QStringLiteral("第二套"));
+    QCOMPARE(name.text(), QStringLiteral("没有留下"));
+    QVERIFY(record.isPending(2));
+    QCOMPARE(id.text(), QStringLiteral("P2"));
+
+    // The next write finds the row as stored.
+    record.writePending();
+    QCOMPARE(paperColumn(QStringLiteral("P2"), QStringLiteral("名称")).toString(), QStringLiteral("没有留下"));
+
+    // A row gone meanwhile: false.
+    local().execute(QStringLiteral("DELETE FROM 试卷库 WHERE 编号 = 'P2'"));
+    QVERIFY(!record.rereadRow());
+}
+
 void TestRecordWindow::fieldText_data()
 {
     QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
-    QTest::newRow("null") << QVariant() << "";
-    QTest::newRow("whole") << QVariant(qlonglong(12)) << "12";
-    QTest::newRow("points") << QVariant(0.5) << "0.5";
-    QTest::newRow("whole points") << QVariant(2.0) << "2";
-    QTest::newRow("date-time") << QVariant(QDateTime(QDate(2010, 1, 1), QTime(0, 0))) << "2010-01-01 00:00:00";
-    QTest::newRow("text") << QVariant(QStringLiteral(" 文字 ")) << " 文字 ";
+    const int unknown = int(db::ColumnKind::Unknown);
+    const int dateTime = int(db::ColumnKind::DateTime);
+    QTest::newRow("null") << QVariant() << unknown << "";
+    QTest::newRow("whole") << QVariant(qlonglong(12)) << unknown << "12";
+    QTest::newRow("points") << QVariant(0.5) << unknown << "0.5";
+    QTest::newRow("whole points") << QVariant(2.0) << unknown << "2";
+    // Dates as the windows write them; a time of day is shown as well.
+    QTest::newRow("date") << QVariant(QDateTime(QDate(2010, 1, 1), QTime(0, 0))) << dateTime << "2010-01-01";
+    QTest::newRow("date-time") << QVariant(QDateTime(QDate(2026, 12, 18), QTime(14, 3, 22))) << dateTime
+                               << "2026-12-18 14:03:22";
+    QTest::newRow("date stored as text") << QVariant(QStringLiteral("2026-12-18 00:00:00")) << dateTime << "2026-12-18";
+    QTest::newRow("date-time stored as text") << QVariant(QStringLiteral("2026-12-18 08:00:05")) << dateTime
+                                              << "2026-12-18 08:00:05";
+    QTest::newRow("date text of a text column") << QVariant(QStringLiteral("2026-12-18 00:00:00")) << unknown
+                                                << "2026-12-18 00:00:00";
+    QTest::newRow("text") << QVariant(QStringLiteral(" 文字 ")) << unknown << " 文字 ";
 }
 
 void TestRecordWindow::fieldText()
 {
     QFETCH(QVariant, value);
+    QFETCH(int, kind);
     QFETCH(QString, text);
-    QCOMPARE(editing::FieldText(value), text);
+    QCOMPARE(editing::FieldText(value, db::ColumnKind(kind)), text);
 }
 
 void TestRecordWindow::moveKeys_data()
