@@ -4,8 +4,10 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Twips.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPolygonF>
 #include <QWidget>
@@ -46,7 +48,9 @@ std::optional<RecordMove> MoveForKey(const QKeyEvent* event)
     }
 }
 
-QIcon MoveButtonIcon(RecordMove move)
+namespace {
+
+QPixmap MovePicture(RecordMove move, const QColor& ink)
 {
     constexpr int size = 16;
     QPixmap pixmap(size, size);
@@ -54,7 +58,7 @@ QIcon MoveButtonIcon(RecordMove move)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 128));
+    p.setBrush(ink);
 
     const bool back = move == RecordMove::First || move == RecordMove::Previous;
     const bool bar = move == RecordMove::First || move == RecordMove::Last;
@@ -72,7 +76,19 @@ QIcon MoveButtonIcon(RecordMove move)
     if (bar)
         p.drawRect(barRect);
     p.end();
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon MoveButtonIcon(RecordMove move)
+{
+    QIcon icon(MovePicture(move, QColor(0, 0, 128)));
+    // Disabled, the picture fades as a disabled caption does; the style's own
+    // greying leaves the dark picture nearly as it was.
+    icon.addPixmap(MovePicture(move, QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText)),
+                   QIcon::Disabled);
+    return icon;
 }
 
 bool RunReportingErrors(const char* routine, const std::function<void()>& step)

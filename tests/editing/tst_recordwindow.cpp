@@ -5,7 +5,9 @@
 #include "editing/BoundRecord.h"
 #include "editing/RecordState.h"
 #include "editing/VokShiJuan.h"
+#include "platform/ui/DcButton.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QtTest>
@@ -31,6 +33,8 @@ private Q_SLOTS:
     void fieldText();
     void moveKeys_data();
     void moveKeys();
+    void disabledMoveButtonsLookDisabled_data();
+    void disabledMoveButtonsLookDisabled();
 
 private:
     // The papers bound as the question editor binds its rows: pending values dropped on leaving.
@@ -238,6 +242,41 @@ void TestRecordWindow::moveKeys()
     const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
     const auto got = editing::MoveForKey(&event);
     QCOMPARE(got ? int(*got) : -1, move);
+}
+
+void TestRecordWindow::disabledMoveButtonsLookDisabled_data()
+{
+    QTest::addColumn<int>("move");
+    QTest::newRow("first") << int(RecordMove::First);
+    QTest::newRow("previous") << int(RecordMove::Previous);
+    QTest::newRow("next") << int(RecordMove::Next);
+    QTest::newRow("last") << int(RecordMove::Last);
+}
+
+void TestRecordWindow::disabledMoveButtonsLookDisabled()
+{
+    // The darkest ink of the picture: dark on an enabled button, faded grey
+    // on a disabled one, as a disabled caption is.
+    QFETCH(int, move);
+    ui::DcButton button;
+    button.setIcon(editing::MoveButtonIcon(RecordMove(move)));
+    button.resize(36, 30);
+    const auto darkest = [&button] {
+        const QImage image = button.grab().toImage();
+        int least = 255;
+        for (int y = 8; y < image.height() - 8; ++y) {
+            for (int x = 10; x < image.width() - 10; ++x)
+                least = std::min(least, qGray(image.pixel(x, y)));
+        }
+        return least;
+    };
+    const int enabled = darkest();
+    button.setEnabled(false);
+    const int disabled = darkest();
+    QVERIFY2(enabled < 60, qPrintable(QString::number(enabled)));
+    // As light as a disabled caption (the style's own greying gave 106).
+    const int caption = qGray(button.palette().color(QPalette::Disabled, QPalette::ButtonText).rgb());
+    QVERIFY2(disabled >= caption - 10, qPrintable(QStringLiteral("%1 against %2").arg(disabled).arg(caption)));
 }
 
 QTEST_MAIN(TestRecordWindow)
