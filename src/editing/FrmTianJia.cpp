@@ -517,8 +517,9 @@ void FrmTianJia::focusCmdNext()
 void FrmTianJia::FocusNextAndShrinkPictures()
 {
     focusCmdNext();
+    // Shown by its own setting: the explanation picture also while its panel is closed.
     for (VokPicGif* picture : {VokPicGif1, VokPicGif2}) {
-        if (picture->isVisible())
+        if (!picture->isHidden())
             picture->BrxBegin();
     }
 }

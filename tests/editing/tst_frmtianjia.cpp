@@ -72,6 +72,10 @@ private Q_SLOTS:
     void optionBoxesByKind_data();
     void optionBoxesByKind();
     void pointsOnlyOnAKindPick();
+    void smallPickers_data();
+    void smallPickers();
+    void storedTrueFalseWithAnEmptyOption_data();
+    void storedTrueFalseWithAnEmptyOption();
     void browsingNeverRewritesAStoredAnswer();
 
     void rights_data();
@@ -646,6 +650,74 @@ void TestFrmTianJia::optionBoxesByKind()
     QCOMPARE(e.rich(6)->Locked(), eLocked);
     QCOMPARE(e.rich(6)->isVisible(), kind != QStringLiteral("判断") && kind != QStringLiteral("填空")
                                          && kind != QStringLiteral("单选2"));
+}
+
+void TestFrmTianJia::smallPickers_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<bool>("copies");
+    const QStringList seconds = QStringLiteral("5,10,15,20,30,45,60,75,90,120,150,180,210").split(u',');
+    QStringList points = QStringLiteral("0.5,1,1.5,2,2.5,3").split(u',');
+    for (int n = 4; n <= 25; ++n)
+        points << QString::number(n);
+    QStringList coins;
+    for (int n = 0; n <= 10; ++n)
+        coins << QString::number(n);
+    coins << QStringLiteral("12") << QStringLiteral("15") << QStringLiteral("20");
+    QTest::newRow("秒数") << "Combo答题秒数" << 24 << 1 << seconds << true;
+    QTest::newRow("分数") << "Combo得分数" << 28 << 1 << points << true;
+    QTest::newRow("虚拟金 at level 9") << "Combo虚拟金" << 33 << 9 << coins << true;
+    QTest::newRow("虚拟金 at level 8") << "Combo虚拟金" << 33 << 8 << coins << false;
+}
+
+void TestFrmTianJia::smallPickers()
+{
+    // Each entry copies into the box the picker lies beneath.
+    QFETCH(QString, picker);
+    QFETCH(int, box);
+    QFETCH(int, level);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, copies);
+    CurrentUser.信誉度 = std::uint8_t(level);
+    Editor e;
+    QCOMPARE(e.entries(picker), entries);
+    const QString before = e.text(box);
+    for (const QString& entry : {entries.first(), entries.last()}) {
+        e.pick(picker, entry);
+        QCOMPARE(e.text(box), copies ? entry : before);
+    }
+}
+
+void TestFrmTianJia::storedTrueFalseWithAnEmptyOption_data()
+{
+    QTest::addColumn<QString>("optionA");
+    QTest::addColumn<QString>("optionB");
+    QTest::addColumn<QString>("shownA");
+    QTest::addColumn<QString>("shownB");
+    QTest::newRow("A empty") << "" << "错" << " 正确 -- Yes" << " 错误 -- No";
+    QTest::newRow("B empty") << "对" << "" << " 正确 -- Yes" << " 错误 -- No";
+    QTest::newRow("B a backspace") << "对" << "\b" << " 正确 -- Yes" << " 错误 -- No";
+    QTest::newRow("both set are kept") << "对" << "错" << "对" << "错";
+}
+
+void TestFrmTianJia::storedTrueFalseWithAnEmptyOption()
+{
+    // A stored true/false question gets the two fixed texts only where an option is empty.
+    QFETCH(QString, optionA);
+    QFETCH(QString, optionB);
+    QFETCH(QString, shownA);
+    QFETCH(QString, shownB);
+    local().execute(QStringLiteral("UPDATE 总题库 SET 选A = ?, 选B = ? WHERE 发表号 = 'E1-3'"), {optionA, optionB});
+    EditQuestionId = QStringLiteral("E1-3");
+    Editor e;
+    QCOMPARE(e.rich(2)->Text(), shownA);
+    QCOMPARE(e.rich(3)->Text(), shownB);
+    QCOMPARE(e.text(14), QStringLiteral("B"));
+    // Shown only: the bank keeps what it holds until Save.
+    QCOMPARE(question(QStringLiteral("E1-3"), QStringLiteral("选A")).toString(), optionA);
 }
 
 void TestFrmTianJia::pointsOnlyOnAKindPick()

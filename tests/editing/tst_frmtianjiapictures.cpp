@@ -133,6 +133,9 @@ private Q_SLOTS:
     void placesOfTheQuestionArea();
     void pictureKeys();
     void explanationPanel();
+    void showingTheExplanationShrinksThePicture();
+    void backgroundClickShrinksThePictures_data();
+    void backgroundClickShrinksThePictures();
     void checkPicReservesRoom();
     void nothingWhileEditing();
 
@@ -485,6 +488,68 @@ void TestFrmTianJiaPictures::explanationPanel()
     e.click(QStringLiteral("cmdNext"));
     QVERIFY(panel->isHidden());
     QCOMPARE(show->text(), QStringLiteral("显示解答"));
+}
+
+void TestFrmTianJiaPictures::showingTheExplanationShrinksThePicture()
+{
+    Editor e;
+    auto* picture = e.control<VokPicGif>(QStringLiteral("VokPicGif1"));
+    QTest::keyClick(e.window(), Qt::Key_F12);
+    QCOMPARE(picture->Gfd(), int(VokPicGif::Big));
+    e.click(QStringLiteral("CommXianShi"));
+    QCOMPARE(picture->Gfd(), int(VokPicGif::Small));
+    QCOMPARE(ui::twipsGeometry(picture).topLeft(), QPoint(11040, 660));
+    QVERIFY(!e.control(QStringLiteral("FrameDaAn"))->isHidden());
+}
+
+void TestFrmTianJiaPictures::backgroundClickShrinksThePictures_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("the window's background") << "window";
+    QTest::newRow("the button strip") << "picButtons";
+}
+
+void TestFrmTianJiaPictures::backgroundClickShrinksThePictures()
+{
+    // Both pictures back to their small size, and the focus on the question.
+    QFETCH(QString, where);
+    local().execute(QStringLiteral("UPDATE 总题库 SET 图片2 = 'png', 位图2 = ? WHERE 发表号 = 'E1-1'"), {imageBytes("PNG")});
+    Editor e;
+    e.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e.window()));
+    auto* question = e.control<VokPicGif>(QStringLiteral("VokPicGif1"));
+    auto* explanation = e.control<VokPicGif>(QStringLiteral("VokPicGif2"));
+    QTest::keyClick(e.window(), Qt::Key_F12);
+    QTest::keyClick(e.window(), Qt::Key_F11);   // the panel stays closed
+    QCOMPARE(question->Gfd(), int(VokPicGif::Big));
+    QCOMPARE(explanation->Gfd(), int(VokPicGif::Big));
+    e.field(6)->setFocus();
+
+    if (where == u"window") {
+        QPoint bare;
+        for (int y = e.window()->height() - 2; y > 0 && bare.isNull(); y -= 4) {
+            for (int x = 2; x < e.window()->width() && bare.isNull(); x += 4) {
+                if (!e.window()->childAt(QPoint(x, y)))
+                    bare = QPoint(x, y);
+            }
+        }
+        QVERIFY(!bare.isNull());
+        QTest::mouseClick(e.window(), Qt::LeftButton, {}, bare);
+    } else {
+        auto* strip = e.control(where);
+        QPoint bare(2, 2);
+        QVERIFY(!strip->childAt(bare));
+        QTest::mouseClick(strip, Qt::LeftButton, {}, bare);
+    }
+    QCOMPARE(question->Gfd(), int(VokPicGif::Small));
+    QCOMPARE(explanation->Gfd(), int(VokPicGif::Small));
+    QCOMPARE(ui::twipsGeometry(question).topLeft(), QPoint(11040, 660));
+    QVERIFY(e.rich(1)->hasFocus());
+
+    // A click on a control is the control's own.
+    QTest::keyClick(e.window(), Qt::Key_F12);
+    QTest::mouseClick(e.field(6), Qt::LeftButton);
+    QCOMPARE(question->Gfd(), int(VokPicGif::Big));
 }
 
 void TestFrmTianJiaPictures::checkPicReservesRoom()
