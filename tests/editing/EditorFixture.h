@@ -39,15 +39,20 @@ inline QDateTime clockStart()
 }
 inline const QString NewId = QStringLiteral("单机用户20240301I001");
 
-inline QByteArray imageBytes(const char* format, int width = 64, int height = 48)
+inline QByteArray encoded(const QImage& image, const char* format)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 200));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+inline QByteArray imageBytes(const char* format, int width = 64, int height = 48)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    return encoded(image, format);
 }
 
 inline void addQuestion(const QString& id, const QString& paper, int order, const QString& kind, const Row& more = {})

@@ -311,7 +311,8 @@ void TestFrmShiJuan::auditDateShowsAsADate()
     QCOMPARE(text(22), QStringLiteral("2026-12-18"));
     // Shown as read, it is no change: leaving the row writes nothing.
     click(QStringLiteral("cmdNext"));
-    QCOMPARE(paperColumn(QStringLiteral("P1"), QStringLiteral("审核日期")).toString(), QStringLiteral("2026-12-18 00:00:00"));
+    QCOMPARE(paperColumn(QStringLiteral("P1"), QStringLiteral("审核日期")).toString(),
+             QStringLiteral("2026-12-18 00:00:00"));
 }
 
 void TestFrmShiJuan::secondPaperInTheSameMinute()
@@ -790,7 +791,9 @@ void TestFrmShiJuan::noPaperRowLeavesTheQuestionsOfNoPaperAlone()
         click(QString::fromUtf8(name));
     }
     QVERIFY(m_messages->texts().isEmpty());
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 发表号 = '无卷题' AND 排序 = 7 AND 位置 = '1007'")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 发表号 = '无卷题'"
+                                  " AND 排序 = 7 AND 位置 = '1007'")),
+             1);
     QCOMPARE(mockRows(), 5);
     QVERIFY(m_window->isVisible());
 

@@ -270,7 +270,8 @@ void TestFrmShiJuanBiao::deleteRefusesARowWithoutNumber()
     // A row whose 编号 is empty is no paper: its delete would take every
     // question of no paper and every stored mock test.
     addPaper(QString(), QStringLiteral("无编号"), 0, 0);
-    insertRow(QStringLiteral("总题库"), {{QStringLiteral("发表号"), QStringLiteral("无卷题")}, {QStringLiteral("试卷号"), QString()}});
+    insertRow(QStringLiteral("总题库"),
+              {{QStringLiteral("发表号"), QStringLiteral("无卷题")}, {QStringLiteral("试卷号"), QString()}});
     open();
     chooseRow(0);
     QVERIFY(cell(0, 1).isEmpty());

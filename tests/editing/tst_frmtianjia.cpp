@@ -305,8 +305,8 @@ void TestFrmTianJia::saveCleansNumbers()
 void TestFrmTianJia::datesShowInOneForm()
 {
     // As Save writes them: a stored date reads as the date Save has just put in.
-    local().execute(QStringLiteral("UPDATE 总题库 SET 发表日期 = '2024-02-01 00:00:00', 修改日期 = '2024-02-02 00:00:00'"
-                                   " WHERE 发表号 = 'E1-1'"));
+    local().execute(QStringLiteral("UPDATE 总题库 SET 发表日期 = '2024-02-01 00:00:00',"
+                                   " 修改日期 = '2024-02-02 00:00:00' WHERE 发表号 = 'E1-1'"));
     local().execute(QStringLiteral("UPDATE 总题库 SET 修改日期 = '2024-02-03 14:03:22' WHERE 发表号 = 'E1-2'"));
     Editor e;
     QCOMPARE(e.text(3), QStringLiteral("2024-02-01"));
@@ -319,7 +319,8 @@ void TestFrmTianJia::datesShowInOneForm()
     e.click(QStringLiteral("cmdPrevious"));
     QCOMPARE(e.text(4), QStringLiteral("2024-03-01"));
     QCOMPARE(e.text(3), QStringLiteral("2024-02-01"));
-    QCOMPARE(question(QStringLiteral("E1-1"), QStringLiteral("发表日期")).toString(), QStringLiteral("2024-02-01 00:00:00"));
+    QCOMPARE(question(QStringLiteral("E1-1"), QStringLiteral("发表日期")).toString(),
+             QStringLiteral("2024-02-01 00:00:00"));
 }
 
 void TestFrmTianJia::saveCleansTheAnswer_data()

@@ -82,11 +82,7 @@ QByteArray noisePng(int width, int height)
             image.setPixel(x, y, seed >> 8);
         }
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return encoded(image, "PNG");
 }
 
 // While it lives no file of this process may grow past the limit: a write
@@ -318,7 +314,8 @@ void TestFrmTianJiaPictures::pictureThatCannotShowIsRefused_data()
     const QByteArray png = imageBytes("PNG", 200, 150);
     QTest::newRow("png cut short") << 1 << "cut.png" << png.left(png.size() / 2) << QuestionTypeMessage << typeTitle;
     QTest::newRow("png signature, no picture")
-        << 1 << "garbage.png" << QByteArray("\x89PNG\r\n\x1a\n", 8).append(200, 'x') << QuestionTypeMessage << typeTitle;
+        << 1 << "garbage.png" << QByteArray("\x89PNG\r\n\x1a\n", 8).append(200, 'x') << QuestionTypeMessage
+        << typeTitle;
     QTest::newRow("explanation cut short") << 2 << "cut.gif" << png.left(60) << ExplanationTypeMessage << typeTitle;
     QTest::newRow("20000 x 20000") << 1 << "huge.png" << hugePng(20000, 20000) << SizeMessage
                                    << QStringLiteral("图片说明");
@@ -513,7 +510,8 @@ void TestFrmTianJiaPictures::backgroundClickShrinksThePictures()
 {
     // Both pictures back to their small size, and the focus on the question.
     QFETCH(QString, where);
-    local().execute(QStringLiteral("UPDATE 总题库 SET 图片2 = 'png', 位图2 = ? WHERE 发表号 = 'E1-1'"), {imageBytes("PNG")});
+    local().execute(QStringLiteral("UPDATE 总题库 SET 图片2 = 'png', 位图2 = ? WHERE 发表号 = 'E1-1'"),
+                    {imageBytes("PNG")});
     Editor e;
     e.window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(e.window()));
