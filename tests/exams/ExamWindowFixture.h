@@ -123,7 +123,7 @@ protected:
     void logIn() const
     {
         QVERIFY(LoginExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")));
-        ServerToday = Now;
+        ServerToday = Now();
     }
 
     FrmKsKaoShi* openExam()

@@ -159,8 +159,8 @@ void TestFrmKsKaoSheng::addExaminee()
     QCOMPARE(row.toInt(QStringLiteral("总题数")), 100);
     QCOMPARE(row.toInt(QStringLiteral("考类排名")), 990000);
     QCOMPARE(row.toDateTime(QStringLiteral("考试日")), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-    QCOMPARE(row.toDateTime(QStringLiteral("设置日")), Now);
-    QCOMPARE(row.toDateTime(QStringLiteral("有效日")), Now.addDays(20));
+    QCOMPARE(row.toDateTime(QStringLiteral("设置日")), Now());
+    QCOMPARE(row.toDateTime(QStringLiteral("有效日")), Now().addDays(20));
     QCOMPARE(model()->dataRows(), 3);   // shown once the rows are read again
 
     click(QStringLiteral("Command添加考生"));
