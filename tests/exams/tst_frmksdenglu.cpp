@@ -3,6 +3,7 @@
 // proven on the server, the login's checks and write, and the
 // administrators' buttons by account and level.
 #include "ExamFixture.h"
+#include "RemoteUserFixture.h"
 #include "exams/FrmKsDengLu.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/HelpViewer.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void administratorButtons();
     void rightsTestedAtEachClick();
     void helpAndExit();
+    void screenshots();
 
 private:
     void pick(const QString& combo, const QString& text);
@@ -497,6 +499,17 @@ void TestFrmKsDengLu::helpAndExit()
     click(QStringLiteral("dcBut退出"));
     QVERIFY(!m_window->isVisible());
     QCOMPARE(ui::nextWindowRequest(m_window.get()), QString());
+}
+
+// With BRX_SCREENSHOT_DIR set: the window with the password proven, for an
+// administrator.
+void TestFrmKsDengLu::screenshots()
+{
+    if (qEnvironmentVariableIsEmpty("BRX_SCREENSHOT_DIR"))
+        QSKIP("BRX_SCREENSHOT_DIR not set");
+    m_db->beAdministrator(9);
+    proveE1();
+    saveScreenshot(m_window.get(), QStringLiteral("FrmKsDengLu.png"));
 }
 
 QTEST_MAIN(TestFrmKsDengLu)
