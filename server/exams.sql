@@ -83,14 +83,16 @@ CREATE TABLE brx_examinee_checks (
 );
 CREATE INDEX brx_examinee_checks_时间 ON brx_examinee_checks (时间);
 
--- Open exams: the digest of the session key, the examinee, when the session
--- began, the minutes he had used by then, and when the key expires.
+-- Open exams: the digest of the session key, the examinee, when the exam's
+-- clock started in the session (at its first read of the set, its first
+-- answer, minute or hand-in; no value before) and the minutes he had used by
+-- then, and when the key expires.
 CREATE TABLE brx_examinee_sessions (
     键摘要     bytea            PRIMARY KEY,
     考类       text             NOT NULL,
     考试人     text             NOT NULL,
-    开始       timestamptz      NOT NULL,
-    基准分钟   integer          NOT NULL,
+    开始       timestamptz,
+    基准分钟   integer,
     到期       timestamptz      NOT NULL
 );
 CREATE INDEX brx_examinee_sessions_考生 ON brx_examinee_sessions (考类, 考试人);
@@ -176,9 +178,8 @@ BEGIN
   IF c.结果 = 1 THEN
     DELETE FROM brx_examinee_sessions s WHERE s.到期 < clock_timestamp();
     new_key := encode(gen_random_bytes(32), 'hex');
-    INSERT INTO brx_examinee_sessions (键摘要, 考类, 考试人, 开始, 基准分钟, 到期)
-    SELECT brx_exam_digest(new_key), s.考类, s.考试人, clock_timestamp(), s.已用分钟, clock_timestamp() + SessionLife
-    FROM 考生表 s WHERE s.考类 = c.考类 AND s.考试人 = c.考试人;
+    INSERT INTO brx_examinee_sessions (键摘要, 考类, 考试人, 到期)
+    VALUES (brx_exam_digest(new_key), c.考类, c.考试人, clock_timestamp() + SessionLife);
   END IF;
   RETURN QUERY SELECT c.结果, new_key;
 END
@@ -188,13 +189,15 @@ $$;
 
 -- The examinee whose session key this is, with the state of his exam: 考毕否,
 -- whether his row is valid today (有效) and whether his time lasts (在时),
--- by the server's clock. His time lasts until the minutes he had left when
--- the session began have passed, and GraceMinutes more (the window counts
--- its first minute a little after the login, and the last minute's answers
--- and hand-in follow it). The minutes the server's clock has measured since
--- then go into 已用分钟 while the exam is open: minutes only grow, up to
--- 考试分钟. No row for an unknown or expired key, or a deleted examinee.
-CREATE FUNCTION brx_exam_session(a_会话 text)
+-- by the server's clock. A call that works on the exam (a_开考) starts the
+-- session's clock, once: the personal data of the login take no exam time.
+-- His time lasts until the minutes he had left at that start have passed,
+-- and GraceMinutes more (the window counts its first minute a little after
+-- the start, and the last minute's answers and hand-in follow it). The
+-- minutes the server's clock has measured since go into 已用分钟 while the
+-- exam is open: minutes only grow, up to 考试分钟. No row for an unknown or
+-- expired key, or a deleted examinee.
+CREATE FUNCTION brx_exam_session(a_会话 text, a_开考 boolean)
 RETURNS TABLE (考类 text, 考试人 text, 考毕否 smallint, 有效 boolean, 在时 boolean)
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 #variable_conflict use_column
@@ -208,12 +211,21 @@ BEGIN
   IF NOT FOUND THEN
     RETURN;
   END IF;
-  measured := s.基准分钟 + floor(extract(epoch FROM clock_timestamp() - s.开始) / 60)::integer;
-  UPDATE 考生表 x SET 已用分钟 = least(measured, x.考试分钟)
-  WHERE x.考类 = s.考类 AND x.考试人 = s.考试人 AND x.考毕否 = 0 AND x.已用分钟 < least(measured, x.考试分钟);
+  IF a_开考 AND s.开始 IS NULL THEN
+    UPDATE brx_examinee_sessions k SET 开始 = clock_timestamp(), 基准分钟 = x.已用分钟
+    FROM 考生表 x
+    WHERE k.键摘要 = s.键摘要 AND k.开始 IS NULL AND x.考类 = s.考类 AND x.考试人 = s.考试人;
+    SELECT * INTO s FROM brx_examinee_sessions k WHERE k.键摘要 = s.键摘要;
+  END IF;
+  IF s.开始 IS NOT NULL THEN
+    measured := s.基准分钟 + floor(extract(epoch FROM clock_timestamp() - s.开始) / 60)::integer;
+    UPDATE 考生表 x SET 已用分钟 = least(measured, x.考试分钟)
+    WHERE x.考类 = s.考类 AND x.考试人 = s.考试人 AND x.考毕否 = 0 AND x.已用分钟 < least(measured, x.考试分钟);
+  END IF;
   RETURN QUERY
   SELECT x.考类, x.考试人, x.考毕否, x.有效日 >= brx_exam_today(),
-         clock_timestamp() < s.开始 + make_interval(mins => greatest(x.考试分钟 - s.基准分钟, 0) + GraceMinutes)
+         s.开始 IS NULL
+         OR clock_timestamp() < s.开始 + make_interval(mins => greatest(x.考试分钟 - s.基准分钟, 0) + GraceMinutes)
   FROM 考生表 x WHERE x.考类 = s.考类 AND x.考试人 = s.考试人;
 END
 $$;
@@ -230,7 +242,7 @@ LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS 
 DECLARE
   e record;
 BEGIN
-  SELECT * INTO e FROM brx_exam_session(a_会话);
+  SELECT * INTO e FROM brx_exam_session(a_会话, false);
   IF NOT FOUND THEN
     RETURN;
   END IF;
@@ -253,7 +265,7 @@ DECLARE
   e record;
   changed integer;
 BEGIN
-  SELECT * INTO e FROM brx_exam_session(a_会话);
+  SELECT * INTO e FROM brx_exam_session(a_会话, false);
   IF NOT FOUND THEN
     RETURN 0;
   END IF;
@@ -276,7 +288,7 @@ DECLARE
   e record;
   changed integer;
 BEGIN
-  SELECT * INTO e FROM brx_exam_session(a_会话);
+  SELECT * INTO e FROM brx_exam_session(a_会话, true);
   IF NOT FOUND THEN
     RETURN 0;
   END IF;
@@ -311,7 +323,7 @@ DECLARE
   points real;
   earned real;
 BEGIN
-  SELECT * INTO e FROM brx_exam_session(a_会话);
+  SELECT * INTO e FROM brx_exam_session(a_会话, true);
   IF NOT FOUND THEN
     RETURN 0;
   END IF;
@@ -349,7 +361,7 @@ DECLARE
   e record;
   done boolean;
 BEGIN
-  SELECT * INTO e FROM brx_exam_session(a_会话);
+  SELECT * INTO e FROM brx_exam_session(a_会话, true);
   IF NOT FOUND THEN
     RETURN;
   END IF;
@@ -378,7 +390,7 @@ LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS 
 DECLARE
   e record;
 BEGIN
-  SELECT * INTO e FROM brx_exam_session(a_会话);
+  SELECT * INTO e FROM brx_exam_session(a_会话, true);
   IF NOT FOUND OR (a_哪个 = 2 AND e.考毕否 = 0) THEN
     RETURN;
   END IF;
@@ -410,7 +422,7 @@ DECLARE
   done smallint;
   new_version text;
 BEGIN
-  SELECT * INTO e FROM brx_exam_session(a_会话);
+  SELECT * INTO e FROM brx_exam_session(a_会话, true);
   IF FOUND THEN
     -- Locked against a hand-in that comes meanwhile.
     SELECT s.考毕否 INTO done FROM 考生表 s WHERE s.考类 = e.考类 AND s.考试人 = e.考试人 FOR SHARE;
@@ -686,7 +698,7 @@ LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS 
 BEGIN
   -- The examinee himself only once he has handed in: marks during the exam
   -- would tell him which answers are right.
-  IF a_会话 IS NULL OR NOT EXISTS (SELECT 1 FROM brx_exam_session(a_会话) e
+  IF a_会话 IS NULL OR NOT EXISTS (SELECT 1 FROM brx_exam_session(a_会话, false) e
                                    WHERE e.考类 = a_考类 AND e.考试人 = a_考试人 AND e.考毕否 <> 0) THEN
     PERFORM brx_exam_require_admin(操作人, 操作人密码);
   END IF;

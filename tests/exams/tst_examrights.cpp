@@ -177,7 +177,7 @@ void TestExamRights::helpersAreNotCallable_data()
     QTest::newRow("write a row") << QStringLiteral(
         "SELECT brx_exam_write_row('考生表', '主键', NULL, NULL, '{\"考类\": \"K\", \"考试人\": \"x\"}', '{考类,考试人}')");
     QTest::newRow("delete a row") << QStringLiteral("SELECT brx_exam_delete_row('考类表', '考类', 'K', '1')");
-    QTest::newRow("session") << QStringLiteral("SELECT * FROM brx_exam_session('x')");
+    QTest::newRow("session") << QStringLiteral("SELECT * FROM brx_exam_session('x', true)");
     QTest::newRow("void sessions") << QStringLiteral("SELECT brx_exam_void_sessions('K', 'e1')");
 }
 

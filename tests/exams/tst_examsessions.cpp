@@ -253,6 +253,14 @@ void TestExamSessions::timeKeptByTheServer()
     m_db->exec(QStringLiteral("UPDATE 考生表 SET 已用分钟 = 20"));
     db::Connection c = m_db->login();
     const QString key = openSession(c, QStringLiteral("55"));
+    // The login's reading and writing of his data start no exam time; the
+    // first work on the exam does.
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text)"), {key}).RecordCount(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_enter(?::text, '张三', '一部', '1234567', localtimestamp)"), {key})
+                 .toInt(), 1);
+    QVERIFY(m_db->scalar(QStringLiteral("SELECT 开始 FROM brx_examinee_sessions")).isNull());
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, 10)"), {key}).RecordCount(), 2);
+    QCOMPARE(m_db->count(QStringLiteral("SELECT 基准分钟 FROM brx_examinee_sessions WHERE 开始 IS NOT NULL")), 20);
     for (const int given : {25, -3, 21, 2147483647, 10}) {
         QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_minutes(?::text, ?::integer)"), {key, given}).toInt(), 1);
     }

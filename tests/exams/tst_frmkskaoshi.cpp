@@ -657,12 +657,8 @@ void TestFrmKsKaoShi::screenshots()
     // Handed in, the marking refused: the questions to look through, nothing
     // to answer.
     closeWindow();
-    m_db->exec(QStringLiteral("UPDATE 考生表 SET 考毕否 = 0, 总题分 = -1"));
-    m_db->exec(QStringLiteral("CREATE FUNCTION refuse_marking() RETURNS trigger LANGUAGE plpgsql AS $$"
-                              " BEGIN IF NEW.总题分 IS DISTINCT FROM OLD.总题分 THEN RAISE EXCEPTION 'no'; END IF;"
-                              " RETURN NEW; END $$"));
-    m_db->exec(QStringLiteral("CREATE TRIGGER refuse_marking BEFORE UPDATE ON 考生表 FOR EACH ROW"
-                              " EXECUTE FUNCTION refuse_marking()"));
+    m_db->exec(QStringLiteral("UPDATE 考生表 SET 考毕否 = 0"));
+    refuseMarking();
     openExam();
     m_messages->queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButTiJiao"));

@@ -53,6 +53,17 @@ private:
     // Closes this test's database to new connections and ends its sessions,
     // or opens it again.
     void dropNetwork(bool dropped) const;
+    // The network dropped for as long as it lives.
+    class NetworkDown {
+    public:
+        explicit NetworkDown(const TestFrmKsKaoShiTime* test) : m_test(test) { m_test->dropNetwork(true); }
+        ~NetworkDown() { m_test->dropNetwork(false); }
+        NetworkDown(const NetworkDown&) = delete;
+        NetworkDown& operator=(const NetworkDown&) = delete;
+
+    private:
+        const TestFrmKsKaoShiTime* m_test;
+    };
     void useMinutes(int used) const
     {
         m_db->exec(QStringLiteral("UPDATE 考生表 SET 已用分钟 = ?"), {used});
@@ -150,12 +161,7 @@ void TestFrmKsKaoShiTime::markingFailsAtTheLimit()
 {
     addSet(smallSet());
     useMinutes(89);
-    m_db->exec(QStringLiteral("UPDATE 考生表 SET 总题分 = -1"));
-    m_db->exec(QStringLiteral("CREATE FUNCTION refuse_marking() RETURNS trigger LANGUAGE plpgsql AS $$"
-                              " BEGIN IF NEW.总题分 IS DISTINCT FROM OLD.总题分 THEN RAISE EXCEPTION 'no marking'; END IF;"
-                              " RETURN NEW; END $$"));
-    m_db->exec(QStringLiteral("CREATE TRIGGER refuse_marking BEFORE UPDATE ON 考生表"
-                              " FOR EACH ROW EXECUTE FUNCTION refuse_marking()"));
+    refuseMarking();
     openExam();
     goTo(3);
     clickOption(u'C');   // right
@@ -442,11 +448,7 @@ void TestFrmKsKaoShiTime::droppedNetwork()
     addSet(smallSet());
     openExam();
     goTo(3);
-    dropNetwork(true);
-    struct Reopen {
-        const TestFrmKsKaoShiTime* test;
-        ~Reopen() { test->dropNetwork(false); }
-    } reopen{this};
+    const NetworkDown down(this);
 
     clickOption(u'C');
     QCOMPARE(m_messages->texts(), QStringList{RemoteDbErrorText});
@@ -498,11 +500,7 @@ void TestFrmKsKaoShiTime::sealKeepsWaitingAnswers()
     useMinutes(30);
     openExam();
     goTo(3);
-    dropNetwork(true);
-    struct Reopen {
-        const TestFrmKsKaoShiTime* test;
-        ~Reopen() { test->dropNetwork(false); }
-    } reopen{this};
+    const NetworkDown down(this);
     clickOption(u'C');
     QCOMPARE(m_window->waitingAnswer(3), QStringLiteral("C"));
 
