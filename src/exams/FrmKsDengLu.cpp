@@ -55,8 +55,8 @@ QString setText(const db::Recordset& rs, const QString& field)
     return setPersonal(rs.text(field));
 }
 
-const QString LockedText =
-    QStringLiteral("该考生的密码已连续输错多次，为防止猜测，已暂停核对10分钟。请稍后再试，或联系监考人员！");
+const QString LockedText = QStringLiteral(
+    "该考生的密码已连续输错多次，为防止猜测，已暂停核对10分钟。请稍后再试，或联系监考人员！");
 
 // The number of characters of a text: a character beyond the Basic
 // Multilingual Plane is one, not its two UTF-16 halves.
@@ -75,7 +75,8 @@ QString leftCharacters(const QString& text, int n)
 {
     int units = 0;
     for (int taken = 0; taken < n && units < text.size(); ++taken) {
-        const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate();
+        const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size()
+            && text.at(units + 1).isLowSurrogate();
         units += pair ? 2 : 1;
     }
     return text.left(units);

@@ -202,8 +202,8 @@ private:
     int m_handlers = 0;
     bool m_minuteDue = false;
     bool m_handingIn = false;
-    bool m_handedIn = false;   // the server holds the hand-in; the marking may not have followed
-    QHash<int, QString> m_rightAnswers;   // by 主键, for a proven administrator
+    bool m_handedIn = false;            // the server holds the hand-in; the marking may not have followed
+    QHash<int, QString> m_rightAnswers; // by 主键, for a proven administrator
     bool m_leaving = false;
     bool m_unloaded = false;
     int m_textsRow = 0;   // the row whose texts the boxes hold, by bookmark

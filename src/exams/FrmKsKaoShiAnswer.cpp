@@ -76,12 +76,9 @@ void FrmKsKaoShi::ButHuiDa_Click()
         say(RereadText, ui::Buttons::Ok, RereadTitle);
         GotoExamQuestion(p);
         break;
-    case Stored::Over:
-        examOver();
-        break;
+    case Stored::Over: examOver(); break;
     }
 }
-
 
 // ---- answers waiting for the server -----------------------------------------------------------
 

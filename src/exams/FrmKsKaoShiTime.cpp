@@ -31,8 +31,8 @@ const QString HandInTitle = QStringLiteral("是要交卷吗？");
 const QString NetworkFailedText = QStringLiteral("网络出错误了！");
 const QString NotMarkedText = QStringLiteral(
     "网络出错误了！\r\n\r\n试卷已经交上，不能再修改回答；但评分没能完成，成绩还没有保存。\r\n请再点击【提交试卷】完成评分。");
-const QString ExamOverText =
-    QStringLiteral("服务器已不再接收本次考试的回答（考试时间已到、已经交卷或已过有效日），现在交卷。");
+const QString ExamOverText = QStringLiteral(
+    "服务器已不再接收本次考试的回答（考试时间已到、已经交卷或已过有效日），现在交卷。");
 const QString SealWaitingText = QStringLiteral(
     "还有回答没能保存到服务器，现在封卷会丢失这些回答！\r\n请检查网络后再试。");
 const QString NoExamineeText = QStringLiteral("[考试人]、[考类]为空，不能查看此考生的考试成绩！");

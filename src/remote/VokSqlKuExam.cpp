@@ -336,8 +336,8 @@ CategoryBuild BuildCategorySets(const QString& category, int count)
     QStringList examinees;
     try {
         db::Connection c = openRemote();
-        db::Recordset rs = c.query(
-            QStringLiteral("SELECT 考试人 FROM 考生表 WHERE 考类 = ? ORDER BY 考试人"), {category});
+        db::Recordset rs = c.query(QStringLiteral("SELECT 考试人 FROM 考生表 WHERE 考类 = ? ORDER BY 考试人"),
+                                   {category});
         for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
             examinees << rs.text(QStringLiteral("考试人"));
     } catch (const db::Error& e) {
@@ -438,8 +438,8 @@ Proof checkPassword(const QString& category, const QString& examinee, const QStr
 bool readExaminee(const QString& sessionKey, ExamineeRecord& x)
 {
     db::Connection c = openRemote();
-    const db::Recordset rs =
-        c.query(QStringLiteral("SELECT %1 FROM brx_exam_login(?::text)").arg(ExamineeColumns), {sessionKey});
+    const db::Recordset rs = c.query(QStringLiteral("SELECT %1 FROM brx_exam_login(?::text)").arg(ExamineeColumns),
+                                     {sessionKey});
     if (rs.RecordCount() == 0)
         return false;
     x.考类 = requiredText(rs, QStringLiteral("考类"));
@@ -484,7 +484,7 @@ ExamineeProof proveAndRead(const QString& category, const QString& examinee, con
     ExamineeRecord x = CurrentExaminee;
     x.LoggedIn = false;
     if (!readExaminee(proof.sessionKey, x))
-        return ExamineeProof::Wrong;   // deleted in between
+        return ExamineeProof::Wrong; // deleted in between
     x.密码 = password;
     x.SessionKey = proof.sessionKey;
     CurrentExaminee = x;
@@ -611,8 +611,9 @@ QHash<int, QString> ReadRightAnswersAsAdministrator()
     QHash<int, QString> answers;
     try {
         db::Connection c = openRemote();
-        db::Recordset rs = c.query(QStringLiteral("SELECT 主键, 答案 FROM brx_exam_right_answers(?::text, ?::text, ?::text, ?::text)"),
-                                   withAdmin({CurrentExaminee.考类, CurrentExaminee.考试人}));
+        db::Recordset rs = c.query(
+            QStringLiteral("SELECT 主键, 答案 FROM brx_exam_right_answers(?::text, ?::text, ?::text, ?::text)"),
+            withAdmin({CurrentExaminee.考类, CurrentExaminee.考试人}));
         for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
             answers.insert(rs.toInt(QStringLiteral("主键")), rs.text(QStringLiteral("答案")));
     } catch (const db::Error& e) {
@@ -627,9 +628,10 @@ ExamAnswerResult SaveExamAnswer(int key, const QString& version, const QString& 
     ExamAnswerResult out;
     try {
         db::Connection c = openRemote();
-        const db::Recordset rs =
-            c.query(QStringLiteral("SELECT 状态, 版本 FROM brx_exam_answer(?::text, ?::integer, ?::text, ?::text, ?::timestamp)"),
-                    withSession({key, version, answer, at}));
+        const db::Recordset rs = c.query(
+            QStringLiteral(
+                "SELECT 状态, 版本 FROM brx_exam_answer(?::text, ?::integer, ?::text, ?::text, ?::timestamp)"),
+            withSession({key, version, answer, at}));
         if (rs.RecordCount() != 1)
             throw db::Error(QStringLiteral("brx_exam_answer gave no row"));
         switch (rs.toInt(QStringLiteral("状态"))) {
@@ -675,10 +677,10 @@ QString MarkExaminee(const QString& examinee, const QString& category)
         && !CurrentExaminee.SessionKey.isEmpty();
     try {
         db::Connection c = openRemote();
-        const db::Recordset rs =
-            c.query(QStringLiteral("SELECT * FROM brx_exam_mark(?::text, ?::text, ?::text, ?::text, ?::text)"),
-                    {examinee, category, himself ? QVariant(CurrentExaminee.SessionKey) : QVariant(),
-                     CurrentUser.用户号, CurrentUser.密码});
+        const db::Recordset rs = c.query(
+            QStringLiteral("SELECT * FROM brx_exam_mark(?::text, ?::text, ?::text, ?::text, ?::text)"),
+            {examinee, category, himself ? QVariant(CurrentExaminee.SessionKey) : QVariant(), CurrentUser.用户号,
+             CurrentUser.密码});
         if (rs.RecordCount() == 0)
             throw db::Error(QStringLiteral("brx_exam_mark gave no row"));
         return MarkReportText(examinee, category, readFigures(rs));

@@ -90,10 +90,10 @@ bool ResetCategorySets(const QString& category);
 
 // What became of a check of an examinee's password.
 enum class ExamineeProof {
-    Right,    // proven: his exam session is open
-    Wrong,    // a wrong password, or no examinee of that category and number valid today
-    Locked,   // refused: too many failed checks lately lock his checks for a while
-    Failed,   // the server could not answer
+    Right,  // proven: his exam session is open
+    Wrong,  // a wrong password, or no examinee of that category and number valid today
+    Locked, // refused: too many failed checks lately lock his checks for a while
+    Failed, // the server could not answer
 };
 
 // Checks the examinee's password on the server, which counts the failures

@@ -154,8 +154,9 @@ struct PasswordCheck {
 inline QString tryPassword(db::Connection& c, const QString& password, const QString& examinee = QStringLiteral("e1"),
                            const QString& category = QStringLiteral("K"))
 {
-    return c.scalar(QStringLiteral("SELECT brx_exam_try_password(?::text, ?::text, ?::text)"),
-                    {category, examinee, password})
+    return c
+        .scalar(QStringLiteral("SELECT brx_exam_try_password(?::text, ?::text, ?::text)"),
+                {category, examinee, password})
         .toString();
 }
 inline PasswordCheck checkResult(db::Connection& c, const QString& receipt)

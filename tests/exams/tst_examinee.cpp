@@ -65,12 +65,18 @@ void TestExaminee::passwordProof_data()
     QTest::addColumn<QDateTime>("valid");
     QTest::addColumn<bool>("right");
     const QDateTime midnight = Now().date().startOfDay();
-    QTest::newRow("right") << "123456" << "123456" << Now().addDays(3) << true;
-    QTest::newRow("wrong") << "123456" << "123457" << Now().addDays(3) << false;
-    QTest::newRow("empty") << "123456" << "" << Now().addDays(3) << false;
-    QTest::newRow("no password admits nobody") << "" << "" << Now().addDays(3) << false;
-    QTest::newRow("valid from midnight today") << "123456" << "123456" << midnight << true;
-    QTest::newRow("expired a second before") << "123456" << "123456" << midnight.addSecs(-1) << false;
+    QTest::newRow("right") << "123456"
+                           << "123456" << Now().addDays(3) << true;
+    QTest::newRow("wrong") << "123456"
+                           << "123457" << Now().addDays(3) << false;
+    QTest::newRow("empty") << "123456"
+                           << "" << Now().addDays(3) << false;
+    QTest::newRow("no password admits nobody") << ""
+                                               << "" << Now().addDays(3) << false;
+    QTest::newRow("valid from midnight today") << "123456"
+                                               << "123456" << midnight << true;
+    QTest::newRow("expired a second before") << "123456"
+                                             << "123456" << midnight.addSecs(-1) << false;
 }
 
 void TestExaminee::passwordProof()
@@ -159,7 +165,8 @@ void TestExaminee::loginIsRecorded()
     ServerToday = Now().addSecs(3600);
     QVERIFY(RecordExamineeLogin(QStringLiteral("王五"), QStringLiteral("三部"), QStringLiteral("7654321")));
     QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("登录次数")).toInt(), 2);
-    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("考试日")).toDateTime(), Now());
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("考试日")).toDateTime(),
+             Now());
 
     // Without a session nothing changes.
     beExaminee(QStringLiteral("e1"), QStringLiteral("54"));

@@ -79,7 +79,8 @@ void TestExamRights::secretsAreNotReadable_data()
     QTest::newRow("examinee passwords") << QStringLiteral("SELECT 密码 FROM 考生表") << true;
     QTest::newRow("whole examinee rows") << QStringLiteral("SELECT * FROM 考生表") << true;
     QTest::newRow("examinee results") << QStringLiteral("SELECT 百分分 FROM 考生表") << true;
-    QTest::newRow("examinee rank and minutes") << QStringLiteral("SELECT 考类排名, 已用分钟, 考毕否 FROM 考生表") << true;
+    QTest::newRow("examinee rank and minutes")
+        << QStringLiteral("SELECT 考类排名, 已用分钟, 考毕否 FROM 考生表") << true;
     QTest::newRow("examinee personal data") << QStringLiteral("SELECT 姓名, 部门, 电话 FROM 考生表") << true;
     QTest::newRow("answers of a set") << QStringLiteral("SELECT 考试回答 FROM 考题库") << true;
     QTest::newRow("questions of a set") << QStringLiteral("SELECT 发表号 FROM 考题库") << true;
@@ -200,11 +201,15 @@ void TestExamRights::examineeFunctionsNeedHisPassword()
     QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_picture(?::text, 'Q001', 1)"), {bad}).RecordCount(), 0);
     QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_minutes(?::text, 99)"), {bad}).toInt(), 0);
     QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, 1)"), {bad}).toInt(), 0);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_enter(?::text, 'a', 'b', 'c', localtimestamp)"), {bad}).toInt(), 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_enter(?::text, 'a', 'b', 'c', localtimestamp)"), {bad}).toInt(),
+             0);
     const db::Params row{m_db->scalar(QStringLiteral("SELECT 主键 FROM 考题库")),
                          m_db->scalar(QStringLiteral("SELECT xmin::text FROM 考题库"))};
-    QCOMPARE(c.scalar(QStringLiteral("SELECT 状态 FROM brx_exam_answer(?::text, ?::integer, ?::text, 'A', localtimestamp)"),
-                      db::Params{bad} + row).toInt(), 2);
+    QCOMPARE(c.scalar(QStringLiteral(
+                          "SELECT 状态 FROM brx_exam_answer(?::text, ?::integer, ?::text, 'A', localtimestamp)"),
+                      db::Params{bad} + row)
+                 .toInt(),
+             2);
     QVERIFY(fails(c, QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', ?::text, NULL, NULL)"), {bad}));
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考生表 WHERE 已用分钟 = 0 AND 考毕否 = 0 AND 登录次数 = 0")), 1);
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考题库 WHERE 考试回答 IS NULL")), 1);
@@ -215,10 +220,15 @@ void TestExamRights::examineeFunctionsNeedHisPassword()
     QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text)"), {key}).RecordCount(), 1);
     QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, 100)"), {key}).RecordCount(), 1);
     // The server keeps a digest of the key, never the key.
-    QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM brx_examinee_sessions WHERE 键摘要 = sha256(convert_to(?, 'UTF8'))"),
-                         {key}), 1);
-    QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM brx_examinee_sessions WHERE position(convert_to(?, 'UTF8') IN 键摘要) > 0"),
-                         {key}), 0);
+    QCOMPARE(m_db->count(QStringLiteral(
+                             "SELECT count(*) FROM brx_examinee_sessions WHERE 键摘要 = sha256(convert_to(?, 'UTF8'))"),
+                         {key}),
+             1);
+    QCOMPARE(m_db->count(
+                 QStringLiteral(
+                     "SELECT count(*) FROM brx_examinee_sessions WHERE position(convert_to(?, 'UTF8') IN 键摘要) > 0"),
+                 {key}),
+             0);
 }
 
 // While his exam is open the examinee reads no right answer, explanation,
@@ -246,7 +256,7 @@ void TestExamRights::rightAnswersOnlyAfterHandIn()
         QStringLiteral("SELECT * FROM brx_exam_answer(?::text, ?::integer, ?::text, 'A', localtimestamp)"),
         db::Params{key} + row);
     QCOMPARE(answered.RecordCount(), 1);
-    QCOMPARE(answered.fieldCount(), 2);   // the status and the version, no score
+    QCOMPARE(answered.fieldCount(), 2); // the status and the version, no score
     QCOMPARE(answered.toInt(QStringLiteral("状态")), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT 考试得分 FROM 考题库")).toFloat(), 1.0f);   // scored all the same
     const QString mark = QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', ?::text, NULL, NULL)");

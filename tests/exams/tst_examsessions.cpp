@@ -67,7 +67,8 @@ void TestExamSessions::init()
     m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
     m_db->addQuestion(QStringLiteral("Q1"), QStringLiteral("2"), QStringLiteral("A"), 2);
     m_db->addQuestion(QStringLiteral("Q2"), QStringLiteral("2"), QStringLiteral("B"), 1);
-    m_db->exec(QStringLiteral("INSERT INTO 考题库 (考类, 考试人, 发表号, 顺序号) VALUES ('K', 'e1', 'Q1', 1), ('K', 'e1', 'Q2', 2)"));
+    m_db->exec(QStringLiteral(
+        "INSERT INTO 考题库 (考类, 考试人, 发表号, 顺序号) VALUES ('K', 'e1', 'Q1', 1), ('K', 'e1', 'Q2', 2)"));
     m_db->exec(QStringLiteral("UPDATE 考生表 SET 考试分钟 = 30, 总题数 = 2"));
     m_db->createAccount(AdminAccount1(), AdminPassword, 9);
 }
@@ -82,7 +83,8 @@ int TestExamSessions::answer(db::Connection& c, const QString& key, int n, const
     const db::Recordset row = m_db->query(
         QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 考试人 = 'e1' AND 顺序号 = ?"), {n});
     return c
-        .scalar(QStringLiteral("SELECT 状态 FROM brx_exam_answer(?::text, ?::integer, ?::text, ?::text, localtimestamp)"),
+        .scalar(QStringLiteral(
+                    "SELECT 状态 FROM brx_exam_answer(?::text, ?::integer, ?::text, ?::text, localtimestamp)"),
                 {key, row.value(QStringLiteral("主键")), row.value(QStringLiteral("版本")), text})
         .toInt();
 }
@@ -116,7 +118,7 @@ void TestExamSessions::lockedWithinOneStatement()
     const QList<int> outcomes = results(attacker, tryInOneStatement(attacker, guesses));
     QCOMPARE(outcomes.size(), 100);
     QCOMPARE(outcomes.mid(0, 5), QList<int>(5, 0));
-    QCOMPARE(outcomes.mid(5), QList<int>(95, 2));   // "55" too
+    QCOMPARE(outcomes.mid(5), QList<int>(95, 2)); // "55" too
     // Six wrong, then the right one: refused.
     QCOMPARE(results(attacker, tryInOneStatement(attacker, {QStringLiteral("1"), QStringLiteral("55")})),
              (QList<int>{2, 2}));
@@ -124,7 +126,8 @@ void TestExamSessions::lockedWithinOneStatement()
     QCOMPARE(answer(examinee, key, 1, QStringLiteral("A")), 1);
     QCOMPARE(examinee.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, 3)"), {key}).toInt(), 1);
     QCOMPARE(examinee.query(QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', ?::text, NULL, NULL)"), {key})
-                 .RecordCount(), 1);
+                 .RecordCount(),
+             1);
     QCOMPARE(storedResult(), QStringLiteral("1|66.67|3|1|3|1|A/2;0"));
 }
 
@@ -154,7 +157,8 @@ void TestExamSessions::lockedAcrossSessions()
     QCOMPARE(examinee.scalar(QStringLiteral("SELECT brx_exam_minutes(?::text, 4)"), {key}).toInt(), 1);
     QCOMPARE(examinee.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, 10)"), {key}).RecordCount(), 2);
     QCOMPARE(examinee.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, 5)"), {key}).toInt(), 1);
-    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("百分分")).toFloat(), 33.33f);
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("百分分")).toFloat(),
+             33.33f);
 }
 
 // A check's outcome is told only once it is committed: inside the caller's
@@ -189,15 +193,19 @@ void TestExamSessions::rolledBackChecksTellNothing()
 void TestExamSessions::lockAndFailuresExpire()
 {
     db::Connection c = m_db->login();
-    results(c, tryInOneStatement(c, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    results(c,
+            tryInOneStatement(c, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
     m_db->exec(QStringLiteral("UPDATE brx_examinee_failures SET 失败时间 = ARRAY(SELECT t - interval '11 minutes'"
                               " FROM unnest(失败时间) t)"));
-    QCOMPARE(results(c, tryInOneStatement(c, {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
-                                              QStringLiteral("8"), QStringLiteral("55")})),
+    QCOMPARE(results(c,
+                     tryInOneStatement(c,
+                                       {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                                        QStringLiteral("8"), QStringLiteral("55")})),
              (QList<int>{0, 0, 0, 0, 1}));
     QCOMPARE(results(c, tryInOneStatement(c, {QStringLiteral("9"), QStringLiteral("55")})), (QList<int>{0, 2}));
     QVERIFY(m_db->scalar(QStringLiteral("SELECT 锁定至 - clock_timestamp() BETWEEN interval '9 minutes'"
-                                        " AND interval '10 minutes' FROM brx_examinee_failures")).toBool());
+                                        " AND interval '10 minutes' FROM brx_examinee_failures"))
+                .toBool());
     m_db->exec(QStringLiteral("UPDATE brx_examinee_failures SET 锁定至 = clock_timestamp() - interval '1 second'"));
     QVERIFY(!openSession(c, QStringLiteral("55")).isEmpty());
 }
@@ -206,8 +214,8 @@ void TestExamSessions::lockAndFailuresExpire()
 
 void TestExamSessions::handInOnceOnly_data()
 {
-    QTest::addColumn<QString>("call");      // the session key, then the row's 主键 and version where named
-    QTest::addColumn<QVariant>("answer");   // what the call gives
+    QTest::addColumn<QString>("call");    // the session key, then the row's 主键 and version where named
+    QTest::addColumn<QVariant>("answer"); // what the call gives
     QTest::newRow("finish again") << QStringLiteral("SELECT brx_exam_finish(?::text, 29)") << QVariant(2);
     QTest::newRow("minutes") << QStringLiteral("SELECT brx_exam_minutes(?::text, 29)") << QVariant(0);
     QTest::newRow("answer") << QStringLiteral("SELECT 状态 FROM brx_exam_answer(?::text, ?::integer, ?::text, 'B',"
@@ -227,14 +235,15 @@ void TestExamSessions::handInOnceOnly()
     const QString key = openSession(c, QStringLiteral("55"));
     QCOMPARE(this->answer(c, key, 1, QStringLiteral("A")), 1);
     QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, 7)"), {key}).toInt(), 1);
-    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', ?::text, NULL, NULL)"), {key}).RecordCount(), 1);
+    QCOMPARE(
+        c.query(QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', ?::text, NULL, NULL)"), {key}).RecordCount(), 1);
     const QString before = storedResult();
     QCOMPARE(before, QStringLiteral("1|66.67|7|1|3|1|A/2;0"));
 
     db::Params params{key};
     if (call.contains(QStringLiteral("?::integer"))) {
-        const db::Recordset row =
-            m_db->query(QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 顺序号 = 2"));
+        const db::Recordset row = m_db->query(
+            QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 顺序号 = 2"));
         params << row.value(QStringLiteral("主键")) << row.value(QStringLiteral("版本"));
     }
     const QVariant got = c.scalar(call, params);
@@ -256,8 +265,10 @@ void TestExamSessions::timeKeptByTheServer()
     // The login's reading and writing of his data start no exam time; the
     // first work on the exam does.
     QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text)"), {key}).RecordCount(), 1);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_enter(?::text, '张三', '一部', '1234567', localtimestamp)"), {key})
-                 .toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_enter(?::text, '张三', '一部', '1234567', localtimestamp)"),
+                      {key})
+                 .toInt(),
+             1);
     QVERIFY(m_db->scalar(QStringLiteral("SELECT 开始 FROM brx_examinee_sessions")).isNull());
     QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, 10)"), {key}).RecordCount(), 2);
     QCOMPARE(m_db->count(QStringLiteral("SELECT 基准分钟 FROM brx_examinee_sessions WHERE 开始 IS NOT NULL")), 20);
@@ -285,7 +296,8 @@ void TestExamSessions::validityByTheServersClock()
     db::Connection c = m_db->login();
     const QString key = openSession(c, QStringLiteral("55"));
     m_db->exec(QStringLiteral("UPDATE 考生表 SET 有效日 = date_trunc('day', localtimestamp) - interval '1 second'"));
-    const db::Recordset row = m_db->query(QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 顺序号 = 1"));
+    const db::Recordset row = m_db->query(
+        QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 顺序号 = 1"));
     QCOMPARE(c.scalar(QStringLiteral("SELECT 状态 FROM brx_exam_answer(?::text, ?::integer, ?::text, 'A',"
                                      " '2000-01-01'::timestamp)"),
                       {key, row.value(QStringLiteral("主键")), row.value(QStringLiteral("版本"))})
@@ -315,8 +327,9 @@ void TestExamSessions::buildAndResetVoidOldPasswords()
 
     c.scalar(QStringLiteral("SELECT brx_exam_reset_category(?::text, ?::text, 'K')"), {AdminAccount1(), AdminPassword});
     QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text)"), {fresh}).RecordCount(), 0);
-    m_db->exec(QStringLiteral("UPDATE 考生表 SET 有效日 = localtimestamp + interval '1 day'"));   // listed again
-    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("密码")).toString(), QString());
+    m_db->exec(QStringLiteral("UPDATE 考生表 SET 有效日 = localtimestamp + interval '1 day'")); // listed again
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("密码")).toString(),
+             QString());
     for (const QString& password : {QStringLiteral("777"), QString()})
         QCOMPARE(checkResult(c, tryPassword(c, password)).result, 0);
 }

@@ -296,7 +296,9 @@ void TestFrmKsDengLu::loginChecks_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("password changed") << "123457" << "张三" << "1234567" << "[密码]输入错误，请重新输入！";
     QTest::newRow("one-character name") << "123456" << " 张 " << "1234567" << "[姓名]输入错误！要求输入2-20位真实姓名。";
-    QTest::newRow("one character of two halves") << "123456" << "\U00020000" << "1234567"
+    QTest::newRow("one character of two halves") << "123456"
+                                                 << "\U00020000"
+                                                 << "1234567"
                                                  << "[姓名]输入错误！要求输入2-20位真实姓名。";
     QTest::newRow("short telephone") << "123456" << "张三" << "123456 " << "你的[电话号码]不能短于7位，请重新输入！";
 }

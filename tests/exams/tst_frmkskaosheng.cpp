@@ -324,7 +324,8 @@ void TestFrmKsKaoSheng::failureMessages()
     // Another administrator removed the category's examinees meanwhile.
     m_db->exec(QStringLiteral("DELETE FROM 考生表 WHERE 考类 = 'K'"));
     click(QStringLiteral("Command整理"));
-    QCOMPARE(m_messages->texts(), (QStringList{BuildAllQuestion, QStringLiteral("该考类中无考生记录，无法完成处理？？？")}));
+    QCOMPARE(m_messages->texts(),
+             (QStringList{BuildAllQuestion, QStringLiteral("该考类中无考生记录，无法完成处理？？？")}));
 
     m_messages->clear();
     goTo(QStringLiteral("L"), QStringLiteral("l1"));
@@ -337,7 +338,7 @@ void TestFrmKsKaoSheng::failureMessages()
     click(QStringLiteral("cmdDelete"));
     QCOMPARE(m_messages->texts().mid(1),
              (QStringList{RemoteDbErrorText, QStringLiteral("删除此人的考类试题集时，出现错误！")}));
-    QCOMPARE(model()->cellText(grid()->currentIndex().row(), 2), QStringLiteral("l1"));   // kept
+    QCOMPARE(model()->cellText(grid()->currentIndex().row(), 2), QStringLiteral("l1")); // kept
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考生表 WHERE 考试人 = 'l1'")), 1);
 }
 
@@ -363,7 +364,8 @@ void TestFrmKsKaoSheng::categoryListFitsTheLongest()
     option.initFrom(box);
     const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
     QVERIFY2(box->fontMetrics().horizontalAdvance(longest) <= text.width(),
-             qPrintable(QStringLiteral("%1 > %2").arg(box->fontMetrics().horizontalAdvance(longest)).arg(text.width())));
+             qPrintable(
+                 QStringLiteral("%1 > %2").arg(box->fontMetrics().horizontalAdvance(longest)).arg(text.width())));
     QVERIFY(control<QWidget>(QStringLiteral("Label考生"))->x() >= box->geometry().right());
     auto* last = control<QWidget>(QStringLiteral("Command成绩"));
     QVERIFY(last->geometry().left() > control<QWidget>(QStringLiteral("Command删除"))->geometry().right());

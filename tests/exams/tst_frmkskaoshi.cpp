@@ -458,11 +458,12 @@ void TestFrmKsKaoShi::rightAnswerForAProvenAdministrator_data()
 {
     QTest::addColumn<QString>("account");
     QTest::addColumn<int>("level");
-    QTest::addColumn<QString>("password");   // the one the program holds
-    QTest::addColumn<QString>("shown");      // at question 3, in the hidden frame
+    QTest::addColumn<QString>("password"); // the one the program holds
+    QTest::addColumn<QString>("shown");    // at question 3, in the hidden frame
     QTest::newRow("first administrator") << AdminAccount1() << 9 << AdminPassword << "C";
     QTest::newRow("second administrator, level 8") << AdminAccount2() << 8 << AdminPassword << "C";
-    QTest::newRow("administrator, wrong password") << AdminAccount1() << 9 << "wrong" << "";
+    QTest::newRow("administrator, wrong password") << AdminAccount1() << 9 << "wrong"
+                                                   << "";
     QTest::newRow("level 8, no administrator") << "user8" << 8 << AdminPassword << "";
     QTest::newRow("an examinee") << "user1" << 1 << AdminPassword << "";
 }

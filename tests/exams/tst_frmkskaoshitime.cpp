@@ -56,7 +56,11 @@ private:
     // The network dropped for as long as it lives.
     class NetworkDown {
     public:
-        explicit NetworkDown(const TestFrmKsKaoShiTime* test) : m_test(test) { m_test->dropNetwork(true); }
+        explicit NetworkDown(const TestFrmKsKaoShiTime* test)
+            : m_test(test)
+        {
+            m_test->dropNetwork(true);
+        }
         ~NetworkDown() { m_test->dropNetwork(false); }
         NetworkDown(const NetworkDown&) = delete;
         NetworkDown& operator=(const NetworkDown&) = delete;
@@ -164,11 +168,11 @@ void TestFrmKsKaoShiTime::markingFailsAtTheLimit()
     refuseMarking();
     openExam();
     goTo(3);
-    clickOption(u'C');   // right
+    clickOption(u'C'); // right
     goTo(1);
 
     passMinute();
-    QCOMPARE(m_messages->count(), 1);   // and no forced message
+    QCOMPARE(m_messages->count(), 1); // and no forced message
     const QString told = m_messages->texts().at(0);
     QVERIFY(told.startsWith(NetworkFailed));
     QVERIFY(told.contains(QStringLiteral("试卷已经交上")));
@@ -220,8 +224,8 @@ void TestFrmKsKaoShiTime::finishRefusedJudgesNothing()
     CurrentExaminee.百分分 = 12.5f;
     m_messages->queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButTiJiao"));
-    QCOMPARE(m_messages->texts(), (QStringList{QStringLiteral("请确认是否【提交所有答案】，完成本次远程考试？"),
-                                               RemoteDbErrorText}));
+    QCOMPARE(m_messages->texts(),
+             (QStringList{QStringLiteral("请确认是否【提交所有答案】，完成本次远程考试？"), RemoteDbErrorText}));
     QVERIFY(m_window->examMode());
     QVERIFY(!m_window->handedIn());
     QCOMPARE(gridColour(3), Answered);
@@ -250,7 +254,7 @@ void TestFrmKsKaoShiTime::examOverOnTheServer()
     QVERIFY(!m_window->examMode());
     QVERIFY(stored(3).isNull());
     QCOMPARE(examinee(QStringLiteral("考毕否")).toInt(), 1);
-    QCOMPARE(examinee(QStringLiteral("已用分钟")).toInt(), 90);   // measured by the server, up to the limit
+    QCOMPARE(examinee(QStringLiteral("已用分钟")).toInt(), 90); // measured by the server, up to the limit
 }
 
 // ---- mark and seal ---------------------------------------------------------------------------------
