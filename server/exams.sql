@@ -1,21 +1,28 @@
 -- Online exams on the central bank BrxTiKu100 (PostgreSQL 15): the exam
--- functions and the login role's rights on 考类表, 考生表 and 考题库. Load
--- after schema.sql, functions.sql (brx_val, brx_proven_account) and roles.sql.
+-- functions, the tables they keep for the examinees' password checks and
+-- exam sessions, and the login role's rights on 考类表, 考生表 and 考题库.
+-- Load after schema.sql, functions.sql (brx_val, brx_proven_account) and
+-- roles.sql; needs pgcrypto (gen_random_bytes).
 --
 -- Every installation can recover the login role brx, so it writes none of the
--- three exam tables itself:
+-- exam tables itself:
 --   * administrators (either account of 管理员表 at credit level 8 or more,
 --     proven by its number and password) keep categories and examinees and
 --     build, delete, mark and rank question sets through the functions that
 --     take 操作人 and 操作人密码;
---   * an examinee proves his category, number and password to read his
---     question set and pictures and to store his login, answers, minutes and
---     result.
--- brx reads 考类表, 考生表 without 密码 and 考题库 without 正确答案 and
--- 考试得分. While an exam is open the examinee's reads carry no right answer
--- (答案), no explanation (解答), no explanation picture and no score of his
--- answers, and he cannot have his set marked: his answers are scored here,
--- and nothing tells him whether one was right before he has handed in.
+--   * an examinee proves his category, number and password once, through a
+--     counted check (brx_exam_try_password, brx_exam_password_result), and
+--     gets a session key; his exam's calls (his row, his set and pictures,
+--     answers, minutes, the hand-in, his own marking) take that key.
+-- brx reads 考类表 and, of 考生表, only the columns the exam login lists
+-- before a password (考类, 考试人, 有效日); 考题库 not at all. While an exam
+-- is open the examinee's reads carry no right answer (答案), no explanation
+-- (解答), no explanation picture and no score of his answers, and he cannot
+-- have his set marked: his answers are scored here, and nothing tells him
+-- whether one was right before he has handed in. The server keeps his time:
+-- minutes only grow, up to 考试分钟, and stop at the hand-in; answers are
+-- taken only while his row is valid (有效日) and his minutes last, both by
+-- the server's clock; the hand-in's percentage is computed here.
 --
 -- A category's condition 条件串 is SQL that an administrator types. It never
 -- runs in here: the client runs "SELECT 发表号 FROM 总题库 <条件串> LIMIT n" as
@@ -40,163 +47,425 @@ BEGIN
 END
 $$;
 
--- True when the examinee's row holds that password (the server's equality of
--- texts, as the exam login compares).
-CREATE FUNCTION brx_exam_proven(a_考类 text, a_考试人 text, a_密码 text) RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-  SELECT EXISTS (SELECT 1 FROM 考生表 s WHERE s.考类 = $1 AND s.考试人 = $2 AND s.密码 = $3)
+-- ---- Examinee password checks ---------------------------------------------
+--
+-- Examinee passwords are numbers from 0 to 1,000,000, so they are guessed in
+-- seconds unless failures are counted: after FailureLimit (5) failed checks
+-- of one examinee within FailureWindow (10 minutes) his checks are refused
+-- for LockTime (10 minutes), the right password too. A count that a caller
+-- could roll back would count nothing, so a check is made in two steps:
+-- brx_exam_try_password records the check and its outcome and hands out a
+-- random receipt; brx_exam_password_result tells the outcome for the receipt
+-- only once the transaction that recorded the check has committed. Within
+-- one transaction (one statement of many checks, too) every check sees the
+-- failures recorded before it; rolled back, the checks leave nothing to tell.
+-- An exam already under way goes on with its session key, which no check
+-- touches.
+
+-- The recent failed checks of an examinee and the end of his lock.
+CREATE TABLE brx_examinee_failures (
+    考类       text             NOT NULL,
+    考试人     text             NOT NULL,
+    失败时间   timestamptz[]    NOT NULL DEFAULT '{}',
+    锁定至     timestamptz      NOT NULL DEFAULT '-infinity',
+    PRIMARY KEY (考类, 考试人)
+);
+
+-- Checks not yet told: the receipt's digest, the outcome (1 right, 0 wrong,
+-- 2 refused while locked) and the transaction that recorded it.
+CREATE TABLE brx_examinee_checks (
+    凭据摘要   bytea            PRIMARY KEY,
+    考类       text             NOT NULL,
+    考试人     text             NOT NULL,
+    结果       smallint         NOT NULL,
+    事务       xid8             NOT NULL,
+    时间       timestamptz      NOT NULL
+);
+CREATE INDEX brx_examinee_checks_时间 ON brx_examinee_checks (时间);
+
+-- Open exams: the digest of the session key, the examinee, when the exam's
+-- clock started in the session (at its first read of the set, its first
+-- answer, minute or hand-in; no value before) and the minutes he had used by
+-- then, and when the key expires.
+CREATE TABLE brx_examinee_sessions (
+    键摘要     bytea            PRIMARY KEY,
+    考类       text             NOT NULL,
+    考试人     text             NOT NULL,
+    开始       timestamptz,
+    基准分钟   integer,
+    到期       timestamptz      NOT NULL
+);
+CREATE INDEX brx_examinee_sessions_考生 ON brx_examinee_sessions (考类, 考试人);
+
+-- The digest under which a receipt or a session key is kept.
+CREATE FUNCTION brx_exam_digest(a_键 text) RETURNS bytea
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT sha256(convert_to(coalesce($1, ''), 'UTF8'))
 $$;
 
--- True when the examinee, proven by his password, has handed his exam in:
--- from then on he may see the right answers of his set.
-CREATE FUNCTION brx_exam_finished(a_考类 text, a_考试人 text, a_密码 text) RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-  SELECT EXISTS (SELECT 1 FROM 考生表 s
-                 WHERE s.考类 = $1 AND s.考试人 = $2 AND s.密码 = $3 AND s.考毕否 <> 0)
+-- The start of the server's day: an examinee's row is valid while its 有效日
+-- is at or after it.
+CREATE FUNCTION brx_exam_today() RETURNS timestamp
+LANGUAGE sql STABLE AS $$
+  SELECT date_trunc('day', localtimestamp)
 $$;
 
--- ---- Examinees: proof, login and progress ---------------------------------
-
--- The exam login's password check: the examinee's row with that password
--- whose 有效日 is at or after the start of the given day.
-CREATE FUNCTION brx_exam_check(a_考类 text, a_考试人 text, a_密码 text, a_今日 timestamp)
-RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-  SELECT EXISTS (SELECT 1 FROM 考生表 s
-                 WHERE s.考类 = $1 AND s.考试人 = $2 AND s.密码 = $3 AND s.有效日 >= $4)
+-- Records a check of the examinee's password and returns its receipt. The
+-- examinee's row must be valid today and hold a password (an empty one admits
+-- nobody). Every check of a known examinee writes his failure row the same
+-- way, right, wrong or refused, so the time a check takes tells nothing.
+CREATE FUNCTION brx_exam_try_password(a_考类 text, a_考试人 text, a_密码 text) RETURNS text
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp SET lock_timeout = '5s' AS $$
+DECLARE
+  FailureLimit constant integer := 5;
+  FailureWindow constant interval := interval '10 minutes';
+  LockTime constant interval := interval '10 minutes';
+  receipt constant text := encode(gen_random_bytes(16), 'hex');
+  checked_at constant timestamptz := clock_timestamp();
+  known boolean := false;
+  matches boolean := false;
+  f brx_examinee_failures%ROWTYPE;
+  failures timestamptz[];
+  outcome smallint := 0;
+BEGIN
+  DELETE FROM brx_examinee_checks c WHERE c.时间 < checked_at - interval '10 minutes';
+  SELECT true, s.密码 <> '' AND s.密码 = a_密码 INTO known, matches
+  FROM 考生表 s
+  WHERE s.考类 = a_考类 AND s.考试人 = a_考试人 AND s.有效日 >= brx_exam_today();
+  IF known THEN
+    INSERT INTO brx_examinee_failures (考类, 考试人) VALUES (a_考类, a_考试人) ON CONFLICT DO NOTHING;
+    SELECT * INTO f FROM brx_examinee_failures x WHERE x.考类 = a_考类 AND x.考试人 = a_考试人 FOR UPDATE;
+    failures := ARRAY(SELECT t FROM unnest(f.失败时间) t WHERE t > checked_at - FailureWindow ORDER BY t);
+    IF f.锁定至 > checked_at THEN
+      outcome := 2;
+    ELSIF coalesce(matches, false) THEN
+      outcome := 1;
+    ELSE
+      failures := failures || checked_at;
+      IF cardinality(failures) >= FailureLimit THEN
+        f.锁定至 := checked_at + LockTime;
+        failures := '{}';
+      END IF;
+    END IF;
+    UPDATE brx_examinee_failures x SET 失败时间 = failures, 锁定至 = f.锁定至
+    WHERE x.考类 = a_考类 AND x.考试人 = a_考试人;
+  END IF;
+  INSERT INTO brx_examinee_checks (凭据摘要, 考类, 考试人, 结果, 事务, 时间)
+  VALUES (brx_exam_digest(receipt), a_考类, a_考试人, outcome, pg_current_xact_id(), checked_at);
+  RETURN receipt;
+END
 $$;
 
--- The examinee's row, columns 考类 to 总对数, when category, number and
--- password match; the first by 主键 when several do.
-CREATE FUNCTION brx_exam_login(a_考类 text, a_考试人 text, a_密码 text)
-RETURNS TABLE (考类 text, 考试人 text, 密码 text, 姓名 varchar, 部门 varchar, 电话 varchar,
+-- The outcome of a check, once the transaction that recorded it has
+-- committed: 1 right, with a new session key; 0 wrong (or no such examinee);
+-- 2 refused, the examinee's checks being locked. A receipt is told once. An
+-- unknown receipt, or one whose check has not committed yet, is an error.
+CREATE FUNCTION brx_exam_password_result(a_凭据 text) RETURNS TABLE (结果 smallint, 会话 text)
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+  SessionLife constant interval := interval '1 day';
+  c brx_examinee_checks%ROWTYPE;
+  new_key text;
+BEGIN
+  DELETE FROM brx_examinee_checks x WHERE x.凭据摘要 = brx_exam_digest(a_凭据) RETURNING * INTO c;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'no such password check' USING ERRCODE = 'invalid_parameter_value';
+  END IF;
+  IF pg_xact_status(c.事务) IS DISTINCT FROM 'committed' THEN
+    RAISE EXCEPTION 'the password check has not been committed' USING ERRCODE = 'invalid_transaction_state';
+  END IF;
+  IF c.结果 = 1 THEN
+    DELETE FROM brx_examinee_sessions s WHERE s.到期 < clock_timestamp();
+    new_key := encode(gen_random_bytes(32), 'hex');
+    INSERT INTO brx_examinee_sessions (键摘要, 考类, 考试人, 到期)
+    VALUES (brx_exam_digest(new_key), c.考类, c.考试人, clock_timestamp() + SessionLife);
+  END IF;
+  RETURN QUERY SELECT c.结果, new_key;
+END
+$$;
+
+-- ---- The examinee's session -------------------------------------------------
+
+-- The examinee whose session key this is, with the state of his exam: 考毕否,
+-- whether his row is valid today (有效) and whether his time lasts (在时),
+-- by the server's clock. A call that works on the exam (a_开考) starts the
+-- session's clock, once: the personal data of the login take no exam time.
+-- His time lasts until the minutes he had left at that start have passed,
+-- and GraceMinutes more (the window counts its first minute a little after
+-- the start, and the last minute's answers and hand-in follow it). The
+-- minutes the server's clock has measured since go into 已用分钟 while the
+-- exam is open: minutes only grow, up to 考试分钟. No row for an unknown or
+-- expired key, or a deleted examinee.
+CREATE FUNCTION brx_exam_session(a_会话 text, a_开考 boolean)
+RETURNS TABLE (考类 text, 考试人 text, 考毕否 smallint, 有效 boolean, 在时 boolean)
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+  GraceMinutes constant integer := 2;
+  s brx_examinee_sessions%ROWTYPE;
+  measured integer;
+BEGIN
+  SELECT * INTO s FROM brx_examinee_sessions k
+  WHERE k.键摘要 = brx_exam_digest(a_会话) AND k.到期 > clock_timestamp();
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  IF a_开考 AND s.开始 IS NULL THEN
+    UPDATE brx_examinee_sessions k SET 开始 = clock_timestamp(), 基准分钟 = x.已用分钟
+    FROM 考生表 x
+    WHERE k.键摘要 = s.键摘要 AND k.开始 IS NULL AND x.考类 = s.考类 AND x.考试人 = s.考试人;
+    SELECT * INTO s FROM brx_examinee_sessions k WHERE k.键摘要 = s.键摘要;
+  END IF;
+  IF s.开始 IS NOT NULL THEN
+    measured := s.基准分钟 + floor(extract(epoch FROM clock_timestamp() - s.开始) / 60)::integer;
+    UPDATE 考生表 x SET 已用分钟 = least(measured, x.考试分钟)
+    WHERE x.考类 = s.考类 AND x.考试人 = s.考试人 AND x.考毕否 = 0 AND x.已用分钟 < least(measured, x.考试分钟);
+  END IF;
+  RETURN QUERY
+  SELECT x.考类, x.考试人, x.考毕否, x.有效日 >= brx_exam_today(),
+         s.开始 IS NULL
+         OR clock_timestamp() < s.开始 + make_interval(mins => greatest(x.考试分钟 - s.基准分钟, 0) + GraceMinutes)
+  FROM 考生表 x WHERE x.考类 = s.考类 AND x.考试人 = s.考试人;
+END
+$$;
+
+-- The examinee's row, columns 考类 to 总对数 without the password.
+CREATE FUNCTION brx_exam_login(a_会话 text)
+RETURNS TABLE (考类 text, 考试人 text, 姓名 varchar, 部门 varchar, 电话 varchar,
                设置日 timestamp(0), 考试日 timestamp(0), 有效日 timestamp(0), 考毕否 smallint,
                百分分 real, 总题分 real, 登录次数 integer, 考试分钟 integer, 已用分钟 integer,
                考类排名 integer, 知识题数 integer, 知识对数 integer, 判断题数 integer, 判断对数 integer,
                单选题数 integer, 单选对数 integer, 多选题数 integer, 多选对数 integer, 填空题数 integer,
                填空对数 integer, 解答题数 integer, 解答对数 integer, 总题数 integer, 总对数 integer)
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-  SELECT s.考类, s.考试人, s.密码, s.姓名, s.部门, s.电话, s.设置日, s.考试日, s.有效日, s.考毕否,
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  e record;
+BEGIN
+  SELECT * INTO e FROM brx_exam_session(a_会话, false);
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  RETURN QUERY
+  SELECT s.考类, s.考试人, s.姓名, s.部门, s.电话, s.设置日, s.考试日, s.有效日, s.考毕否,
          s.百分分, s.总题分, s.登录次数, s.考试分钟, s.已用分钟, s.考类排名, s.知识题数, s.知识对数,
          s.判断题数, s.判断对数, s.单选题数, s.单选对数, s.多选题数, s.多选对数, s.填空题数, s.填空对数,
          s.解答题数, s.解答对数, s.总题数, s.总对数
   FROM 考生表 s
-  WHERE s.考类 = $1 AND s.考试人 = $2 AND s.密码 = $3
-  ORDER BY s.主键
-  LIMIT 1
+  WHERE s.考类 = e.考类 AND s.考试人 = e.考试人;
+END
 $$;
 
 -- The exam login: personal data, one more login, and the first login's
 -- date. The number of rows changed.
-CREATE FUNCTION brx_exam_enter(a_考类 text, a_考试人 text, a_密码 text, a_姓名 text, a_部门 text,
-                               a_电话 text, a_考试日 timestamp)
+CREATE FUNCTION brx_exam_enter(a_会话 text, a_姓名 text, a_部门 text, a_电话 text, a_考试日 timestamp)
 RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
+  e record;
   changed integer;
 BEGIN
+  SELECT * INTO e FROM brx_exam_session(a_会话, false);
+  IF NOT FOUND THEN
+    RETURN 0;
+  END IF;
   UPDATE 考生表 s
   SET 姓名 = a_姓名, 部门 = a_部门, 电话 = a_电话, 登录次数 = s.登录次数 + 1,
       考试日 = CASE WHEN s.登录次数 < 1 THEN a_考试日 ELSE s.考试日 END
-  WHERE s.考类 = a_考类 AND s.考试人 = a_考试人 AND s.密码 = a_密码;
+  WHERE s.考类 = e.考类 AND s.考试人 = e.考试人;
   GET DIAGNOSTICS changed = ROW_COUNT;
   RETURN changed;
 END
 $$;
 
--- The minutes used so far. The number of rows changed.
-CREATE FUNCTION brx_exam_minutes(a_考类 text, a_考试人 text, a_密码 text, a_已用分钟 integer)
+-- The minutes used so far, while the exam is open: 已用分钟 grows to the
+-- given minutes, never beyond 考试分钟 and never down. The number of rows
+-- changed: 0 when refused (no session, or handed in).
+CREATE FUNCTION brx_exam_minutes(a_会话 text, a_已用分钟 integer)
 RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
+  e record;
   changed integer;
 BEGIN
-  UPDATE 考生表 s SET 已用分钟 = a_已用分钟
-  WHERE s.考类 = a_考类 AND s.考试人 = a_考试人 AND s.密码 = a_密码;
+  SELECT * INTO e FROM brx_exam_session(a_会话, true);
+  IF NOT FOUND THEN
+    RETURN 0;
+  END IF;
+  UPDATE 考生表 s SET 已用分钟 = greatest(s.已用分钟, least(a_已用分钟, s.考试分钟))
+  WHERE s.考类 = e.考类 AND s.考试人 = e.考试人 AND s.考毕否 = 0;
   GET DIAGNOSTICS changed = ROW_COUNT;
   RETURN changed;
 END
 $$;
 
--- The hand-in: finished, the window's percentage and the minutes used.
-CREATE FUNCTION brx_exam_finish(a_考类 text, a_考试人 text, a_密码 text, a_百分分 real, a_已用分钟 integer)
+-- A percentage: earned over total points in single precision, times 100,
+-- then two decimals of its value taken to 15 digits, halves away from zero
+-- (numeric rounds so); 0 when the total is 0.
+CREATE FUNCTION brx_exam_percentage(a_得分 real, a_总分 real) RETURNS real
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN $2 = 0 THEN 0::real
+              ELSE round((($1 / $2) * 100::real)::double precision::numeric, 2)::real END
+$$;
+
+-- The hand-in, while the exam is open: 考毕否 1, the minutes used (grown to
+-- the given minutes, never beyond 考试分钟) and the percentage of the set as
+-- it stands, judged here: every question's points count, and an answer that
+-- sorts after a blank and equals the question's 答案 exactly earns them.
+-- Returns 1 when handed in now, 2 when it had been handed in already
+-- (nothing changes), 0 for no session.
+CREATE FUNCTION brx_exam_finish(a_会话 text, a_已用分钟 integer)
 RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
-  changed integer;
+  e record;
+  done smallint;
+  points real;
+  earned real;
 BEGIN
-  UPDATE 考生表 s SET 考毕否 = 1, 百分分 = a_百分分, 已用分钟 = a_已用分钟
-  WHERE s.考类 = a_考类 AND s.考试人 = a_考试人 AND s.密码 = a_密码;
-  GET DIAGNOSTICS changed = ROW_COUNT;
-  RETURN changed;
+  SELECT * INTO e FROM brx_exam_session(a_会话, true);
+  IF NOT FOUND THEN
+    RETURN 0;
+  END IF;
+  -- The row stays locked to the end: no answer slips in after the judgement.
+  SELECT s.考毕否 INTO done FROM 考生表 s WHERE s.考类 = e.考类 AND s.考试人 = e.考试人 FOR UPDATE;
+  IF done <> 0 THEN
+    RETURN 2;
+  END IF;
+  SELECT coalesce(sum(q.得分数), 0)::real,
+         coalesce(sum(q.得分数) FILTER (WHERE k.考试回答 > ' ' AND k.考试回答 = q.答案), 0)::real
+  INTO points, earned
+  FROM 考题库 k LEFT JOIN 总题库 q ON q.发表号 = k.发表号
+  WHERE k.考类 = e.考类 AND k.考试人 = e.考试人;
+  UPDATE 考生表 s
+  SET 考毕否 = 1, 百分分 = brx_exam_percentage(earned, points),
+      已用分钟 = greatest(s.已用分钟, least(a_已用分钟, s.考试分钟))
+  WHERE s.考类 = e.考类 AND s.考试人 = e.考试人;
+  RETURN 1;
 END
 $$;
 
 -- The examinee's question set as the exam window reads it: his 考题库 rows
 -- left-joined with 总题库, the first a_题数 (0 to 120) by 顺序号. 版本 is the
 -- row's version for brx_exam_answer. 答案, 解答 and 考试得分 have no value
--- until he has handed in. No row for a wrong password.
-CREATE FUNCTION brx_exam_questions(a_考类 text, a_考试人 text, a_密码 text, a_题数 integer)
+-- until he has handed in. No row for an unknown session.
+CREATE FUNCTION brx_exam_questions(a_会话 text, a_题数 integer)
 RETURNS TABLE (主键 integer, 考类 text, 顺序号 integer, 发表号 varchar, 考试人 text, 考试回答 varchar,
                考试得分 real, 考试时间 timestamp(0), 标记人 text, 附加 text, 用户号 varchar, 表情号 text,
                信誉度 integer, 位置 varchar, 阶段 varchar, 类别 varchar, 性质 varchar, 难度 varchar,
                试卷号 varchar, 问题 text, 答题秒数 integer, 选A text, 选B text, 选C text, 选D text,
                选E text, 图片 varchar, 答案 varchar, 解答 text, 图片2 varchar, 虚拟金 integer,
                答对数 integer, 答题数 integer, 得分数 real, 版本 text)
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-  SELECT k.主键, k.考类, k.顺序号, q.发表号, k.考试人, k.考试回答, CASE WHEN f.done THEN k.考试得分 END,
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  e record;
+  done boolean;
+BEGIN
+  SELECT * INTO e FROM brx_exam_session(a_会话, true);
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  done := e.考毕否 <> 0;
+  RETURN QUERY
+  SELECT k.主键, k.考类, k.顺序号, q.发表号, k.考试人, k.考试回答, CASE WHEN done THEN k.考试得分 END,
          k.考试时间, k.标记人,
          k.附加, q.用户号, q.表情号, q.信誉度, q.位置, q.阶段, q.类别, q.性质, q.难度, q.试卷号, q.问题,
          q.答题秒数, q.选A, q.选B, q.选C, q.选D, q.选E, q.图片,
-         CASE WHEN f.done THEN q.答案 END, CASE WHEN f.done THEN q.解答 END, q.图片2, q.虚拟金,
+         CASE WHEN done THEN q.答案 END, CASE WHEN done THEN q.解答 END, q.图片2, q.虚拟金,
          q.答对数, q.答题数, q.得分数, k.xmin::text
   FROM 考题库 k LEFT JOIN 总题库 q ON q.发表号 = k.发表号
-       CROSS JOIN (SELECT brx_exam_finished($1, $2, $3) AS done) f
-  WHERE k.考类 = $1 AND k.考试人 = $2 AND brx_exam_proven($1, $2, $3)
+  WHERE k.考类 = e.考类 AND k.考试人 = e.考试人
   ORDER BY k.顺序号, k.主键
-  LIMIT greatest(0, least(120, $4))
+  LIMIT greatest(0, least(120, a_题数));
+END
 $$;
 
 -- A picture of a question in the examinee's set: 图片2 and 位图2 (the
 -- explanation picture, once he has handed in) for a_哪个 = 2, 图片 and 位图
 -- otherwise. No row when the question is not in his set, not in 总题库, or the
--- password is wrong.
-CREATE FUNCTION brx_exam_picture(a_考类 text, a_考试人 text, a_密码 text, a_发表号 text, a_哪个 integer)
+-- session is unknown.
+CREATE FUNCTION brx_exam_picture(a_会话 text, a_发表号 text, a_哪个 integer)
 RETURNS TABLE (发表号 varchar, 图片 varchar, 位图 bytea)
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  e record;
+BEGIN
+  SELECT * INTO e FROM brx_exam_session(a_会话, true);
+  IF NOT FOUND OR (a_哪个 = 2 AND e.考毕否 = 0) THEN
+    RETURN;
+  END IF;
+  RETURN QUERY
   SELECT q.发表号,
-         CASE WHEN $5 = 2 THEN q.图片2 ELSE q.图片 END,
-         CASE WHEN $5 = 2 THEN q.位图2 ELSE q.位图 END
+         CASE WHEN a_哪个 = 2 THEN q.图片2 ELSE q.图片 END,
+         CASE WHEN a_哪个 = 2 THEN q.位图2 ELSE q.位图 END
   FROM 总题库 q
-  WHERE q.发表号 = $4
-    AND EXISTS (SELECT 1 FROM 考题库 k WHERE k.考类 = $1 AND k.考试人 = $2 AND k.发表号 = $4)
-    AND brx_exam_proven($1, $2, $3)
-    AND ($5 IS DISTINCT FROM 2 OR brx_exam_finished($1, $2, $3))
-  LIMIT 1
+  WHERE q.发表号 = a_发表号
+    AND EXISTS (SELECT 1 FROM 考题库 k WHERE k.考类 = e.考类 AND k.考试人 = e.考试人 AND k.发表号 = a_发表号)
+  LIMIT 1;
+END
 $$;
 
 -- An answer to one question of the examinee's set, scored here against the
--- question's 答案 (no value reads as empty): 得分数 when equal, else 0. The
--- row must still be at the version read (brx_exam_questions' 版本) and the
--- exam not finished. One row with the new version (the score stays here until
--- he has handed in); no row when refused.
-CREATE FUNCTION brx_exam_answer(a_考类 text, a_考试人 text, a_密码 text, a_主键 integer, a_版本 text,
-                                a_考试回答 text, a_考试时间 timestamp)
-RETURNS TABLE (版本 text)
-LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+-- question's 答案 (no value reads as empty): 得分数 when equal, else 0. Taken
+-- while the exam is open, his row valid today and his time lasting, by the
+-- server's clock, and the row still at the version read (brx_exam_questions'
+-- 版本). One row: 状态 1 stored, with the row's new version (the score stays
+-- here until he has handed in); 0 refused, the row changed since it was read
+-- or not his; 2 refused, the exam is over (handed in, time up, no longer
+-- valid, or the session unknown).
+CREATE FUNCTION brx_exam_answer(a_会话 text, a_主键 integer, a_版本 text, a_考试回答 text, a_考试时间 timestamp)
+RETURNS TABLE (状态 smallint, 版本 text)
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+  e record;
+  done smallint;
+  new_version text;
+BEGIN
+  SELECT * INTO e FROM brx_exam_session(a_会话, true);
+  IF FOUND THEN
+    -- Locked against a hand-in that comes meanwhile.
+    SELECT s.考毕否 INTO done FROM 考生表 s WHERE s.考类 = e.考类 AND s.考试人 = e.考试人 FOR SHARE;
+  END IF;
+  IF NOT FOUND OR done <> 0 OR NOT e.有效 OR NOT e.在时 THEN
+    RETURN QUERY SELECT 2::smallint, NULL::text;
+    RETURN;
+  END IF;
   UPDATE 考题库 k
-  SET 考试回答 = $6,
+  SET 考试回答 = a_考试回答,
       标记人 = '',
-      考试得分 = coalesce((SELECT CASE WHEN coalesce(q.答案, '') = $6 THEN q.得分数 ELSE 0 END
+      考试得分 = coalesce((SELECT CASE WHEN coalesce(q.答案, '') = a_考试回答 THEN q.得分数 ELSE 0 END
                            FROM 总题库 q WHERE q.发表号 = k.发表号), 0),
-      考试时间 = $7
-  WHERE k.主键 = $4 AND k.考类 = $1 AND k.考试人 = $2 AND k.xmin::text = $5
-    AND EXISTS (SELECT 1 FROM 考生表 s
-                WHERE s.考类 = $1 AND s.考试人 = $2 AND s.密码 = $3 AND s.考毕否 = 0)
-  RETURNING k.xmin::text
+      考试时间 = a_考试时间
+  WHERE k.主键 = a_主键 AND k.考类 = e.考类 AND k.考试人 = e.考试人 AND k.xmin::text = a_版本
+  RETURNING k.xmin::text INTO new_version;
+  RETURN QUERY SELECT CASE WHEN new_version IS NULL THEN 0 ELSE 1 END::smallint, new_version;
+END
+$$;
+
+-- The right answers of an examinee's set, by 考题库.主键, for an
+-- administrator who sits or watches an exam (the exam window's hidden frame).
+CREATE FUNCTION brx_exam_right_answers(操作人 text, 操作人密码 text, a_考类 text, a_考试人 text)
+RETURNS TABLE (主键 integer, 答案 varchar)
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+#variable_conflict use_column
+BEGIN
+  PERFORM brx_exam_require_admin(操作人, 操作人密码);
+  RETURN QUERY
+  SELECT k.主键, q.答案 FROM 考题库 k LEFT JOIN 总题库 q ON q.发表号 = k.发表号
+  WHERE k.考类 = a_考类 AND k.考试人 = a_考试人;
+END
 $$;
 
 -- ---- Question sets -------------------------------------------------------------
+
+-- Ends the examinee's sessions and forgets his failed password checks: his
+-- set or password is replaced.
+CREATE FUNCTION brx_exam_void_sessions(a_考类 text, a_考试人 text) RETURNS void
+LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+  DELETE FROM brx_examinee_sessions s WHERE s.考类 = $1 AND s.考试人 = $2;
+  DELETE FROM brx_examinee_failures f WHERE f.考类 = $1 AND f.考试人 = $2;
+$$;
 -- A question's kind is the leading number of 性质 rounded halves to the even
 -- neighbour (round on double precision rounds so): 知识 0, 判断 1, 单选 2..7,
 -- 多选 8..13, 填空 14, 解答 15; any other kind counts in no group.
@@ -218,7 +487,7 @@ BEGIN
 END
 $$;
 
--- A new question set: the old one deleted, the questions of a_题 inserted and
+-- A new question set: the old one deleted (with the sessions of the old exam), the questions of a_题 inserted and
 -- numbered 1..n by 得分数, then |kind| (ties in the order given), and the
 -- examinee's row reset for a fresh exam with the counts of the set, the new
 -- password and dates, and the minutes its seconds need (halves to even).
@@ -233,6 +502,8 @@ BEGIN
   IF coalesce(a_新密码, '') = '' THEN
     RAISE EXCEPTION 'the new password is empty';
   END IF;
+  -- A new set and password: the old exam's sessions and failed checks go.
+  PERFORM brx_exam_void_sessions(a_考类, a_考试人);
   DELETE FROM 考题库 k WHERE k.考类 = a_考类 AND k.考试人 = a_考试人;
   PERFORM brx_exam_fill(a_考类, a_考试人, a_题);
 
@@ -329,14 +600,17 @@ BEGIN
 END
 $$;
 
--- Every set of the category deleted and its examinees reset; together.
+-- Every set of the category deleted and its examinees reset, their
+-- passwords voided (an empty password admits nobody) and their sessions
+-- ended; together.
 CREATE FUNCTION brx_exam_reset_category(操作人 text, 操作人密码 text, a_考类 text) RETURNS void
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
   PERFORM brx_exam_require_admin(操作人, 操作人密码);
   DELETE FROM 考题库 k WHERE k.考类 = a_考类;
+  PERFORM brx_exam_void_sessions(s.考类, s.考试人) FROM 考生表 s WHERE s.考类 = a_考类;
   UPDATE 考生表 s
-  SET 设置日 = '2010-01-01 00:00:00', 考试日 = '2010-01-01 00:00:00', 有效日 = '2010-01-01 00:00:00',
+  SET 密码 = '', 设置日 = '2010-01-01 00:00:00', 考试日 = '2010-01-01 00:00:00', 有效日 = '2010-01-01 00:00:00',
       考毕否 = 0, 百分分 = 0, 总题分 = 0, 登录次数 = 0, 考试分钟 = 0, 已用分钟 = 0, 考类排名 = 990000,
       总对数 = 0, 知识题数 = 0, 知识对数 = 0, 判断题数 = 0, 判断对数 = 0, 单选题数 = 0, 单选对数 = 0,
       多选题数 = 0, 多选对数 = 0, 填空题数 = 0, 填空对数 = 0, 解答题数 = 0, 解答对数 = 0
@@ -399,13 +673,7 @@ BEGIN
   FROM (SELECT round(brx_val(k.性质)) AS kind, coalesce(k.考试回答 = k.正确答案, false) AS ok, k.得分数 AS p
         FROM 考题库 k WHERE k.考类 = a_考类 AND k.考试人 = a_考试人) s;
 
-  IF t.total = 0 THEN
-    pct := 0;
-  ELSE
-    -- Single precision as the figure is shown; then two decimals of its
-    -- value taken to 15 digits, halves away from zero (numeric rounds so).
-    pct := round(((t.earned / t.total) * 100::real)::double precision::numeric, 2)::real;
-  END IF;
+  pct := brx_exam_percentage(t.earned, t.total);
 
   UPDATE 考生表 s
   SET 总题数 = t.n, 总对数 = t.right_,
@@ -419,9 +687,9 @@ BEGIN
 END
 $$;
 
--- Marks one examinee: allowed to the examinee with his password (a_密码) once
--- he has handed in, or to an administrator.
-CREATE FUNCTION brx_exam_mark(a_考试人 text, a_考类 text, a_密码 text, 操作人 text, 操作人密码 text)
+-- Marks one examinee: allowed to the examinee himself, by his session key
+-- (a_会话), once he has handed in, or to an administrator.
+CREATE FUNCTION brx_exam_mark(a_考试人 text, a_考类 text, a_会话 text, 操作人 text, 操作人密码 text)
 RETURNS TABLE (总题数 integer, 总对数 integer, 知识题数 integer, 知识对数 integer, 判断题数 integer,
                判断对数 integer, 单选题数 integer, 单选对数 integer, 多选题数 integer, 多选对数 integer,
                填空题数 integer, 填空对数 integer, 解答题数 integer, 解答对数 integer,
@@ -430,7 +698,8 @@ LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS 
 BEGIN
   -- The examinee himself only once he has handed in: marks during the exam
   -- would tell him which answers are right.
-  IF NOT (a_密码 IS NOT NULL AND brx_exam_finished(a_考类, a_考试人, a_密码)) THEN
+  IF a_会话 IS NULL OR NOT EXISTS (SELECT 1 FROM brx_exam_session(a_会话, false) e
+                                   WHERE e.考类 = a_考类 AND e.考试人 = a_考试人 AND e.考毕否 <> 0) THEN
     PERFORM brx_exam_require_admin(操作人, 操作人密码);
   END IF;
   RETURN QUERY SELECT * FROM brx_exam_mark_one(a_考类, a_考试人);
@@ -628,6 +897,10 @@ BEGIN
   IF a_主键 IS NULL THEN
     RAISE EXCEPTION 'no examinee row named';
   END IF;
+  -- Another examinee, category or password: the sessions of the old one end.
+  IF a_值 ?| ARRAY['考类', '考试人', '密码'] THEN
+    PERFORM brx_exam_void_sessions(s.考类, s.考试人) FROM 考生表 s WHERE s.主键 = a_主键;
+  END IF;
   RETURN brx_exam_write_row('考生表', '主键', a_主键::text, a_版本, a_值,
     ARRAY['考类', '考试人', '密码', '姓名', '部门', '电话', '设置日', '考试日', '有效日', '考毕否',
           '百分分', '总题分', '考试分钟', '已用分钟', '考类排名', '总题数', '总对数']);
@@ -639,29 +912,20 @@ RETURNS void
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
   PERFORM brx_exam_require_admin(操作人, 操作人密码);
+  PERFORM brx_exam_void_sessions(s.考类, s.考试人) FROM 考生表 s WHERE s.主键 = a_主键;
   PERFORM brx_exam_delete_row('考生表', '主键', a_主键::text, a_版本);
 END
 $$;
 
 -- ---- Rights -------------------------------------------------------------------------
 
-
+-- The login role reads the categories, and of the examinees only what the exam
+-- login lists before a password; the sets and the functions' own tables not
+-- at all.
 REVOKE ALL ON 考类表, 考生表, 考题库 FROM brx;
+REVOKE ALL ON brx_examinee_failures, brx_examinee_checks, brx_examinee_sessions FROM PUBLIC, brx;
 GRANT SELECT ON 考类表 TO brx;
-DO $$
-DECLARE
-  t text;
-  hidden text[];
-  cols text;
-BEGIN
-  FOR t, hidden IN VALUES ('考生表', '{密码}'::text[]), ('考题库', '{正确答案,考试得分}'::text[]) LOOP
-    SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) INTO cols
-    FROM pg_attribute
-    WHERE attrelid = t::regclass AND attnum > 0 AND NOT attisdropped AND attname <> ALL (hidden);
-    EXECUTE format('GRANT SELECT (%s) ON %I TO brx', cols, t);
-  END LOOP;
-END
-$$;
+GRANT SELECT (考类, 考试人, 有效日) ON 考生表 TO brx;
 
 DO $$
 DECLARE
@@ -676,14 +940,16 @@ END
 $$;
 
 GRANT EXECUTE ON FUNCTION
-    brx_exam_check(text, text, text, timestamp),
-    brx_exam_login(text, text, text),
-    brx_exam_enter(text, text, text, text, text, text, timestamp),
-    brx_exam_minutes(text, text, text, integer),
-    brx_exam_finish(text, text, text, real, integer),
-    brx_exam_questions(text, text, text, integer),
-    brx_exam_picture(text, text, text, text, integer),
-    brx_exam_answer(text, text, text, integer, text, text, timestamp),
+    brx_exam_try_password(text, text, text),
+    brx_exam_password_result(text),
+    brx_exam_login(text),
+    brx_exam_enter(text, text, text, text, timestamp),
+    brx_exam_minutes(text, integer),
+    brx_exam_finish(text, integer),
+    brx_exam_questions(text, integer),
+    brx_exam_picture(text, text, integer),
+    brx_exam_answer(text, integer, text, text, timestamp),
+    brx_exam_right_answers(text, text, text, text),
     brx_exam_mark(text, text, text, text, text),
     brx_exam_delete_set(text, text, text, text),
     brx_exam_insert_set(text, text, text, text, text[]),

@@ -109,9 +109,12 @@ struct PaperRecord {
     QDateTime 审核日期;
 };
 
-// The examinee of an online exam (the server's 考生表 row) with a logged-in flag.
+// The examinee of an online exam (the server's 考生表 row) with a logged-in flag
+// and the key of his exam session, which the server gives once his password
+// is proven and which his exam's further calls show instead of the password.
 struct ExamineeRecord {
     bool LoggedIn = false;
+    QString SessionKey;
     QString 考类;
     QString 考试人;
     QString 密码;

@@ -44,16 +44,48 @@ QStringList readColumn(const QString& sql, const db::Params& params, const QStri
     return out;
 }
 
+// A stored text as the window takes it: empty unless it sorts after a blank.
+QString setPersonal(const QString& v)
+{
+    return SortsAfterBlank(v) ? v : QString();
+}
+
 QString setText(const db::Recordset& rs, const QString& field)
 {
-    const QString v = rs.text(field);
-    return SortsAfterBlank(v) ? v : QString();
+    return setPersonal(rs.text(field));
+}
+
+const QString LockedText = QStringLiteral(
+    "该考生的密码已连续输错多次，为防止猜测，已暂停核对10分钟。请稍后再试，或联系监考人员！");
+
+// The number of characters of a text: a character beyond the Basic
+// Multilingual Plane is one, not its two UTF-16 halves.
+int characterCount(const QString& text)
+{
+    int count = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+            ++count;
+    }
+    return count;
+}
+
+// The first n characters of a text, never half of one.
+QString leftCharacters(const QString& text, int n)
+{
+    int units = 0;
+    for (int taken = 0; taken < n && units < text.size(); ++taken) {
+        const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size()
+            && text.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return text.left(units);
 }
 
 // A personal box's text at the login: trimmed, at most 20 characters.
 QString cutPersonal(const QString& text)
 {
-    return TrimBlanks(text).left(20);
+    return leftCharacters(TrimBlanks(text), 20);
 }
 
 } // namespace
@@ -217,6 +249,7 @@ int FrmKsDengLu::FetchExamineeRecord(const QString& category, const QString& exa
 {
     ExamineeRecord& x = CurrentExaminee;
     x.LoggedIn = false;
+    x.SessionKey.clear();
     x.考类.clear();
     x.考试人.clear();
     x.密码.clear();
@@ -227,23 +260,17 @@ int FrmKsDengLu::FetchExamineeRecord(const QString& category, const QString& exa
     x.登录次数 = 0;
     x.考试分钟 = 0;
     x.已用分钟 = 0;
+    // Before his password is proven only the examinee's listing is read; his
+    // personal data and progress come with the proof.
     try {
         db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeout);
-        const db::Recordset rs = c.query(
-            QStringLiteral("SELECT 考类, 考试人, 姓名, 部门, 电话, 考毕否, 登录次数, 考试分钟, 已用分钟 FROM 考生表"
-                           " WHERE 考类 = ? AND 考试人 = ? AND 有效日 >= ? LIMIT 1"),
-            {category, examinee, today()});
+        const db::Recordset rs = c.query(QStringLiteral("SELECT 考类, 考试人 FROM 考生表"
+                                                        " WHERE 考类 = ? AND 考试人 = ? AND 有效日 >= ? LIMIT 1"),
+                                         {category, examinee, today()});
         if (rs.RecordCount() == 0)
             return 0;
         x.考类 = setText(rs, QStringLiteral("考类"));
         x.考试人 = setText(rs, QStringLiteral("考试人"));
-        x.姓名 = setText(rs, QStringLiteral("姓名"));
-        x.部门 = setText(rs, QStringLiteral("部门"));
-        x.电话 = setText(rs, QStringLiteral("电话"));
-        x.考毕否 = rs.toFlag(QStringLiteral("考毕否"));
-        x.登录次数 = rs.toInt(QStringLiteral("登录次数"));
-        x.考试分钟 = rs.toInt(QStringLiteral("考试分钟"));
-        x.已用分钟 = rs.toInt(QStringLiteral("已用分钟"));
         return 1;
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "FetchExamineeRecord", e);
@@ -274,28 +301,26 @@ void FrmKsDengLu::Command提取Click()
 {
     const QString typed = CleanAccountText(Text密码->text());
     Text密码->setText(typed);
-    int proven = 0;
+    ExamineeProof proof = ExamineeProof::Failed;
     {
         ui::BusyPointerGuard busy;
-        proven = ProveExamineePassword(CurrentExaminee.考类, CurrentExaminee.考试人, typed);
+        // Only a password the server accepted is held on this side, with his
+        // row and the key of his exam session.
+        proof = ProveExamineePassword(CurrentExaminee.考类, CurrentExaminee.考试人, typed);
     }
-    if (proven < 0) {
-        ui::MsgBox(RemoteDbErrorText);
-        return;
+    switch (proof) {
+    case ExamineeProof::Right: break;
+    case ExamineeProof::Wrong: ui::MsgBox(QStringLiteral("密码输入错误，请重新输入！")); return;
+    case ExamineeProof::Locked: ui::MsgBox(LockedText); return;
+    case ExamineeProof::Failed: ui::MsgBox(RemoteDbErrorText); return;
     }
-    if (proven == 0) {
-        ui::MsgBox(QStringLiteral("密码输入错误，请重新输入！"));
-        return;
-    }
-    // Only a password the server accepted is held on this side.
-    CurrentExaminee.密码 = typed;
 
-    Text姓名->setText(CurrentExaminee.姓名);
-    Text部门->setText(CurrentExaminee.部门);
-    Text电话->setText(CurrentExaminee.电话);
-    Text姓名->setEnabled(CurrentExaminee.姓名.size() < 2);
-    Text部门->setEnabled(CurrentExaminee.部门.size() < 2);
-    Text电话->setEnabled(CurrentExaminee.电话.size() < 7);
+    Text姓名->setText(setPersonal(CurrentExaminee.姓名));
+    Text部门->setText(setPersonal(CurrentExaminee.部门));
+    Text电话->setText(setPersonal(CurrentExaminee.电话));
+    Text姓名->setEnabled(characterCount(Text姓名->text()) < 2);
+    Text部门->setEnabled(characterCount(Text部门->text()) < 2);
+    Text电话->setEnabled(characterCount(Text电话->text()) < 7);
     for (QLineEdit* box : {Text姓名, Text部门, Text电话}) {
         if (box->isEnabled()) {
             box->setFocus();
@@ -326,15 +351,15 @@ void FrmKsDengLu::Command登录Click()
         ui::MsgBox(QStringLiteral("[密码]输入错误，请重新输入！"));
         return;
     }
-    if (Text姓名->text().size() < 2) {
+    if (characterCount(Text姓名->text()) < 2) {
         ui::MsgBox(QStringLiteral("[姓名]输入错误！要求输入2-20位真实姓名。"));
         return;
     }
-    if (Text部门->text().size() < 2) {
+    if (characterCount(Text部门->text()) < 2) {
         ui::MsgBox(QStringLiteral("[部门]输入错误！要求输入2-20位部门简称。"));
         return;
     }
-    if (Text电话->text().size() < 7) {
+    if (characterCount(Text电话->text()) < 7) {
         ui::MsgBox(QStringLiteral("你的[电话号码]不能短于7位，请重新输入！"));
         return;
     }

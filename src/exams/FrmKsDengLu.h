@@ -20,9 +20,10 @@ class FrmKsDengLu : public ui::FormBase {
 public:
     explicit FrmKsDengLu(QWidget* parent = nullptr);
 
-    // Reads the examinee's row of the category, valid today, into
-    // CurrentExaminee (not his password, which the server checks): 1 read,
-    // 0 no such row, -1 the server failed.
+    // Finds the examinee's row of the category, valid today, and puts his
+    // category and number into CurrentExaminee (the rest reset): his
+    // password, personal data and progress come only once the server has
+    // proven the password. 1 found, 0 no such row, -1 the server failed.
     static int FetchExamineeRecord(const QString& category, const QString& examinee);
 
 private:

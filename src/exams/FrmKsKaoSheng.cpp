@@ -67,6 +67,7 @@ void FrmKsKaoSheng::buildControls()
     const int after = buildGrid(makeModel(), 60);
     Label考类 = ui::addControl<QLabel>(this, {QStringLiteral("Label考类"), QStringLiteral("考试类别："), {60, 150, 900, 300}});
     Combo考类 = ui::addControl<QComboBox>(this, {QStringLiteral("Combo考类"), {}, {960, 90, 1800, 345}});
+    Combo考类->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Label考生 = ui::addControl<QLabel>(this, {QStringLiteral("Label考生"), QStringLiteral("考试人ID："), {2880, 150, 1000, 300}});
     Text考生 = ui::addControl<QLineEdit>(this, {QStringLiteral("Text考生"), {}, {3880, 90, 1300, 345}, QStringLiteral("请输入[新考生ID]")});
     const auto top = ui::addControls<QPushButton>(
@@ -119,6 +120,20 @@ void FrmKsKaoSheng::fillCategories()
         db::logFault(lcRemoteDb(), "FrmKsKaoSheng::fillCategories", e);
     }
     Combo考类->setCurrentIndex(-1);
+    fitCategoryList();
+}
+
+// The category list as wide as its longest category, never narrower than
+// drawn; the controls to its right move along.
+void FrmKsKaoSheng::fitCategoryList()
+{
+    const int extra = Combo考类->sizeHint().width() - Combo考类->width();
+    if (extra <= 0)
+        return;
+    Combo考类->resize(Combo考类->width() + extra, Combo考类->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{Label考生, Text考生, Command添加考生, Command考生, Command整理,
+                                                      Command删除, Command成绩})
+        w->move(w->x() + extra, w->y());
 }
 
 void FrmKsKaoSheng::readRows()

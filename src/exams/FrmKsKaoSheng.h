@@ -25,6 +25,7 @@ private:
     void buildControls();
     void load();
     void fillCategories();
+    void fitCategoryList();
     // Reads the rows of the chosen category (all before a choice).
     void readRows();
     bool confirm(const QString& question);

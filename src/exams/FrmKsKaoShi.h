@@ -68,6 +68,9 @@ public:
 
     // ---- state ----
     bool examMode() const;
+    // Exam mode while the server takes answers: not yet handed in.
+    bool answeringOpen() const { return examMode() && !m_handedIn; }
+    bool handedIn() const { return m_handedIn; }
     int questionCount() const { return QuestionCount; }
     int minuteTicks() const { return MinuteTicks; }
     bool requeryFlag(int position) const { return RequeryFlags.at(position) > 0; }
@@ -104,7 +107,7 @@ private:
         QString answer;
     };
     // What became of an answer sent to the server.
-    enum class Stored { Yes, Refused, Unreachable };
+    enum class Stored { Yes, Refused, Over, Unreachable };
 
     // FrmKsKaoShi.cpp
     void createControls();
@@ -148,13 +151,16 @@ private:
     Stored storeWaiting(int position);
     // Sends every answer that waits for the server, in the order of the
     // questions, until one cannot reach it (Unreachable: they all keep
-    // waiting). Tells of refused ones but the current question's, and gives
-    // what became of that one (Yes when none waits there).
+    // waiting) or the server takes no more (Over). Tells of refused ones but
+    // the current question's, and gives what became of that one (Yes when
+    // none waits there).
     Stored storeWaitingAnswers(int current = 0);
 
     // FrmKsKaoShiTime.cpp
     void countedMinute();
+    void examOver();
     bool HandInExamPaper();
+    void closeAnswering();
     bool judgePaper(double* total, double* earned);
     void ShowExamResult();
 
@@ -196,6 +202,8 @@ private:
     int m_handlers = 0;
     bool m_minuteDue = false;
     bool m_handingIn = false;
+    bool m_handedIn = false;            // the server holds the hand-in; the marking may not have followed
+    QHash<int, QString> m_rightAnswers; // by 主键, for a proven administrator
     bool m_leaving = false;
     bool m_unloaded = false;
     int m_textsRow = 0;   // the row whose texts the boxes hold, by bookmark

@@ -18,13 +18,14 @@ namespace {
 const QString OtherExamineeText = QStringLiteral("你不能回答{其它考生}的测试题！");
 const QString RereadText = QStringLiteral("考试过程中，因多次修改同一道试题的数据，现需要重新提取远程数据！");
 const QString RereadTitle = QStringLiteral("重新提取数据");
+const QString BadAnswerText = QStringLiteral("回答中含有不能保存的字符，请重新输入！");
 
 } // namespace
 
 void FrmKsKaoShi::OptionClick(int option)
 {
     const Handling handling(this);
-    if (examMode()) {
+    if (answeringOpen()) {
         ToggleTick(m_question.ticks[option]);
         AutoAnswerOnTick();
     }
@@ -40,7 +41,7 @@ void FrmKsKaoShi::AutoAnswerOnTick()
 void FrmKsKaoShi::ButHuiDa_Click()
 {
     const Handling handling(this);
-    if (!examMode()) {
+    if (!answeringOpen()) {
         cmdNext_Click();
         return;
     }
@@ -53,6 +54,12 @@ void FrmKsKaoShi::ButHuiDa_Click()
         return;
     }
     const QString answer = GivenAnswer(shownKind(), TickedLetters(m_question.ticks), TextHuiDa->text());
+    if (answer.contains(QChar(u'\0'))) {
+        // Bad input, not the network's fault: nothing is stored or kept.
+        say(BadAnswerText);
+        FocusNavButton();
+        return;
+    }
     lblLabels[14]->setText(answer);
     m_waiting.insert(p, {RsSql.toInt(QStringLiteral("主键")), answer});
 
@@ -69,6 +76,7 @@ void FrmKsKaoShi::ButHuiDa_Click()
         say(RereadText, ui::Buttons::Ok, RereadTitle);
         GotoExamQuestion(p);
         break;
+    case Stored::Over: examOver(); break;
     }
 }
 
@@ -89,13 +97,15 @@ FrmKsKaoShi::Stored FrmKsKaoShi::storeWaiting(int position)
         const ui::BusyPointerGuard busy;
         result = SaveExamAnswer(waiting.key, RsSql.valueAt(row, versionColumn).toString(), waiting.answer, ServerToday);
     }
-    if (result.status < 0)
+    if (result.status == ExamAnswerResult::Unreachable)
         return Stored::Unreachable;
     m_waiting.remove(position);
+    if (result.status == ExamAnswerResult::Over)
+        return Stored::Over;
     // Either way the row differs from what the window holds: it is read
     // again before the question shows again.
     RequeryFlags[position] = 1;
-    if (result.status == 0)
+    if (result.status == ExamAnswerResult::Changed)
         return Stored::Refused;
     m_grid->colour(position, QuestionGrid::Answered);
     if (position == this->position()) {
@@ -113,8 +123,8 @@ FrmKsKaoShi::Stored FrmKsKaoShi::storeWaitingAnswers(int current)
     bool othersRefused = false;
     for (const int position : m_waiting.keys()) {
         const Stored stored = storeWaiting(position);
-        if (stored == Stored::Unreachable)
-            return Stored::Unreachable;
+        if (stored == Stored::Unreachable || stored == Stored::Over)
+            return stored;
         if (position == current)
             atCurrent = stored;
         else

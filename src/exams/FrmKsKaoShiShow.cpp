@@ -106,6 +106,11 @@ void FrmKsKaoShi::LayoutExamQuestion(int kind, bool picture)
                                 m_grid->sample(QuestionGrid::Right)->backColor(),
                                 m_grid->sample(QuestionGrid::Wrong)->backColor()};
     LayoutAnswerControls({TextHuiDa, ButHuiDa, cmdNext, CmdBiaoJi}, kind, examMode() ? nullptr : &verdict);
+    if (m_handedIn && examMode()) {
+        // Handed in, not yet marked: nothing more can be answered.
+        ButHuiDa->hide();
+        CmdBiaoJi->hide();
+    }
 }
 
 void FrmKsKaoShi::showQuestionPicture()

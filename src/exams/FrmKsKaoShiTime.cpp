@@ -9,10 +9,12 @@
 #include "display/QuestionRules.h"
 #include "platform/db/DbLog.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/DcButton.h"
 #include "remote/VokSqlKuExam.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -27,6 +29,12 @@ const QString SealTitle = QStringLiteral("封卷");
 const QString HandInText = QStringLiteral("请确认是否【提交所有答案】，完成本次远程考试？");
 const QString HandInTitle = QStringLiteral("是要交卷吗？");
 const QString NetworkFailedText = QStringLiteral("网络出错误了！");
+const QString NotMarkedText = QStringLiteral(
+    "网络出错误了！\r\n\r\n试卷已经交上，不能再修改回答；但评分没能完成，成绩还没有保存。\r\n请再点击【提交试卷】完成评分。");
+const QString ExamOverText = QStringLiteral(
+    "服务器已不再接收本次考试的回答（考试时间已到、已经交卷或已过有效日），现在交卷。");
+const QString SealWaitingText = QStringLiteral(
+    "还有回答没能保存到服务器，现在封卷会丢失这些回答！\r\n请检查网络后再试。");
 const QString NoExamineeText = QStringLiteral("[考试人]、[考类]为空，不能查看此考生的考试成绩！");
 
 } // namespace
@@ -49,7 +57,7 @@ void FrmKsKaoShi::MyTimer_Timer()
 
 void FrmKsKaoShi::countedMinute()
 {
-    if (!examMode())
+    if (!answeringOpen())
         return;
     bool saved = false;
     {
@@ -61,9 +69,21 @@ void FrmKsKaoShi::countedMinute()
     if (!saved)
         return;
     showMinutes();
-    storeWaitingAnswers();
+    if (storeWaitingAnswers() == Stored::Over) {
+        examOver();
+        return;
+    }
     if (CurrentExaminee.已用分钟 >= CurrentExaminee.考试分钟 && HandInExamPaper())
         say(TimeUpText);
+}
+
+// The server takes no more answers: the paper goes in as it stands there.
+void FrmKsKaoShi::examOver()
+{
+    m_waiting.clear();
+    say(ExamOverText);
+    HandInExamPaper();
+    FocusNavButton();
 }
 
 // ---- mark and seal -------------------------------------------------------------------------------
@@ -88,11 +108,26 @@ void FrmKsKaoShi::dcButMyExit_Click()
         FocusNavButton();
         return;
     }
+    // No answer is left behind: while one cannot reach the server the window
+    // stays, as it does for the hand-in.
+    Stored waiting = Stored::Yes;
+    {
+        const ui::BusyPointerGuard busy;
+        waiting = storeWaitingAnswers();
+    }
+    if (waiting == Stored::Unreachable) {
+        say(SealWaitingText);
+        FocusNavButton();
+        return;
+    }
+    if (waiting == Stored::Over) {
+        examOver();
+        return;
+    }
     // The begun minute counts.
     ++CurrentExaminee.已用分钟;
     {
         const ui::BusyPointerGuard busy;
-        storeWaitingAnswers();
         SaveExamineeMinutes(CurrentExaminee.考试人, CurrentExaminee.考类, CurrentExaminee.已用分钟);
     }
     leave();
@@ -118,18 +153,29 @@ bool FrmKsKaoShi::HandInExamPaper()
         return false;
     const QScopedValueRollback<bool> once(m_handingIn, true);
 
-    // The paper goes in as the server holds it.
-    if (storeWaitingAnswers() == Stored::Unreachable) {
-        say(RemoteDbErrorText);
-        return false;
+    if (!m_handedIn) {
+        // The paper goes in as the server holds it; answers it no longer
+        // takes are lost, and the examinee is told so.
+        const Stored waiting = storeWaitingAnswers();
+        if (waiting == Stored::Unreachable) {
+            say(RemoteDbErrorText);
+            return false;
+        }
+        if (waiting == Stored::Over)
+            say(ExamOverText);
+        // Nothing is judged before the server has the hand-in: refused, the
+        // exam stays as it was (the routine has told why).
+        bool handedIn = false;
+        {
+            const ui::BusyPointerGuard busy;
+            handedIn = FinishExaminee(CurrentExaminee.考试人, CurrentExaminee.考类);
+        }
+        if (!handedIn)
+            return false;
+        closeAnswering();
     }
-    // The server gives the right answers only once the exam is closed there:
-    // close it first (a failure has told why), then judge the set read
-    // again. The marking stores the server's own percentage.
-    {
-        const ui::BusyPointerGuard busy;
-        FinishExaminee(CurrentExaminee.考试人, CurrentExaminee.考类, CurrentExaminee.百分分);
-    }
+    // The server gives the right answers now: judge the set read again. The
+    // marking stores the server's own percentage.
     double total = 0;
     double earned = 0;
     const bool judged = judgePaper(&total, &earned);
@@ -142,8 +188,8 @@ bool FrmKsKaoShi::HandInExamPaper()
         report = MarkExaminee(CurrentExaminee.考试人, CurrentExaminee.考类);
     }
     if (!judged || !SortsAfterBlank(report)) {
-        // Still in exam mode: the paper can be handed in again.
-        say(NetworkFailedText);
+        // Handed in but not marked: hand in again to have it marked.
+        say(NotMarkedText);
         return false;
     }
     say(report);
@@ -155,6 +201,20 @@ bool FrmKsKaoShi::HandInExamPaper()
     RequeryFlags[p] = 1;
     GotoExamQuestion(p);
     return true;
+}
+
+// The server holds the hand-in and takes no more answers or minutes: the
+// clock stops, the answering controls and the seal go, and the questions can
+// still be looked through until the paper is marked.
+void FrmKsKaoShi::closeAnswering()
+{
+    m_handedIn = true;
+    m_waiting.clear();
+    MyTimer->stop();
+    dcButMyExit->setCaption(QStringLiteral("退出"));
+    ButHuiDa->hide();
+    CmdBiaoJi->hide();
+    TextHuiDa->setReadOnly(true);
 }
 
 // Colours each question right or wrong and sums the points, on the set read

@@ -22,7 +22,7 @@ constexpr int DefaultCommandTimeout = 30;   // the data-access layer's default
 constexpr int MaxSetSize = 120;
 constexpr int ValidDays = 20;
 const QString ExamineeColumns = QStringLiteral(
-    "考类, 考试人, 密码, 姓名, 部门, 电话, 设置日, 考试日, 有效日, 考毕否, 百分分, 总题分, 登录次数, 考试分钟,"
+    "考类, 考试人, 姓名, 部门, 电话, 设置日, 考试日, 有效日, 考毕否, 百分分, 总题分, 登录次数, 考试分钟,"
     " 已用分钟, 考类排名, 知识题数, 知识对数, 判断题数, 判断对数, 单选题数, 单选对数, 多选题数, 多选对数,"
     " 填空题数, 填空对数, 解答题数, 解答对数, 总题数, 总对数");
 
@@ -42,10 +42,10 @@ db::Params withAdmin(const db::Params& params = {})
     return db::Params{CurrentUser.用户号, CurrentUser.密码} + params;
 }
 
-// The examinee's proof: CurrentExaminee's category, number and password.
-db::Params withExaminee(const db::Params& params = {})
+// The examinee's proof: the key of CurrentExaminee's exam session.
+db::Params withSession(const db::Params& params = {})
 {
-    return db::Params{CurrentExaminee.考类, CurrentExaminee.考试人, CurrentExaminee.密码} + params;
+    return db::Params{CurrentExaminee.SessionKey} + params;
 }
 
 // The first line of a server error without its severity, as a user reads it.
@@ -336,8 +336,8 @@ CategoryBuild BuildCategorySets(const QString& category, int count)
     QStringList examinees;
     try {
         db::Connection c = openRemote();
-        db::Recordset rs = c.query(
-            QStringLiteral("SELECT 考试人, 总题数 FROM 考生表 WHERE 考类 = ? ORDER BY 考试人"), {category});
+        db::Recordset rs = c.query(QStringLiteral("SELECT 考试人 FROM 考生表 WHERE 考类 = ? ORDER BY 考试人"),
+                                   {category});
         for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
             examinees << rs.text(QStringLiteral("考试人"));
     } catch (const db::Error& e) {
@@ -406,19 +406,100 @@ bool ResetCategorySets(const QString& category)
 
 // ---- The examinee ----------------------------------------------------------------
 
-int ProveExamineePassword(const QString& category, const QString& examinee, const QString& password)
+namespace {
+
+struct Proof {
+    ExamineeProof outcome = ExamineeProof::Failed;
+    QString sessionKey;
+};
+
+// Checks the password on the server. The check is recorded (and a failure
+// counted) in one call, which commits before a second call tells the outcome
+// for its receipt. Throws db::Error.
+Proof checkPassword(const QString& category, const QString& examinee, const QString& password)
+{
+    db::Connection c = openRemote();
+    const QString receipt = c.scalar(QStringLiteral("SELECT brx_exam_try_password(?::text, ?::text, ?::text)"),
+                                     {category, examinee, password})
+                                .toString();
+    db::Recordset rs = c.query(QStringLiteral("SELECT 结果, 会话 FROM brx_exam_password_result(?::text)"), {receipt});
+    if (rs.RecordCount() != 1)
+        throw db::Error(QStringLiteral("brx_exam_password_result gave no row"));
+    switch (rs.toInt(QStringLiteral("结果"))) {
+    case 1: return {ExamineeProof::Right, rs.text(QStringLiteral("会话"))};
+    case 2: return {ExamineeProof::Locked, {}};
+    default: return {ExamineeProof::Wrong, {}};
+    }
+}
+
+// Reads the session's examinee row into x (not LoggedIn). False when the
+// server knows no such session. Throws db::Error, also for a value without
+// value among the thirty.
+bool readExaminee(const QString& sessionKey, ExamineeRecord& x)
+{
+    db::Connection c = openRemote();
+    const db::Recordset rs = c.query(QStringLiteral("SELECT %1 FROM brx_exam_login(?::text)").arg(ExamineeColumns),
+                                     {sessionKey});
+    if (rs.RecordCount() == 0)
+        return false;
+    x.考类 = requiredText(rs, QStringLiteral("考类"));
+    x.考试人 = requiredText(rs, QStringLiteral("考试人"));
+    x.姓名 = requiredText(rs, QStringLiteral("姓名"));
+    x.部门 = requiredText(rs, QStringLiteral("部门"));
+    x.电话 = requiredText(rs, QStringLiteral("电话"));
+    x.设置日 = requiredDate(rs, QStringLiteral("设置日"));
+    x.考试日 = requiredDate(rs, QStringLiteral("考试日"));
+    x.有效日 = requiredDate(rs, QStringLiteral("有效日"));
+    x.考毕否 = requiredInt(rs, QStringLiteral("考毕否")) != 0;
+    x.百分分 = requiredSingle(rs, QStringLiteral("百分分"));
+    x.总题分 = requiredSingle(rs, QStringLiteral("总题分"));
+    x.登录次数 = requiredInt(rs, QStringLiteral("登录次数"));
+    x.考试分钟 = requiredInt(rs, QStringLiteral("考试分钟"));
+    x.已用分钟 = requiredInt(rs, QStringLiteral("已用分钟"));
+    x.考类排名 = requiredInt(rs, QStringLiteral("考类排名"));
+    x.知识题数 = requiredInt(rs, QStringLiteral("知识题数"));
+    x.知识对数 = requiredInt(rs, QStringLiteral("知识对数"));
+    x.判断题数 = requiredInt(rs, QStringLiteral("判断题数"));
+    x.判断对数 = requiredInt(rs, QStringLiteral("判断对数"));
+    x.单选题数 = requiredInt(rs, QStringLiteral("单选题数"));
+    x.单选对数 = requiredInt(rs, QStringLiteral("单选对数"));
+    x.多选题数 = requiredInt(rs, QStringLiteral("多选题数"));
+    x.多选对数 = requiredInt(rs, QStringLiteral("多选对数"));
+    x.填空题数 = requiredInt(rs, QStringLiteral("填空题数"));
+    x.填空对数 = requiredInt(rs, QStringLiteral("填空对数"));
+    x.解答题数 = requiredInt(rs, QStringLiteral("解答题数"));
+    x.解答对数 = requiredInt(rs, QStringLiteral("解答对数"));
+    x.总题数 = requiredInt(rs, QStringLiteral("总题数"));
+    x.总对数 = requiredInt(rs, QStringLiteral("总对数"));
+    return true;
+}
+
+// The row of a proven password, read into a copy: CurrentExaminee changes only
+// once the whole row has been read.
+ExamineeProof proveAndRead(const QString& category, const QString& examinee, const QString& password)
+{
+    const Proof proof = checkPassword(category, examinee, password);
+    if (proof.outcome != ExamineeProof::Right)
+        return proof.outcome;
+    ExamineeRecord x = CurrentExaminee;
+    x.LoggedIn = false;
+    if (!readExaminee(proof.sessionKey, x))
+        return ExamineeProof::Wrong; // deleted in between
+    x.密码 = password;
+    x.SessionKey = proof.sessionKey;
+    CurrentExaminee = x;
+    return ExamineeProof::Right;
+}
+
+} // namespace
+
+ExamineeProof ProveExamineePassword(const QString& category, const QString& examinee, const QString& password)
 {
     try {
-        db::Connection c = openRemote();
-        const QDateTime today = ServerToday.date().startOfDay();
-        return c.scalar(QStringLiteral("SELECT brx_exam_check(?::text, ?::text, ?::text, ?::timestamp)"),
-                        {category, examinee, password, today})
-                   .toBool()
-            ? 1
-            : 0;
+        return proveAndRead(category, examinee, password);
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "ProveExamineePassword", e);
-        return -1;
+        return ExamineeProof::Failed;
     }
 }
 
@@ -426,44 +507,17 @@ bool LoginExaminee(const QString& category, const QString& examinee, const QStri
 {
     ExamineeRecord& x = CurrentExaminee;
     try {
-        db::Connection c = openRemote();
-        const db::Recordset rs =
-            c.query(QStringLiteral("SELECT %1 FROM brx_exam_login(?::text, ?::text, ?::text)").arg(ExamineeColumns),
-                    {category, examinee, password});
-        if (rs.RecordCount() == 0) {
+        // The session that the exam login's password check opened goes on:
+        // a lock that came since does not touch it.
+        ExamineeRecord read = x;
+        const bool inSession = !x.SessionKey.isEmpty() && x.考类 == category && x.考试人 == examinee
+            && x.密码 == password && readExaminee(x.SessionKey, read);
+        if (inSession) {
+            x = read;
+        } else if (proveAndRead(category, examinee, password) != ExamineeProof::Right) {
             x.LoggedIn = false;
             return false;
         }
-        x.考类 = requiredText(rs, QStringLiteral("考类"));
-        x.考试人 = requiredText(rs, QStringLiteral("考试人"));
-        x.密码 = requiredText(rs, QStringLiteral("密码"));
-        x.姓名 = requiredText(rs, QStringLiteral("姓名"));
-        x.部门 = requiredText(rs, QStringLiteral("部门"));
-        x.电话 = requiredText(rs, QStringLiteral("电话"));
-        x.设置日 = requiredDate(rs, QStringLiteral("设置日"));
-        x.考试日 = requiredDate(rs, QStringLiteral("考试日"));
-        x.有效日 = requiredDate(rs, QStringLiteral("有效日"));
-        x.考毕否 = requiredInt(rs, QStringLiteral("考毕否")) != 0;
-        x.百分分 = requiredSingle(rs, QStringLiteral("百分分"));
-        x.总题分 = requiredSingle(rs, QStringLiteral("总题分"));
-        x.登录次数 = requiredInt(rs, QStringLiteral("登录次数"));
-        x.考试分钟 = requiredInt(rs, QStringLiteral("考试分钟"));
-        x.已用分钟 = requiredInt(rs, QStringLiteral("已用分钟"));
-        x.考类排名 = requiredInt(rs, QStringLiteral("考类排名"));
-        x.知识题数 = requiredInt(rs, QStringLiteral("知识题数"));
-        x.知识对数 = requiredInt(rs, QStringLiteral("知识对数"));
-        x.判断题数 = requiredInt(rs, QStringLiteral("判断题数"));
-        x.判断对数 = requiredInt(rs, QStringLiteral("判断对数"));
-        x.单选题数 = requiredInt(rs, QStringLiteral("单选题数"));
-        x.单选对数 = requiredInt(rs, QStringLiteral("单选对数"));
-        x.多选题数 = requiredInt(rs, QStringLiteral("多选题数"));
-        x.多选对数 = requiredInt(rs, QStringLiteral("多选对数"));
-        x.填空题数 = requiredInt(rs, QStringLiteral("填空题数"));
-        x.填空对数 = requiredInt(rs, QStringLiteral("填空对数"));
-        x.解答题数 = requiredInt(rs, QStringLiteral("解答题数"));
-        x.解答对数 = requiredInt(rs, QStringLiteral("解答对数"));
-        x.总题数 = requiredInt(rs, QStringLiteral("总题数"));
-        x.总对数 = requiredInt(rs, QStringLiteral("总对数"));
         x.LoggedIn = true;
         return true;
     } catch (const db::Error& e) {
@@ -478,9 +532,8 @@ bool RecordExamineeLogin(const QString& name, const QString& department, const Q
 {
     try {
         db::Connection c = openRemote();
-        c.scalar(QStringLiteral("SELECT brx_exam_enter(?::text, ?::text, ?::text, ?::text, ?::text, ?::text,"
-                                " ?::timestamp)"),
-                 withExaminee({name, department, telephone, ServerToday}));
+        c.scalar(QStringLiteral("SELECT brx_exam_enter(?::text, ?::text, ?::text, ?::text, ?::timestamp)"),
+                 withSession({name, department, telephone, ServerToday}));
         return true;
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "RecordExamineeLogin", e);
@@ -490,25 +543,37 @@ bool RecordExamineeLogin(const QString& name, const QString& department, const Q
 
 bool SaveExamineeMinutes(const QString& examinee, const QString& category, int minutes)
 {
-    return callOrTell("SaveExamineeMinutes",
-                      QStringLiteral("SELECT brx_exam_minutes(?::text, ?::text, ?::text, ?::integer)"),
-                      {category, examinee, CurrentExaminee.密码, minutes});
+    Q_UNUSED(examinee);
+    Q_UNUSED(category);
+    return callOrTell("SaveExamineeMinutes", QStringLiteral("SELECT brx_exam_minutes(?::text, ?::integer)"),
+                      withSession({minutes}));
 }
 
-bool FinishExaminee(const QString& examinee, const QString& category, float percentage)
+bool FinishExaminee(const QString& examinee, const QString& category)
 {
-    return callOrTell("FinishExaminee",
-                      QStringLiteral("SELECT brx_exam_finish(?::text, ?::text, ?::text, ?::real, ?::integer)"),
-                      {category, examinee, CurrentExaminee.密码, double(percentage), CurrentExaminee.已用分钟});
+    Q_UNUSED(examinee);
+    Q_UNUSED(category);
+    try {
+        db::Connection c = openRemote();
+        if (c.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, ?::integer)"),
+                     withSession({CurrentExaminee.已用分钟}))
+                .toInt()
+            == 0)
+            throw db::Error(QStringLiteral("the server knows no exam session of ") + CurrentExaminee.考试人);
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "FinishExaminee", e);
+        showRemoteError();
+        return false;
+    }
 }
 
 bool ExtractRemoteQuestionPicture(const QString& questionId, const QString& path, int which)
 {
     try {
         db::Connection c = openRemote();
-        const db::Recordset rs =
-            c.query(QStringLiteral("SELECT * FROM brx_exam_picture(?::text, ?::text, ?::text, ?::text, ?::integer)"),
-                    withExaminee({questionId, which}));
+        const db::Recordset rs = c.query(QStringLiteral("SELECT * FROM brx_exam_picture(?::text, ?::text, ?::integer)"),
+                                         withSession({questionId, which}));
         if (rs.RecordCount() == 0) {
             if (QFile::exists(path))
                 QFile::remove(path);
@@ -532,13 +597,30 @@ bool OpenExamQuestions(db::Recordset& rows)
 {
     try {
         db::Connection c = openRemote(0);
-        rows = c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, ?::text, ?::text, ?::integer)"),
-                       withExaminee({CurrentExaminee.总题数}));
+        rows = c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, ?::integer)"),
+                       withSession({CurrentExaminee.总题数}));
         return true;
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "OpenExamQuestions", e);
         return false;
     }
+}
+
+QHash<int, QString> ReadRightAnswersAsAdministrator()
+{
+    QHash<int, QString> answers;
+    try {
+        db::Connection c = openRemote();
+        db::Recordset rs = c.query(
+            QStringLiteral("SELECT 主键, 答案 FROM brx_exam_right_answers(?::text, ?::text, ?::text, ?::text)"),
+            withAdmin({CurrentExaminee.考类, CurrentExaminee.考试人}));
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+            answers.insert(rs.toInt(QStringLiteral("主键")), rs.text(QStringLiteral("答案")));
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "ReadRightAnswersAsAdministrator", e);
+        answers.clear();
+    }
+    return answers;
 }
 
 ExamAnswerResult SaveExamAnswer(int key, const QString& version, const QString& answer, const QDateTime& at)
@@ -547,18 +629,22 @@ ExamAnswerResult SaveExamAnswer(int key, const QString& version, const QString& 
     try {
         db::Connection c = openRemote();
         const db::Recordset rs = c.query(
-            QStringLiteral("SELECT * FROM brx_exam_answer(?::text, ?::text, ?::text, ?::integer, ?::text, ?::text,"
-                           " ?::timestamp)"),
-            withExaminee({key, version, answer, at}));
-        if (rs.RecordCount() == 0) {
-            out.status = 0;
-            return out;
+            QStringLiteral(
+                "SELECT 状态, 版本 FROM brx_exam_answer(?::text, ?::integer, ?::text, ?::text, ?::timestamp)"),
+            withSession({key, version, answer, at}));
+        if (rs.RecordCount() != 1)
+            throw db::Error(QStringLiteral("brx_exam_answer gave no row"));
+        switch (rs.toInt(QStringLiteral("状态"))) {
+        case 1:
+            out.status = ExamAnswerResult::Stored;
+            out.version = rs.text(QStringLiteral("版本"));
+            break;
+        case 2: out.status = ExamAnswerResult::Over; break;
+        default: out.status = ExamAnswerResult::Changed; break;
         }
-        out.status = 1;
-        out.version = rs.text(QStringLiteral("版本"));
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "SaveExamAnswer", e);
-        out.status = -1;
+        out.status = ExamAnswerResult::Unreachable;
     }
     return out;
 }
@@ -585,15 +671,16 @@ QString MarkReportText(const QString& examinee, const QString& category, const M
 
 QString MarkExaminee(const QString& examinee, const QString& category)
 {
-    // The examinee proves himself with his password; anybody else needs the
+    // The examinee proves himself by his session; anybody else needs the
     // administrator's proof.
-    const bool himself = CurrentExaminee.考试人 == examinee && CurrentExaminee.考类 == category;
+    const bool himself = CurrentExaminee.考试人 == examinee && CurrentExaminee.考类 == category
+        && !CurrentExaminee.SessionKey.isEmpty();
     try {
         db::Connection c = openRemote();
-        const db::Recordset rs =
-            c.query(QStringLiteral("SELECT * FROM brx_exam_mark(?::text, ?::text, ?::text, ?::text, ?::text)"),
-                    {examinee, category, himself ? QVariant(CurrentExaminee.密码) : QVariant(), CurrentUser.用户号,
-                     CurrentUser.密码});
+        const db::Recordset rs = c.query(
+            QStringLiteral("SELECT * FROM brx_exam_mark(?::text, ?::text, ?::text, ?::text, ?::text)"),
+            {examinee, category, himself ? QVariant(CurrentExaminee.SessionKey) : QVariant(), CurrentUser.用户号,
+             CurrentUser.密码});
         if (rs.RecordCount() == 0)
             throw db::Error(QStringLiteral("brx_exam_mark gave no row"));
         return MarkReportText(examinee, category, readFigures(rs));

@@ -3,13 +3,19 @@
 // the central bank (RemoteConnStr).
 //
 // Rights live on the server (server/exams.sql). The login role reads the
-// exam tables but 考生表.密码 and 考题库.正确答案, and writes none of them:
+// categories and the examinees' listing columns (考类, 考试人, 有效日), and
+// writes none of the exam tables:
 //   * administrator routines pass CurrentUser.用户号 and CurrentUser.密码;
 //     the server accepts either administrator account at credit level 8 or
 //     more and refuses anybody else (the routine then fails as on any
 //     server error);
-//   * examinee routines pass CurrentExaminee's 考类, 考试人 and 密码, the
-//     password the exam login proved.
+//   * an examinee proves his password once (ProveExamineePassword, or
+//     LoginExaminee); the server counts failed checks and answers with a
+//     session key (CurrentExaminee.SessionKey), which the exam's routines
+//     pass instead of the password. The server keeps his time and his
+//     result: minutes only grow up to 考试分钟, answers are taken while his
+//     row is valid and his minutes last by the server's clock, and the
+//     hand-in's percentage is computed there.
 //
 // Each routine opens its own connection (15-second command time-out unless
 // stated), does one job and releases it; each server call is one
@@ -20,6 +26,7 @@
 #include "platform/db/Db.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariantMap>
 
@@ -81,34 +88,50 @@ bool ResetCategorySets(const QString& category);
 
 // ---- The examinee: login and progress -------------------------------------------
 
-// Whether the examinee's row of the category holds the password and is
-// valid today (有效日 at or after the start of ServerToday's day): 1 yes, 0
-// no, -1 when the server could not answer (no message). The exam login's
-// password check: the password is known to the client only once proven.
-int ProveExamineePassword(const QString& category, const QString& examinee, const QString& password);
+// What became of a check of an examinee's password.
+enum class ExamineeProof {
+    Right,  // proven: his exam session is open
+    Wrong,  // a wrong password, or no examinee of that category and number valid today
+    Locked, // refused: too many failed checks lately lock his checks for a while
+    Failed, // the server could not answer
+};
+
+// Checks the examinee's password on the server, which counts the failures
+// and, after 5 within 10 minutes, refuses every check of that examinee for 10
+// minutes (the right password too). The examinee's row must be valid today
+// (有效日 at or after the start of the server's day) and hold a password; an
+// empty password admits nobody. Right: CurrentExaminee holds 考类, 考试人,
+// 密码 (the password proven) and SessionKey, and his 考生表 row as
+// LoginExaminee loads it, LoggedIn left false. Otherwise CurrentExaminee is
+// left as it was. No message.
+ExamineeProof ProveExamineePassword(const QString& category, const QString& examinee, const QString& password);
 
 // Loads the examinee's 考生表 row (考类 … 总对数, 30 values) into
-// CurrentExaminee and sets LoggedIn when category, number and password
-// match. No row: LoggedIn false, the other values kept, false. A failure
-// (server, or a value without value among the thirty): LoggedIn false,
-// RemoteDbErrorText shown, false.
+// CurrentExaminee and sets LoggedIn when category, number and password match:
+// through the session that ProveExamineePassword opened for that password, or
+// a new check of the password. No row (a wrong password, a lock): LoggedIn
+// false, the other values kept, false. A failure (server, or a value without
+// value among the thirty): LoggedIn false, RemoteDbErrorText shown, false.
 bool LoginExaminee(const QString& category, const QString& examinee, const QString& password);
 
-// The exam login's write for CurrentExaminee (考类, 考试人, 密码): 姓名, 部门
-// and 电话, 登录次数 + 1, and 考试日 := ServerToday at the first login. True
-// when the update ran (also when no row matched); false on a failure (no
+// The exam login's write for CurrentExaminee's session: 姓名, 部门 and 电话,
+// 登录次数 + 1, and 考试日 := ServerToday at the first login. True when the
+// update ran (also when the session was refused); false on a failure (no
 // message).
 bool RecordExamineeLogin(const QString& name, const QString& department, const QString& telephone);
 
-// 已用分钟 := minutes for the examinee (CurrentExaminee's password). True when
-// the update ran, also when no row matched; false after showing
-// RemoteDbErrorText.
+// 已用分钟 := minutes for CurrentExaminee's session while his exam is open; the
+// server never lowers it and never stores more than 考试分钟. True when the
+// call ran, also when the server refused it; false after showing
+// RemoteDbErrorText. (examinee and category name the session's examinee.)
 bool SaveExamineeMinutes(const QString& examinee, const QString& category, int minutes);
 
-// The hand-in: 考毕否 1, 百分分 := percentage, 已用分钟 := CurrentExaminee.已用分钟
-// (CurrentExaminee's password). True when the update ran, also when no row
-// matched; false after showing RemoteDbErrorText.
-bool FinishExaminee(const QString& examinee, const QString& category, float percentage);
+// The hand-in of CurrentExaminee's exam: the server sets 考毕否 1, stores the
+// minutes used (CurrentExaminee.已用分钟, never beyond 考试分钟) and the
+// percentage of his set as it judges it. True when the server holds the
+// hand-in, made now or before; false, nothing changed, after showing
+// RemoteDbErrorText (a failure, or a session the server no longer knows).
+bool FinishExaminee(const QString& examinee, const QString& category);
 
 // Writes a picture of a question of CurrentExaminee's set to `path`, replacing
 // a file there whole: which 2 the explanation picture (图片2, 位图2; once his
@@ -128,20 +151,30 @@ bool ExtractRemoteQuestionPicture(const QString& questionId, const QString& path
 // have no value until his exam is finished: the server scores the answers. The
 // recordset keeps its own connection (no command time-out) and re-reads the
 // set with Requery().
-// No rows for a wrong password. False on a failure (no message; logged).
+// No rows for a session the server does not know. False on a failure (no
+// message; logged).
 bool OpenExamQuestions(db::Recordset& rows);
+
+// The right answers (答案) of CurrentExaminee's set by its rows' 主键, for an
+// administrator (CurrentUser, proven on the server) who sits or watches the
+// exam. Empty for anybody else, and on a failure (no message; logged).
+QHash<int, QString> ReadRightAnswersAsAdministrator();
 
 // Stores CurrentExaminee's answer to one row of his set (主键 and the 版本 it
 // was read at), with 标记人 emptied and 考试时间 := at; the server scores it:
 // the question's 得分数 when the answer equals its 答案 exactly (no value reads
 // as ""), else 0. The score is not told while the exam is open.
-//   status 1: stored; version is the row's new one.
-//   status 0: refused: the row changed since it was read, is not his, or his
-//             exam is finished (re-read the set).
-//   status -1: the server could not be reached or failed (nothing stored).
+//   Stored:   stored; version is the row's new one.
+//   Changed:  refused: the row changed since it was read, or is not his
+//             (re-read the set).
+//   Over:     refused: his exam is over on the server (handed in, his minutes
+//             used up or his row no longer valid by the server's clock, or
+//             the session unknown).
+//   Unreachable: the server could not be reached or failed (nothing stored).
 // No message.
 struct ExamAnswerResult {
-    int status = -1;
+    enum Status { Stored, Changed, Over, Unreachable };
+    Status status = Unreachable;
     QString version;
 };
 ExamAnswerResult SaveExamAnswer(int key, const QString& version, const QString& answer, const QDateTime& at);
@@ -153,7 +186,7 @@ ExamAnswerResult SaveExamAnswer(int key, const QString& version, const QString& 
 // points and percentage in his row, and returns the report text; "" on any
 // failure (an empty set, a question missing from 总题库, the server), with
 // nothing written and no message. Allowed to the examinee himself (when he is
-// CurrentExaminee, with its password) once he has handed in, and to
+// CurrentExaminee, by his session) once he has handed in, and to
 // administrators.
 QString MarkExaminee(const QString& examinee, const QString& category);
 

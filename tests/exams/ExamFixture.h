@@ -16,7 +16,28 @@
 namespace exams_test {
 
 inline const QString AdminPassword = QStringLiteral("Adm-pw-1");
-inline const QDateTime Now(QDate(2024, 3, 1), QTime(10, 30, 15));
+
+// "Now" of the tests: the server's clock when first asked, to the second. The
+// server judges an examinee's validity and time by its own clock, so the
+// tests' ServerToday is the server's, as the program's is.
+inline const QDateTime& Now()
+{
+    static const QDateTime now = [] {
+        const QString conninfo = qEnvironmentVariable("BRX_TEST_PG_CONNINFO");
+        if (!conninfo.isEmpty()) {
+            try {
+                const QDateTime server =
+                    db::Connection::open(conninfo, 0).scalar(QStringLiteral("SELECT localtimestamp(0)")).toDateTime();
+                if (server.isValid())
+                    return server;
+            } catch (const db::Error&) {
+            }
+        }
+        const QDateTime local = QDateTime::currentDateTime();
+        return local.addMSecs(-local.time().msec());
+    }();
+    return now;
+}
 // Nothing listens on port 1 of the loopback address: refused at once.
 inline const QString NoServer =
     QStringLiteral("host=127.0.0.1 port=1 dbname=BrxTiKu100 user=brx password=x connect_timeout=2");
@@ -28,7 +49,7 @@ public:
         if (!m_server->isReady())
             return;
         RemoteConnStr = m_server->conninfo();
-        ServerToday = Now;
+        ServerToday = Now();
         RemoteDbErrorText = QStringLiteral("无法打开远程数据库！");
         ClearCurrentExaminee();
         ResetCurrentUser();
@@ -79,14 +100,14 @@ public:
     }
 
     void addCategory(const QString& category, const QVariant& condition, const QVariant& total = 100,
-                     const QDateTime& valid = Now.addDays(30)) const
+                     const QDateTime& valid = Now().addDays(30)) const
     {
         exec(QStringLiteral("INSERT INTO 考类表 (考类, 条件串, 总题数, 有效日) VALUES (?, ?, ?, ?)"),
              {category, condition, total, valid});
     }
 
     void addExaminee(const QString& category, const QString& examinee, const QString& password = {},
-                     const QDateTime& valid = Now.addDays(20)) const
+                     const QDateTime& valid = Now().addDays(20)) const
     {
         exec(QStringLiteral("INSERT INTO 考生表 (考类, 考试人, 密码, 有效日) VALUES (?, ?, ?, ?)"),
              {category, examinee, password, valid});
@@ -122,6 +143,34 @@ public:
 private:
     std::unique_ptr<CentralServer> m_server;
 };
+
+// An examinee's password check on the login role's connection c, as the
+// program makes it: the receipt of the check, then its outcome (1 right, 0
+// wrong, 2 refused while locked) with the session key of a right password.
+struct PasswordCheck {
+    int result = -1;
+    QString key;
+};
+inline QString tryPassword(db::Connection& c, const QString& password, const QString& examinee = QStringLiteral("e1"),
+                           const QString& category = QStringLiteral("K"))
+{
+    return c
+        .scalar(QStringLiteral("SELECT brx_exam_try_password(?::text, ?::text, ?::text)"),
+                {category, examinee, password})
+        .toString();
+}
+inline PasswordCheck checkResult(db::Connection& c, const QString& receipt)
+{
+    db::Recordset rs = c.query(QStringLiteral("SELECT 结果, 会话 FROM brx_exam_password_result(?::text)"), {receipt});
+    rs.MoveFirst();
+    return {rs.toInt(QStringLiteral("结果")), rs.text(QStringLiteral("会话"))};
+}
+// The session key for a right password; empty otherwise.
+inline QString openSession(db::Connection& c, const QString& password, const QString& examinee = QStringLiteral("e1"),
+                           const QString& category = QStringLiteral("K"))
+{
+    return checkResult(c, tryPassword(c, password, examinee, category)).key;
+}
 
 // The window a GUI test drives, found by the names of its controls.
 template <class W>

@@ -119,11 +119,23 @@ protected:
         m_db->exec(QStringLiteral("UPDATE 考生表 SET 总题数 = ? WHERE 考试人 = 'e1'"), {position});
     }
 
+    // The server refuses every marking of e1 (a change of 总题分) until the
+    // trigger refuse_marking is dropped.
+    void refuseMarking() const
+    {
+        m_db->exec(QStringLiteral("UPDATE 考生表 SET 总题分 = -1"));
+        m_db->exec(QStringLiteral("CREATE FUNCTION refuse_marking() RETURNS trigger LANGUAGE plpgsql AS $$"
+                                  " BEGIN IF NEW.总题分 IS DISTINCT FROM OLD.总题分 THEN RAISE EXCEPTION 'no marking';"
+                                  " END IF; RETURN NEW; END $$"));
+        m_db->exec(QStringLiteral("CREATE TRIGGER refuse_marking BEFORE UPDATE ON 考生表"
+                                  " FOR EACH ROW EXECUTE FUNCTION refuse_marking()"));
+    }
+
     // e1 as the exam login leaves him.
     void logIn() const
     {
         QVERIFY(LoginExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")));
-        ServerToday = Now;
+        ServerToday = Now();
     }
 
     FrmKsKaoShi* openExam()

@@ -50,33 +50,52 @@ void TestExaminee::cleanup()
     m_db.reset();
 }
 
+// The examinee with his exam session open, as the exam login leaves him; a
+// wrong password leaves no session.
 void TestExaminee::beExaminee(const QString& examinee, const QString& password)
 {
-    CurrentExaminee.考类 = QStringLiteral("K");
-    CurrentExaminee.考试人 = examinee;
-    CurrentExaminee.密码 = password;
+    ClearCurrentExaminee();
+    LoginExaminee(QStringLiteral("K"), examinee, password);
 }
 
 void TestExaminee::passwordProof_data()
 {
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QDateTime>("valid");
-    QTest::addColumn<int>("result");
-    const QDateTime midnight = Now.date().startOfDay();
-    QTest::newRow("right") << "123456" << Now.addDays(3) << 1;
-    QTest::newRow("wrong") << "123457" << Now.addDays(3) << 0;
-    QTest::newRow("empty") << "" << Now.addDays(3) << 0;
-    QTest::newRow("valid from midnight today") << "123456" << midnight << 1;
-    QTest::newRow("expired a second before") << "123456" << midnight.addSecs(-1) << 0;
+    QTest::addColumn<bool>("right");
+    const QDateTime midnight = Now().date().startOfDay();
+    QTest::newRow("right") << "123456"
+                           << "123456" << Now().addDays(3) << true;
+    QTest::newRow("wrong") << "123456"
+                           << "123457" << Now().addDays(3) << false;
+    QTest::newRow("empty") << "123456"
+                           << "" << Now().addDays(3) << false;
+    QTest::newRow("no password admits nobody") << ""
+                                               << "" << Now().addDays(3) << false;
+    QTest::newRow("valid from midnight today") << "123456"
+                                               << "123456" << midnight << true;
+    QTest::newRow("expired a second before") << "123456"
+                                             << "123456" << midnight.addSecs(-1) << false;
 }
 
 void TestExaminee::passwordProof()
 {
+    QFETCH(QString, stored);
     QFETCH(QString, typed);
     QFETCH(QDateTime, valid);
-    QFETCH(int, result);
-    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("123456"), valid);
-    QCOMPARE(ProveExamineePassword(QStringLiteral("K"), QStringLiteral("e1"), typed), result);
+    QFETCH(bool, right);
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), stored, valid);
+    m_db->exec(QStringLiteral("UPDATE 考生表 SET 姓名 = '李四', 已用分钟 = 7"));
+    CurrentExaminee.姓名 = QStringLiteral("kept");
+    QCOMPARE(ProveExamineePassword(QStringLiteral("K"), QStringLiteral("e1"), typed),
+             right ? ExamineeProof::Right : ExamineeProof::Wrong);
+    // Proven: the password, the session and the row, not yet logged in.
+    QCOMPARE(CurrentExaminee.姓名, right ? QStringLiteral("李四") : QStringLiteral("kept"));
+    QCOMPARE(CurrentExaminee.已用分钟, right ? 7 : 0);
+    QCOMPARE(CurrentExaminee.密码, right ? typed : QString());
+    QCOMPARE(CurrentExaminee.SessionKey.size(), right ? 64 : 0);
+    QVERIFY(!CurrentExaminee.LoggedIn);
     QCOMPARE(m_messages->count(), 0);
 }
 
@@ -91,6 +110,7 @@ void TestExaminee::loginLoadsTheRow()
     QVERIFY(LoginExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")));
     const ExamineeRecord& x = CurrentExaminee;
     QVERIFY(x.LoggedIn);
+    QVERIFY(!x.SessionKey.isEmpty());
     QCOMPARE(x.密码, QStringLiteral("55"));
     QCOMPARE(x.姓名, QStringLiteral("李四"));
     QCOMPARE(x.电话, QStringLiteral("1234567"));
@@ -103,7 +123,7 @@ void TestExaminee::loginLoadsTheRow()
     QCOMPARE(x.解答对数, 6);
     QCOMPARE(x.总题数, 21);
     QCOMPARE(x.考试日, QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)));
-    QCOMPARE(x.有效日, Now.addDays(20));
+    QCOMPARE(x.有效日, Now().addDays(20));
     QCOMPARE(m_messages->count(), 0);
 }
 
@@ -140,14 +160,15 @@ void TestExaminee::loginIsRecorded()
     row.MoveFirst();
     QCOMPARE(row.text(QStringLiteral("姓名")), QStringLiteral("王五"));
     QCOMPARE(row.toInt(QStringLiteral("登录次数")), 1);
-    QCOMPARE(row.toDateTime(QStringLiteral("考试日")), Now);
+    QCOMPARE(row.toDateTime(QStringLiteral("考试日")), Now());
 
-    ServerToday = Now.addSecs(3600);
+    ServerToday = Now().addSecs(3600);
     QVERIFY(RecordExamineeLogin(QStringLiteral("王五"), QStringLiteral("三部"), QStringLiteral("7654321")));
     QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("登录次数")).toInt(), 2);
-    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("考试日")).toDateTime(), Now);
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("考试日")).toDateTime(),
+             Now());
 
-    // A wrong password changes nothing.
+    // Without a session nothing changes.
     beExaminee(QStringLiteral("e1"), QStringLiteral("54"));
     QVERIFY(RecordExamineeLogin(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")));
     QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("姓名")).toString(),
@@ -156,23 +177,41 @@ void TestExaminee::loginIsRecorded()
 
 void TestExaminee::minutesAndHandIn()
 {
+    m_db->addQuestion(QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("B"), 2);
+    m_db->addQuestion(QStringLiteral("A2"), QStringLiteral("2"), QStringLiteral("C"), 1);
     m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
+    m_db->exec(QStringLiteral("INSERT INTO 考题库 (考类, 考试人, 发表号, 顺序号, 考试回答) VALUES"
+                              " ('K', 'e1', 'A1', 1, 'B'), ('K', 'e1', 'A2', 2, 'c')"));
     beExaminee(QStringLiteral("e1"), QStringLiteral("55"));
     QVERIFY(SaveExamineeMinutes(QStringLiteral("e1"), QStringLiteral("K"), 12));
     QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("已用分钟")).toInt(), 12);
+    // Minutes only grow, and never beyond 考试分钟.
+    QVERIFY(SaveExamineeMinutes(QStringLiteral("e1"), QStringLiteral("K"), -5));
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("已用分钟")).toInt(), 12);
+    QVERIFY(SaveExamineeMinutes(QStringLiteral("e1"), QStringLiteral("K"), 500));
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("已用分钟")).toInt(), 90);
 
+    // The hand-in: the percentage is the server's (2 of 3 points).
+    m_db->exec(QStringLiteral("UPDATE 考生表 SET 已用分钟 = 12"));
     CurrentExaminee.已用分钟 = 17;
-    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 66.5f));
+    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K")));
     db::Recordset row = m_db->query(QStringLiteral("SELECT 考毕否, 百分分, 已用分钟 FROM 考生表"));
     row.MoveFirst();
     QCOMPARE(row.toInt(QStringLiteral("考毕否")), 1);
-    QCOMPARE(row.toDouble(QStringLiteral("百分分")), 66.5);
+    QCOMPARE(float(row.toDouble(QStringLiteral("百分分"))), 66.67f);
     QCOMPARE(row.toInt(QStringLiteral("已用分钟")), 17);
+    // Handed in: the server holds it; a second hand-in changes nothing.
+    CurrentExaminee.已用分钟 = 30;
+    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K")));
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("已用分钟")).toInt(), 17);
 
-    // A row deleted meanwhile: still true, nothing written.
+    // A row deleted meanwhile: the minutes still report true, nothing written;
+    // the hand-in of an exam the server no longer knows is refused.
     m_db->exec(QStringLiteral("DELETE FROM 考生表"));
     QVERIFY(SaveExamineeMinutes(QStringLiteral("e1"), QStringLiteral("K"), 13));
     QCOMPARE(m_messages->count(), 0);
+    QVERIFY(!FinishExaminee(QStringLiteral("e1"), QStringLiteral("K")));
+    QCOMPARE(m_messages->texts(), QStringList{RemoteDbErrorText});
 }
 
 void TestExaminee::questionSet()
@@ -206,12 +245,12 @@ void TestExaminee::questionSet()
     QVERIFY(OpenExamQuestions(rows));
     QCOMPARE(rows.RecordCount(), 120);
 
-    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 0));
+    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K")));
     QVERIFY(OpenExamQuestions(rows));
     rows.MoveFirst();
     QCOMPARE(rows.text(QStringLiteral("答案")), QStringLiteral("A"));
 
-    CurrentExaminee.密码 = QStringLiteral("56");
+    CurrentExaminee.SessionKey = QStringLiteral("00");
     QVERIFY(OpenExamQuestions(rows));
     QCOMPARE(rows.RecordCount(), 0);
     QCOMPARE(m_messages->count(), 0);
@@ -250,14 +289,14 @@ void TestExaminee::pictures()
     // The explanation picture once he has handed in.
     QVERIFY(!ExtractRemoteQuestionPicture(QStringLiteral("P1"), path, 2));
     writeOld();
-    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 0));
+    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K")));
     QVERIFY(ExtractRemoteQuestionPicture(QStringLiteral("P1"), path, 2));
     QCOMPARE(fileBytes(), second);
 
     // Bytes without value: false, the file stays.
     QVERIFY(!ExtractRemoteQuestionPicture(QStringLiteral("P2"), path, 1));
     QCOMPARE(fileBytes(), second);
-    // Not in his set, or not his password: the file goes.
+    // Not in his set, or not his session: the file goes.
     QVERIFY(!ExtractRemoteQuestionPicture(QStringLiteral("P3"), path, 1));
     QVERIFY(!QFile::exists(path));
     writeOld();
@@ -285,12 +324,12 @@ void TestExaminee::answers()
     rows.MoveNext();
     const int key2 = rows.toInt(QStringLiteral("主键"));
 
-    const QDateTime at = Now.addSecs(60);
+    const QDateTime at = Now().addSecs(60);
     auto score = [this](int key) {
         return m_db->scalar(QStringLiteral("SELECT 考试得分 FROM 考题库 WHERE 主键 = ?"), {key}).toFloat();
     };
     ExamAnswerResult r = SaveExamAnswer(key1, version1, QStringLiteral("B"), at);
-    QCOMPARE(r.status, 1);
+    QCOMPARE(r.status, ExamAnswerResult::Stored);
     QCOMPARE(score(key1), 2.0f);
     QVERIFY(r.version != version1);
     db::Recordset row = m_db->query(QStringLiteral("SELECT 考试回答, 考试得分, 考试时间, 标记人 FROM 考题库 WHERE 主键 = ?"), {key1});
@@ -300,33 +339,38 @@ void TestExaminee::answers()
     QCOMPARE(row.text(QStringLiteral("标记人")), QString());
 
     // The version read before is stale now; the new one stores again.
-    QCOMPARE(SaveExamAnswer(key1, version1, QStringLiteral("C"), at).status, 0);
+    QCOMPARE(SaveExamAnswer(key1, version1, QStringLiteral("C"), at).status, ExamAnswerResult::Changed);
     r = SaveExamAnswer(key1, r.version, QStringLiteral("C"), at);
-    QCOMPARE(r.status, 1);
+    QCOMPARE(r.status, ExamAnswerResult::Stored);
     QCOMPARE(score(key1), 0.0f);
 
     rows.Requery();
     rows.MoveLast();
-    QCOMPARE(SaveExamAnswer(key2, rows.text(QStringLiteral("版本")), QStringLiteral("AB"), at).status, 1);
+    QCOMPARE(SaveExamAnswer(key2, rows.text(QStringLiteral("版本")), QStringLiteral("AB"), at).status,
+             ExamAnswerResult::Stored);
     QCOMPARE(score(key2), 0.0f);
 
     // Another examinee's row, or a finished exam: refused.
     const int otherKey = m_db->count(QStringLiteral("SELECT 主键 FROM 考题库 WHERE 考试人 = 'e2'"));
     const QString otherVersion = m_db->scalar(QStringLiteral("SELECT xmin::text FROM 考题库 WHERE 考试人 = 'e2'")).toString();
-    QCOMPARE(SaveExamAnswer(otherKey, otherVersion, QStringLiteral("B"), at).status, 0);
-    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 0));
+    QCOMPARE(SaveExamAnswer(otherKey, otherVersion, QStringLiteral("B"), at).status, ExamAnswerResult::Changed);
+    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K")));
     rows.Requery();
     rows.MoveFirst();
-    QCOMPARE(SaveExamAnswer(key1, rows.text(QStringLiteral("版本")), QStringLiteral("B"), at).status, 0);
+    QCOMPARE(SaveExamAnswer(key1, rows.text(QStringLiteral("版本")), QStringLiteral("B"), at).status,
+             ExamAnswerResult::Over);
     QCOMPARE(m_messages->count(), 0);
 }
 
 void TestExaminee::lostServer()
 {
     RemoteConnStr = NoServer;
-    beExaminee(QStringLiteral("e1"), QStringLiteral("55"));
-    QCOMPARE(ProveExamineePassword(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")), -1);
-    QCOMPARE(SaveExamAnswer(1, QStringLiteral("1"), QStringLiteral("A"), Now).status, -1);
+    CurrentExaminee.考类 = QStringLiteral("K");
+    CurrentExaminee.考试人 = QStringLiteral("e1");
+    CurrentExaminee.SessionKey = QStringLiteral("00");
+    QCOMPARE(ProveExamineePassword(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")),
+             ExamineeProof::Failed);
+    QCOMPARE(SaveExamAnswer(1, QStringLiteral("1"), QStringLiteral("A"), Now()).status, ExamAnswerResult::Unreachable);
     db::Recordset rows;
     QVERIFY(!OpenExamQuestions(rows));
     QVERIFY(!ExtractRemoteQuestionPicture(QStringLiteral("P1"), QStringLiteral("/nonexistent/x.jpg"), 1));
@@ -334,7 +378,7 @@ void TestExaminee::lostServer()
 
     QVERIFY(!LoginExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")));
     QVERIFY(!SaveExamineeMinutes(QStringLiteral("e1"), QStringLiteral("K"), 1));
-    QVERIFY(!FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 1));
+    QVERIFY(!FinishExaminee(QStringLiteral("e1"), QStringLiteral("K")));
     QCOMPARE(m_messages->texts(), QStringList(3, RemoteDbErrorText));
     QCOMPARE(MarkExaminee(QStringLiteral("e1"), QStringLiteral("K")), QString());
     QCOMPARE(m_messages->count(), 3);

@@ -120,19 +120,17 @@ void TestExamMarking::examineeMarksHimself()
 {
     giveSet(QStringLiteral("e1"), {{"Q1", "2", "A", 1, QStringLiteral("A")}});
     ResetCurrentUser();
-    CurrentExaminee.考类 = QStringLiteral("K");
-    CurrentExaminee.考试人 = QStringLiteral("e1");
-    CurrentExaminee.密码 = QStringLiteral("pw-e1");
+    QVERIFY(LoginExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("pw-e1")));
     // Not while his exam is open: the figures would tell him which answers
     // are right.
     QCOMPARE(MarkExaminee(QStringLiteral("e1"), QStringLiteral("K")), QString());
-    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K"), 0));
+    QVERIFY(FinishExaminee(QStringLiteral("e1"), QStringLiteral("K")));
     QVERIFY(MarkExaminee(QStringLiteral("e1"), QStringLiteral("K")).endsWith(QStringLiteral("= 100 分。")));
 
-    // Not another examinee, and not with a wrong password.
+    // Not another examinee, and not with a session that is not his.
     giveSet(QStringLiteral("e2"), {{"Q1", "2", "A", 1, QStringLiteral("A")}});
     QCOMPARE(MarkExaminee(QStringLiteral("e2"), QStringLiteral("K")), QString());
-    CurrentExaminee.密码 = QStringLiteral("guess");
+    CurrentExaminee.SessionKey = QStringLiteral("guess");
     QCOMPARE(MarkExaminee(QStringLiteral("e1"), QStringLiteral("K")), QString());
     QCOMPARE(m_messages->count(), 0);
 }

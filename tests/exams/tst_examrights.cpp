@@ -23,6 +23,7 @@ private Q_SLOTS:
     void helpersAreNotCallable();
     void examineeFunctionsNeedHisPassword();
     void rightAnswersOnlyAfterHandIn();
+    void rightAnswersForAdministrators();
 
 private:
     std::unique_ptr<ExamServer> m_db;
@@ -74,12 +75,20 @@ void TestExamRights::secretsAreNotReadable_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("examinee numbers") << QStringLiteral("SELECT 考试人, 有效日 FROM 考生表") << false;
+    QTest::newRow("examinee listing") << QStringLiteral("SELECT 考类, 考试人, 有效日 FROM 考生表") << false;
     QTest::newRow("examinee passwords") << QStringLiteral("SELECT 密码 FROM 考生表") << true;
     QTest::newRow("whole examinee rows") << QStringLiteral("SELECT * FROM 考生表") << true;
-    QTest::newRow("answers of a set") << QStringLiteral("SELECT 考试回答 FROM 考题库") << false;
+    QTest::newRow("examinee results") << QStringLiteral("SELECT 百分分 FROM 考生表") << true;
+    QTest::newRow("examinee rank and minutes")
+        << QStringLiteral("SELECT 考类排名, 已用分钟, 考毕否 FROM 考生表") << true;
+    QTest::newRow("examinee personal data") << QStringLiteral("SELECT 姓名, 部门, 电话 FROM 考生表") << true;
+    QTest::newRow("answers of a set") << QStringLiteral("SELECT 考试回答 FROM 考题库") << true;
+    QTest::newRow("questions of a set") << QStringLiteral("SELECT 发表号 FROM 考题库") << true;
     QTest::newRow("right answers of a set") << QStringLiteral("SELECT 正确答案 FROM 考题库") << true;
     QTest::newRow("scores of a set") << QStringLiteral("SELECT 考试得分 FROM 考题库") << true;
+    QTest::newRow("failed checks") << QStringLiteral("SELECT * FROM brx_examinee_failures") << true;
+    QTest::newRow("sessions") << QStringLiteral("SELECT * FROM brx_examinee_sessions") << true;
+    QTest::newRow("checks") << QStringLiteral("SELECT * FROM brx_examinee_checks") << true;
     QTest::newRow("categories") << QStringLiteral("SELECT * FROM 考类表") << false;
 }
 
@@ -119,6 +128,8 @@ void TestExamRights::administratorFunctionsRefuseOthers_data()
     QTest::newRow("delete an examinee") << QStringLiteral(
         "SELECT brx_exam_examinee_delete(?::text, ?::text, (SELECT min(主键) FROM 考生表), "
         "(SELECT min(xmin::text) FROM 考生表))");
+    QTest::newRow("read the right answers")
+        << QStringLiteral("SELECT * FROM brx_exam_right_answers(?::text, ?::text, 'K', 'e1')");
 }
 
 void TestExamRights::administratorFunctionsRefuseOthers()
@@ -167,7 +178,8 @@ void TestExamRights::helpersAreNotCallable_data()
     QTest::newRow("write a row") << QStringLiteral(
         "SELECT brx_exam_write_row('考生表', '主键', NULL, NULL, '{\"考类\": \"K\", \"考试人\": \"x\"}', '{考类,考试人}')");
     QTest::newRow("delete a row") << QStringLiteral("SELECT brx_exam_delete_row('考类表', '考类', 'K', '1')");
-    QTest::newRow("proof") << QStringLiteral("SELECT brx_exam_proven('K', 'e1', '55')");
+    QTest::newRow("session") << QStringLiteral("SELECT * FROM brx_exam_session('x', true)");
+    QTest::newRow("void sessions") << QStringLiteral("SELECT brx_exam_void_sessions('K', 'e1')");
 }
 
 void TestExamRights::helpersAreNotCallable()
@@ -177,34 +189,46 @@ void TestExamRights::helpersAreNotCallable()
     QVERIFY(fails(c, call));
 }
 
+// The examinee's password opens a session once; his exam's functions take
+// its key and nothing else.
 void TestExamRights::examineeFunctionsNeedHisPassword()
 {
     db::Connection c = m_db->login();
-    const db::Params wrong{QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("56")};
-    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text, ?::text, ?::text)"), wrong).RecordCount(), 0);
-    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, ?::text, ?::text, 100)"), wrong)
-                 .RecordCount(), 0);
-    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_picture(?::text, ?::text, ?::text, 'Q001', 1)"), wrong)
-                 .RecordCount(), 0);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_check(?::text, ?::text, ?::text, '2000-01-01')"), wrong).toInt(), 0);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_minutes(?::text, ?::text, ?::text, 99)"), wrong).toInt(), 0);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, ?::text, ?::text, 100, 1)"), wrong).toInt(), 0);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_enter(?::text, ?::text, ?::text, 'a', 'b', 'c', localtimestamp)"),
-                      wrong).toInt(), 0);
+    QCOMPARE(openSession(c, QStringLiteral("56")), QString());
+    const QString bad = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text)"), {bad}).RecordCount(), 0);
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, 100)"), {bad}).RecordCount(), 0);
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_picture(?::text, 'Q001', 1)"), {bad}).RecordCount(), 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_minutes(?::text, 99)"), {bad}).toInt(), 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, 1)"), {bad}).toInt(), 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_enter(?::text, 'a', 'b', 'c', localtimestamp)"), {bad}).toInt(),
+             0);
     const db::Params row{m_db->scalar(QStringLiteral("SELECT 主键 FROM 考题库")),
                          m_db->scalar(QStringLiteral("SELECT xmin::text FROM 考题库"))};
-    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_answer(?::text, ?::text, ?::text, ?::integer, ?::text, 'A',"
-                                    " localtimestamp)"),
-                     wrong + row).RecordCount(), 0);
-    QVERIFY(fails(c, QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', '56', NULL, NULL)")));
+    QCOMPARE(c.scalar(QStringLiteral(
+                          "SELECT 状态 FROM brx_exam_answer(?::text, ?::integer, ?::text, 'A', localtimestamp)"),
+                      db::Params{bad} + row)
+                 .toInt(),
+             2);
+    QVERIFY(fails(c, QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', ?::text, NULL, NULL)"), {bad}));
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考生表 WHERE 已用分钟 = 0 AND 考毕否 = 0 AND 登录次数 = 0")), 1);
     QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考题库 WHERE 考试回答 IS NULL")), 1);
 
     // His own password opens them.
-    const db::Params right{QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")};
-    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text, ?::text, ?::text)"), right).RecordCount(), 1);
-    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, ?::text, ?::text, 100)"), right)
-                 .RecordCount(), 1);
+    const QString key = openSession(c, QStringLiteral("55"));
+    QCOMPARE(key.size(), 64);
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text)"), {key}).RecordCount(), 1);
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, 100)"), {key}).RecordCount(), 1);
+    // The server keeps a digest of the key, never the key.
+    QCOMPARE(m_db->count(QStringLiteral(
+                             "SELECT count(*) FROM brx_examinee_sessions WHERE 键摘要 = sha256(convert_to(?, 'UTF8'))"),
+                         {key}),
+             1);
+    QCOMPARE(m_db->count(
+                 QStringLiteral(
+                     "SELECT count(*) FROM brx_examinee_sessions WHERE position(convert_to(?, 'UTF8') IN 键摘要) > 0"),
+                 {key}),
+             0);
 }
 
 // While his exam is open the examinee reads no right answer, explanation,
@@ -215,28 +239,29 @@ void TestExamRights::rightAnswersOnlyAfterHandIn()
     m_db->exec(QStringLiteral("UPDATE 总题库 SET 解答 = '因为 A', 图片 = 'jpg', 位图 = '\\x01', 图片2 = 'gif',"
                               " 位图2 = '\\x02' WHERE 发表号 = 'Q001'"));
     db::Connection c = m_db->login();
-    const db::Params his{QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55")};
+    const QString key = openSession(c, QStringLiteral("55"));
     auto set = [&] {
-        db::Recordset rs = c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, ?::text, ?::text, 100)"), his);
+        db::Recordset rs = c.query(QStringLiteral("SELECT * FROM brx_exam_questions(?::text, 100)"), {key});
         rs.MoveFirst();
         return rs;
     };
     auto picture = [&](int which) {
-        return c.query(QStringLiteral("SELECT * FROM brx_exam_picture(?::text, ?::text, ?::text, 'Q001', ?::integer)"),
-                       his + db::Params{which})
+        return c.query(QStringLiteral("SELECT * FROM brx_exam_picture(?::text, 'Q001', ?::integer)"), {key, which})
             .RecordCount();
     };
 
     const db::Params row{m_db->scalar(QStringLiteral("SELECT 主键 FROM 考题库")),
                          m_db->scalar(QStringLiteral("SELECT xmin::text FROM 考题库"))};
     const db::Recordset answered = c.query(
-        QStringLiteral("SELECT * FROM brx_exam_answer(?::text, ?::text, ?::text, ?::integer, ?::text, 'A', localtimestamp)"),
-        his + row);
+        QStringLiteral("SELECT * FROM brx_exam_answer(?::text, ?::integer, ?::text, 'A', localtimestamp)"),
+        db::Params{key} + row);
     QCOMPARE(answered.RecordCount(), 1);
-    QCOMPARE(answered.fieldCount(), 1);   // the version alone, no score
+    QCOMPARE(answered.fieldCount(), 2); // the status and the version, no score
+    QCOMPARE(answered.toInt(QStringLiteral("状态")), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT 考试得分 FROM 考题库")).toFloat(), 1.0f);   // scored all the same
-    const QString mark = QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', '55', NULL, NULL)");
-    QVERIFY(fails(c, mark));
+    const QString mark = QStringLiteral("SELECT * FROM brx_exam_mark('e1', 'K', ?::text, NULL, NULL)");
+    QVERIFY(fails(c, mark, {key}));
+    QVERIFY(fails(c, QStringLiteral("SELECT * FROM brx_exam_right_answers(NULL, NULL, 'K', 'e1')")));
 
     db::Recordset open = set();
     QVERIFY(open.isNull(QStringLiteral("答案")));
@@ -248,18 +273,30 @@ void TestExamRights::rightAnswersOnlyAfterHandIn()
     QCOMPARE(picture(1), 1);
     QCOMPARE(picture(2), 0);
 
-    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, ?::text, ?::text, 0, 1)"), his).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, 1)"), {key}).toInt(), 1);
     db::Recordset done = set();
     QCOMPARE(done.text(QStringLiteral("答案")), QStringLiteral("A"));
     QCOMPARE(done.text(QStringLiteral("解答")), QStringLiteral("因为 A"));
     QCOMPARE(done.toDouble(QStringLiteral("考试得分")), 1.0);
     QCOMPARE(picture(2), 1);
-    QCOMPARE(c.query(mark).RecordCount(), 1);
+    QCOMPARE(c.query(mark, {key}).RecordCount(), 1);
 
     // Another examinee's finished exam opens nothing of this one.
     m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e2"), QStringLiteral("77"));
     m_db->exec(QStringLiteral("UPDATE 考生表 SET 考毕否 = 1 - 考毕否"));
     QVERIFY(set().isNull(QStringLiteral("答案")));
+}
+
+// The administrators see the right answers of a set through their own proof.
+void TestExamRights::rightAnswersForAdministrators()
+{
+    m_db->createAccount(AdminAccount2(), QStringLiteral("second-pw"), 8);
+    db::Connection c = m_db->login();
+    db::Recordset rs = c.query(QStringLiteral("SELECT * FROM brx_exam_right_answers(?::text, ?::text, 'K', 'e1')"),
+                               {AdminAccount2(), QStringLiteral("second-pw")});
+    QCOMPARE(rs.RecordCount(), 1);
+    rs.MoveFirst();
+    QCOMPARE(rs.text(QStringLiteral("答案")), QStringLiteral("A"));
 }
 
 QTEST_GUILESS_MAIN(TestExamRights)

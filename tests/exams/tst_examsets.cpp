@@ -139,9 +139,9 @@ void TestExamSets::buildOrdersCountsAndResets()
     QCOMPARE(row.toInt(QStringLiteral("考毕否")), 0);
     QCOMPARE(row.toDouble(QStringLiteral("百分分")), 0.0);
     QCOMPARE(row.toInt(QStringLiteral("考类排名")), 990000);
-    QCOMPARE(row.toDateTime(QStringLiteral("设置日")), Now);
+    QCOMPARE(row.toDateTime(QStringLiteral("设置日")), Now());
     QCOMPARE(row.toDateTime(QStringLiteral("考试日")), EmptyDate());
-    QCOMPARE(row.toDateTime(QStringLiteral("有效日")), Now.addDays(20));
+    QCOMPARE(row.toDateTime(QStringLiteral("有效日")), Now().addDays(20));
     QCOMPARE(row.text(QStringLiteral("姓名")), QStringLiteral("张三"));
     const QString password = row.text(QStringLiteral("密码"));
     bool number = false;

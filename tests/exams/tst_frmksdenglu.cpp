@@ -3,6 +3,7 @@
 // proven on the server, the login's checks and write, and the
 // administrators' buttons by account and level.
 #include "ExamFixture.h"
+#include "RemoteUserFixture.h"
 #include "exams/FrmKsDengLu.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/HelpViewer.h"
@@ -21,7 +22,10 @@ namespace {
 
 const QString WrongPassword = QStringLiteral("密码输入错误，请重新输入！");
 const QString NotEntitled = QStringLiteral("你权力不足！无法操作此栏目。");
-const QDateTime Midnight = Now.date().startOfDay();
+QDateTime midnight()
+{
+    return Now().date().startOfDay();
+}
 
 QStringList items(const QComboBox* box)
 {
@@ -52,11 +56,15 @@ private Q_SLOTS:
     void loginChecks();
     void loginRightAfterOpening();
     void refusedLoginWritesNothing();
+    void failedLoginWrite();
+    void personalDataCutOnCharacters();
+    void lockedAfterFailedChecks();
     void serverLostAtOpening();
     void administratorButtons_data();
     void administratorButtons();
     void rightsTestedAtEachClick();
     void helpAndExit();
+    void screenshots();
 
 private:
     void pick(const QString& combo, const QString& text);
@@ -109,7 +117,7 @@ void TestFrmKsDengLu::proveE1()
 
 void TestFrmKsDengLu::openingListsValidCategories()
 {
-    m_db->addCategory(QStringLiteral("expired at midnight"), QStringLiteral(" "), 100, Midnight);
+    m_db->addCategory(QStringLiteral("expired at midnight"), QStringLiteral(" "), 100, midnight());
     m_db->addCategory(QStringLiteral(" "), QStringLiteral(" "));   // no name
     open();
     QCOMPARE(m_window->windowTitle(), QStringLiteral("澜舟智苑 -- 远程考试登录"));
@@ -141,8 +149,8 @@ void TestFrmKsDengLu::singleCategoryIsChosenAtOnce()
 
 void TestFrmKsDengLu::examineesValidAfterToday()
 {
-    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("a-midnight"), QStringLiteral("1"), Midnight);
-    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("b-expired"), QStringLiteral("1"), Midnight.addSecs(-1));
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("a-midnight"), QStringLiteral("1"), midnight());
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("b-expired"), QStringLiteral("1"), midnight().addSecs(-1));
     m_db->addExaminee(QStringLiteral("L"), QStringLiteral("other"), QStringLiteral("1"));
     open();
     pick(QStringLiteral("Combo考类"), QStringLiteral("K"));
@@ -204,18 +212,22 @@ void TestFrmKsDengLu::proofAndLogin()
     QCOMPARE(row.text(QStringLiteral("部门")), QStringLiteral("二部"));
     QCOMPARE(row.text(QStringLiteral("电话")), QStringLiteral("13912345678"));
     QCOMPARE(row.toInt(QStringLiteral("登录次数")), 1);
-    QCOMPARE(row.toDateTime(QStringLiteral("考试日")), Now);
+    QCOMPARE(row.toDateTime(QStringLiteral("考试日")), Now());
 }
 
+// Before the password is proven neither it nor the examinee's personal data
+// come to this side.
 void TestFrmKsDengLu::passwordNeverFetched()
 {
     CurrentExaminee.密码 = QStringLiteral("left from before");
+    CurrentExaminee.SessionKey = QStringLiteral("left from before");
     open();
     pick(QStringLiteral("Combo考类"), QStringLiteral("K"));
     pick(QStringLiteral("Combo考试人"), QStringLiteral("e1"));
     QCOMPARE(CurrentExaminee.考试人, QStringLiteral("e1"));
-    QCOMPARE(CurrentExaminee.姓名, QStringLiteral("张"));
+    QCOMPARE(CurrentExaminee.姓名, QString());
     QCOMPARE(CurrentExaminee.密码, QString());
+    QCOMPARE(CurrentExaminee.SessionKey, QString());
     QVERIFY(!CurrentExaminee.LoggedIn);
 }
 
@@ -284,6 +296,10 @@ void TestFrmKsDengLu::loginChecks_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("password changed") << "123457" << "张三" << "1234567" << "[密码]输入错误，请重新输入！";
     QTest::newRow("one-character name") << "123456" << " 张 " << "1234567" << "[姓名]输入错误！要求输入2-20位真实姓名。";
+    QTest::newRow("one character of two halves") << "123456"
+                                                 << "\U00020000"
+                                                 << "1234567"
+                                                 << "[姓名]输入错误！要求输入2-20位真实姓名。";
     QTest::newRow("short telephone") << "123456" << "张三" << "123456 " << "你的[电话号码]不能短于7位，请重新输入！";
 }
 
@@ -326,8 +342,10 @@ void TestFrmKsDengLu::refusedLoginWritesNothing()
     proveE1();
     control<QLineEdit>(QStringLiteral("Text姓名"))->setText(QStringLiteral("张三"));
     control<QLineEdit>(QStringLiteral("Text电话"))->setText(QStringLiteral("1234567"));
-    // The administrator built a new set meanwhile: the proven password is gone.
+    // The administrator built a new set meanwhile: the proven password and
+    // its session are gone.
     m_db->exec(QStringLiteral("UPDATE 考生表 SET 密码 = '999'"));
+    m_db->exec(QStringLiteral("SELECT brx_exam_void_sessions('K', 'e1')"));
     click(QStringLiteral("Command登录"));
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("没能读取考生信息，请联系监考人员或管理员！")});
     QVERIFY(m_window->isVisible());
@@ -335,6 +353,64 @@ void TestFrmKsDengLu::refusedLoginWritesNothing()
     QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("姓名")).toString(),
              QStringLiteral("张"));
     QVERIFY(!ui::busyPointerOn());
+}
+
+// The login's write of the personal data fails: the message, the window
+// stays, nothing opens; the examinee stays loaded.
+void TestFrmKsDengLu::failedLoginWrite()
+{
+    proveE1();
+    control<QLineEdit>(QStringLiteral("Text姓名"))->setText(QStringLiteral("张三"));
+    control<QLineEdit>(QStringLiteral("Text电话"))->setText(QStringLiteral("1234567"));
+    m_db->exec(QStringLiteral("CREATE FUNCTION refuse_login() RETURNS trigger LANGUAGE plpgsql AS $$"
+                              " BEGIN RAISE EXCEPTION 'no login'; END $$"));
+    m_db->exec(QStringLiteral("CREATE TRIGGER refuse_login BEFORE UPDATE OF 登录次数 ON 考生表"
+                              " FOR EACH ROW EXECUTE FUNCTION refuse_login()"));
+    click(QStringLiteral("Command登录"));
+    QCOMPARE(m_messages->texts(), QStringList{RemoteDbErrorText});
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(ui::nextWindowRequest(m_window.get()), QString());
+    QVERIFY(CurrentExaminee.LoggedIn);
+    QCOMPARE(CurrentExaminee.考试人, QStringLiteral("e1"));
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("登录次数")).toInt(), 0);
+    QVERIFY(!ui::busyPointerOn());
+}
+
+// The 20-character cut of a personal box counts characters: a character
+// beyond the Basic Multilingual Plane is never cut in half.
+void TestFrmKsDengLu::personalDataCutOnCharacters()
+{
+    proveE1();
+    const QString wide = QStringLiteral("\U00020000");
+    control<QLineEdit>(QStringLiteral("Text姓名"))->setText(QString(19, QChar(0x674E)) + wide + wide);
+    control<QLineEdit>(QStringLiteral("Text电话"))->setText(QStringLiteral("1234567"));
+    click(QStringLiteral("Command登录"));
+    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("姓名")).toString(),
+             QString(19, QChar(0x674E)) + wide);
+}
+
+// Five wrong passwords lock the examinee's checks: the sixth and the right
+// one are refused with their own message, and nothing opens.
+void TestFrmKsDengLu::lockedAfterFailedChecks()
+{
+    open();
+    pick(QStringLiteral("Combo考类"), QStringLiteral("K"));
+    pick(QStringLiteral("Combo考试人"), QStringLiteral("e1"));
+    auto* password = control<QLineEdit>(QStringLiteral("Text密码"));
+    for (int i = 1; i <= 6; ++i) {
+        password->setText(QString::number(i));
+        click(QStringLiteral("Command提取"));
+    }
+    password->setText(QStringLiteral("123456"));
+    click(QStringLiteral("Command提取"));
+    const QStringList texts = m_messages->texts();
+    QCOMPARE(texts.mid(0, 5), QStringList(5, WrongPassword));
+    QCOMPARE(texts.size(), 7);
+    QVERIFY(texts.at(5).contains(QStringLiteral("10分钟")));
+    QCOMPARE(texts.at(6), texts.at(5));
+    QVERIFY(!control<QPushButton>(QStringLiteral("Command登录"))->isEnabled());
+    QCOMPARE(CurrentExaminee.密码, QString());
 }
 
 void TestFrmKsDengLu::serverLostAtOpening()
@@ -425,6 +501,17 @@ void TestFrmKsDengLu::helpAndExit()
     click(QStringLiteral("dcBut退出"));
     QVERIFY(!m_window->isVisible());
     QCOMPARE(ui::nextWindowRequest(m_window.get()), QString());
+}
+
+// With BRX_SCREENSHOT_DIR set: the window with the password proven, for an
+// administrator.
+void TestFrmKsDengLu::screenshots()
+{
+    if (qEnvironmentVariableIsEmpty("BRX_SCREENSHOT_DIR"))
+        QSKIP("BRX_SCREENSHOT_DIR not set");
+    m_db->beAdministrator(9);
+    proveE1();
+    saveScreenshot(m_window.get(), QStringLiteral("FrmKsDengLu.png"));
 }
 
 QTEST_MAIN(TestFrmKsDengLu)

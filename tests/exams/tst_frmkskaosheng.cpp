@@ -3,6 +3,7 @@
 // question set, deleting a category's sets, marking and ranking, deleting
 // one examinee and printing the window.
 #include "ExamFixture.h"
+#include "RemoteUserFixture.h"
 #include "exams/ExamGridModel.h"
 #include "exams/FrmKsKaoSheng.h"
 #include "platform/ui/BusyPointer.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -47,7 +50,11 @@ private Q_SLOTS:
     void deleteSetsOfACategory();
     void markAndRank();
     void deleteOneExaminee();
+    void failureMessages();
+    void positionOfNoRow();
+    void categoryListFitsTheLongest();
     void printToPdf();
+    void screenshots();
 
 private:
     QTableView* grid() { return control<QTableView>(QStringLiteral("grdDataGrid")); }
@@ -159,8 +166,8 @@ void TestFrmKsKaoSheng::addExaminee()
     QCOMPARE(row.toInt(QStringLiteral("总题数")), 100);
     QCOMPARE(row.toInt(QStringLiteral("考类排名")), 990000);
     QCOMPARE(row.toDateTime(QStringLiteral("考试日")), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-    QCOMPARE(row.toDateTime(QStringLiteral("设置日")), Now);
-    QCOMPARE(row.toDateTime(QStringLiteral("有效日")), Now.addDays(20));
+    QCOMPARE(row.toDateTime(QStringLiteral("设置日")), Now());
+    QCOMPARE(row.toDateTime(QStringLiteral("有效日")), Now().addDays(20));
     QCOMPARE(model()->dataRows(), 3);   // shown once the rows are read again
 
     click(QStringLiteral("Command添加考生"));
@@ -308,6 +315,62 @@ void TestFrmKsKaoSheng::deleteOneExaminee()
     QCOMPARE(model()->cellText(grid()->currentIndex().row(), 2), QStringLiteral("k3"));
 }
 
+// The messages of the category builds, the marking and the deletion when the
+// server has nothing or fails.
+void TestFrmKsKaoSheng::failureMessages()
+{
+    open();
+    goTo(QStringLiteral("K"), QStringLiteral("k1"));
+    // Another administrator removed the category's examinees meanwhile.
+    m_db->exec(QStringLiteral("DELETE FROM 考生表 WHERE 考类 = 'K'"));
+    click(QStringLiteral("Command整理"));
+    QCOMPARE(m_messages->texts(),
+             (QStringList{BuildAllQuestion, QStringLiteral("该考类中无考生记录，无法完成处理？？？")}));
+
+    m_messages->clear();
+    goTo(QStringLiteral("L"), QStringLiteral("l1"));
+    RemoteConnStr = NoServer;
+    click(QStringLiteral("Command成绩"));
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("程序出错了？")});
+
+    m_messages->clear();
+    m_messages->queueAnswer(ui::Result::Yes);
+    click(QStringLiteral("cmdDelete"));
+    QCOMPARE(m_messages->texts().mid(1),
+             (QStringList{RemoteDbErrorText, QStringLiteral("删除此人的考类试题集时，出现错误！")}));
+    QCOMPARE(model()->cellText(grid()->currentIndex().row(), 2), QStringLiteral("l1")); // kept
+    QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM 考生表 WHERE 考试人 = 'l1'")), 1);
+}
+
+// No current row: the position box says so.
+void TestFrmKsKaoSheng::positionOfNoRow()
+{
+    m_db->addCategory(QStringLiteral("M"), QStringLiteral(" "));
+    open();
+    chooseCategory(QStringLiteral("M"));
+    QCOMPARE(model()->dataRows(), 0);
+    QCOMPARE(control<QLineEdit>(QStringLiteral("TextJiLu"))->text(), QStringLiteral("记录未定位！"));
+}
+
+// The category list shows its longest category whole; the controls beside it
+// make room.
+void TestFrmKsKaoSheng::categoryListFitsTheLongest()
+{
+    const QString longest = QStringLiteral("2024年安全知识考试");
+    m_db->addCategory(longest, QStringLiteral(" "));
+    open();
+    auto* box = control<QComboBox>(QStringLiteral("Combo考类"));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    QVERIFY2(box->fontMetrics().horizontalAdvance(longest) <= text.width(),
+             qPrintable(
+                 QStringLiteral("%1 > %2").arg(box->fontMetrics().horizontalAdvance(longest)).arg(text.width())));
+    QVERIFY(control<QWidget>(QStringLiteral("Label考生"))->x() >= box->geometry().right());
+    auto* last = control<QWidget>(QStringLiteral("Command成绩"));
+    QVERIFY(last->geometry().left() > control<QWidget>(QStringLiteral("Command删除"))->geometry().right());
+}
+
 void TestFrmKsKaoSheng::printToPdf()
 {
     QTemporaryDir dir;
@@ -317,6 +380,18 @@ void TestFrmKsKaoSheng::printToPdf()
     click(QStringLiteral("dcButPrint"));
     QCOMPARE(m_messages->count(), 0);
     QVERIFY(QFileInfo(pdf).size() > 1000);
+}
+
+// With BRX_SCREENSHOT_DIR set: the window with a long category chosen.
+void TestFrmKsKaoSheng::screenshots()
+{
+    if (qEnvironmentVariableIsEmpty("BRX_SCREENSHOT_DIR"))
+        QSKIP("BRX_SCREENSHOT_DIR not set");
+    m_db->addCategory(QStringLiteral("2024年安全知识考试"), QStringLiteral(" "));
+    m_db->addExaminee(QStringLiteral("2024年安全知识考试"), QStringLiteral("s001"), QStringLiteral("123456"));
+    open();
+    chooseCategory(QStringLiteral("2024年安全知识考试"));
+    saveScreenshot(m_window.get(), QStringLiteral("FrmKsKaoSheng.png"));
 }
 
 QTEST_MAIN(TestFrmKsKaoSheng)

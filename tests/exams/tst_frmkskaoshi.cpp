@@ -55,6 +55,8 @@ private Q_SLOTS:
     void gridAndChangedQuestions();
     void failedPictureShowsNone();
     void identifiersAndHiddenFrame();
+    void rightAnswerForAProvenAdministrator_data();
+    void rightAnswerForAProvenAdministrator();
 
     // answering
     void ticksPerKind_data();
@@ -452,6 +454,42 @@ void TestFrmKsKaoShi::identifiersAndHiddenFrame()
     QVERIFY(frame->isHidden());
 }
 
+void TestFrmKsKaoShi::rightAnswerForAProvenAdministrator_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("password"); // the one the program holds
+    QTest::addColumn<QString>("shown");    // at question 3, in the hidden frame
+    QTest::newRow("first administrator") << AdminAccount1() << 9 << AdminPassword << "C";
+    QTest::newRow("second administrator, level 8") << AdminAccount2() << 8 << AdminPassword << "C";
+    QTest::newRow("administrator, wrong password") << AdminAccount1() << 9 << "wrong"
+                                                   << "";
+    QTest::newRow("level 8, no administrator") << "user8" << 8 << AdminPassword << "";
+    QTest::newRow("an examinee") << "user1" << 1 << AdminPassword << "";
+}
+
+// The hidden frame's right answer during the exam: for an administrator the
+// server has proven, never for anybody else before the hand-in.
+void TestFrmKsKaoShi::rightAnswerForAProvenAdministrator()
+{
+    QFETCH(QString, account);
+    QFETCH(int, level);
+    QFETCH(QString, password);
+    QFETCH(QString, shown);
+    addSet(smallSet());
+    m_db->beUser(account, level);
+    CurrentUser.密码 = password;
+    openExam();
+    goTo(3);
+    QCOMPARE(label(18)->text(), shown);
+    QVERIFY(m_window->examMode());
+    // The answer shows; it judges nothing: the answer is stored as given.
+    clickOption(u'B');
+    QCOMPARE(stored(3).toString(), QStringLiteral("B"));
+    QCOMPARE(gridColour(3), Answered);
+    QCOMPARE(m_messages->count(), 0);
+}
+
 // ---- answering ------------------------------------------------------------------------------------
 
 void TestFrmKsKaoShi::ticksPerKind_data()
@@ -490,7 +528,7 @@ void TestFrmKsKaoShi::ticksPerKind()
     }
     QCOMPARE(stored(position).toString(), storedAfterLast);
     QCOMPARE(stored(position, QStringLiteral("考试得分")).toFloat(), score);
-    QCOMPARE(stored(position, QStringLiteral("考试时间")).toDateTime(), Now);
+    QCOMPARE(stored(position, QStringLiteral("考试时间")).toDateTime(), Now());
     QCOMPARE(stored(position, QStringLiteral("标记人")).toString(), QString());
     QCOMPARE(gridColour(position), Answered);
     QCOMPARE(shownPosition(), position + 1);   // on to the next question
@@ -616,6 +654,17 @@ void TestFrmKsKaoShi::screenshots()
     openExam();
     goTo(6);
     saveScreenshot(m_window.get(), QStringLiteral("FrmKsKaoShi-review.png"));
+
+    // Handed in, the marking refused: the questions to look through, nothing
+    // to answer.
+    closeWindow();
+    m_db->exec(QStringLiteral("UPDATE 考生表 SET 考毕否 = 0"));
+    refuseMarking();
+    openExam();
+    m_messages->queueAnswer(ui::Result::Yes);
+    click(QStringLiteral("dcButTiJiao"));
+    goTo(3);
+    saveScreenshot(m_window.get(), QStringLiteral("FrmKsKaoShi-handed-in.png"));
 }
 
 QTEST_MAIN(TestFrmKsKaoShi)

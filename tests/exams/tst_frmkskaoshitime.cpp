@@ -12,6 +12,7 @@ namespace {
 const QString TimeUp = QStringLiteral("考试时间已用完，已完成强制交卷！");
 const QString NetworkFailed = QStringLiteral("网络出错误了！");
 const QString HandInTitle = QStringLiteral("是要交卷吗？");
+const QString Reread = QStringLiteral("考试过程中，因多次修改同一道试题的数据，现需要重新提取远程数据！");
 
 bool isReport(const QString& text)
 {
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void minutesCountedAndSaved();
     void forcedHandIn();
     void markingFailsAtTheLimit();
+    void finishRefusedJudgesNothing();
+    void examOverOnTheServer();
     void markThenAnswer();
     void seal_data();
     void seal();
@@ -41,6 +44,8 @@ private Q_SLOTS:
     void oneHandInUnderTheConfirmation();
     void enterOnFocusedNext();
     void droppedNetwork();
+    void sealKeepsWaitingAnswers();
+    void zeroCharacterInTypedAnswer();
 
 private:
     // The server stores and scores the answer as the answer button has it.
@@ -48,6 +53,21 @@ private:
     // Closes this test's database to new connections and ends its sessions,
     // or opens it again.
     void dropNetwork(bool dropped) const;
+    // The network dropped for as long as it lives.
+    class NetworkDown {
+    public:
+        explicit NetworkDown(const TestFrmKsKaoShiTime* test)
+            : m_test(test)
+        {
+            m_test->dropNetwork(true);
+        }
+        ~NetworkDown() { m_test->dropNetwork(false); }
+        NetworkDown(const NetworkDown&) = delete;
+        NetworkDown& operator=(const NetworkDown&) = delete;
+
+    private:
+        const TestFrmKsKaoShiTime* m_test;
+    };
     void useMinutes(int used) const
     {
         m_db->exec(QStringLiteral("UPDATE 考生表 SET 已用分钟 = ?"), {used});
@@ -68,7 +88,8 @@ void TestFrmKsKaoShiTime::answerOnServer(int position, const QString& answer) co
 {
     const db::Recordset row = m_db->query(
         QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 考试人 = 'e1' AND 顺序号 = ?"), {position});
-    QCOMPARE(SaveExamAnswer(row.toInt(QStringLiteral("主键")), row.text(QStringLiteral("版本")), answer, Now).status, 1);
+    QCOMPARE(SaveExamAnswer(row.toInt(QStringLiteral("主键")), row.text(QStringLiteral("版本")), answer, Now()).status,
+             ExamAnswerResult::Stored);
 }
 
 void TestFrmKsKaoShiTime::dropNetwork(bool dropped) const
@@ -136,33 +157,104 @@ void TestFrmKsKaoShiTime::forcedHandIn()
     QCOMPARE(m_messages->count(), 0);
 }
 
+// The time is up and the paper handed in, but the marking fails: the window
+// says what happened and offers what still works. The server takes no more
+// answers or minutes, so the options, the answer button, the seal and the
+// clock rest; the examinee browses and hands in again to have it marked.
 void TestFrmKsKaoShiTime::markingFailsAtTheLimit()
 {
     addSet(smallSet());
     useMinutes(89);
-    m_db->exec(QStringLiteral("UPDATE 考生表 SET 总题分 = -1"));
-    m_db->exec(QStringLiteral("CREATE FUNCTION refuse_marking() RETURNS trigger LANGUAGE plpgsql AS $$"
-                              " BEGIN IF NEW.总题分 IS DISTINCT FROM OLD.总题分 THEN RAISE EXCEPTION 'no marking'; END IF;"
-                              " RETURN NEW; END $$"));
-    m_db->exec(QStringLiteral("CREATE TRIGGER refuse_marking BEFORE UPDATE ON 考生表"
-                              " FOR EACH ROW EXECUTE FUNCTION refuse_marking()"));
+    refuseMarking();
     openExam();
+    goTo(3);
+    clickOption(u'C'); // right
+    goTo(1);
 
     passMinute();
-    QCOMPARE(m_messages->texts(), QStringList{NetworkFailed});   // and no forced message
+    QCOMPARE(m_messages->count(), 1); // and no forced message
+    const QString told = m_messages->texts().at(0);
+    QVERIFY(told.startsWith(NetworkFailed));
+    QVERIFY(told.contains(QStringLiteral("试卷已经交上")));
+    QVERIFY(told.contains(QStringLiteral("提交试卷")));
     QVERIFY(m_window->examMode());
+    QVERIFY(m_window->handedIn());
     QCOMPARE(examinee(QStringLiteral("考毕否")).toInt(), 1);      // the finish went through
+    QCOMPARE(examinee(QStringLiteral("已用分钟")).toInt(), 90);
+    QCOMPARE(gridColour(3), RightColour);
+    QCOMPARE(gridColour(1), WrongColour);
 
-    passMinute();   // each counted minute tries again
-    QCOMPARE(m_messages->texts(), (QStringList{NetworkFailed, NetworkFailed}));
-    QCOMPARE(examinee(QStringLiteral("已用分钟")).toInt(), 91);
-
-    m_db->exec(QStringLiteral("DROP TRIGGER refuse_marking ON 考生表"));
+    // Nothing more to answer: a tick changes nothing and names no wrong cause.
+    clickOption(u'A');
+    QCOMPARE(shownTicks(), QString());
+    QVERIFY(button(QStringLiteral("ButHuiDa"))->isHidden());
+    QVERIFY(button(QStringLiteral("CmdBiaoJi"))->isHidden());
+    QCOMPARE(button(QStringLiteral("dcButMyExit"))->caption(), QStringLiteral("退出"));
+    goTo(7);
+    QVERIFY(button(QStringLiteral("ButHuiDa"))->isHidden());
+    QVERIFY(control<QLineEdit>(QStringLiteral("TextHuiDa"))->isReadOnly());
     passMinute();
-    QCOMPARE(m_messages->count(), 4);
+    QCOMPARE(m_messages->count(), 1);
+    QVERIFY(!m_messages->texts().contains(Reread));
+    QCOMPARE(stored(1), QVariant());
+
+    // Handed in again, it is marked.
+    m_db->exec(QStringLiteral("DROP TRIGGER refuse_marking ON 考生表"));
+    m_messages->queueAnswer(ui::Result::Yes);
+    click(QStringLiteral("dcButTiJiao"));
+    QCOMPARE(m_messages->count(), 3);
     QVERIFY(isReport(m_messages->texts().at(2)));
-    QCOMPARE(m_messages->texts().at(3), TimeUp);
     QVERIFY(!m_window->examMode());
+    QCOMPARE(examinee(QStringLiteral("总对数")).toInt(), 1);
+}
+
+// The server refuses the hand-in: nothing is judged, the exam goes on as it
+// was.
+void TestFrmKsKaoShiTime::finishRefusedJudgesNothing()
+{
+    addSet(smallSet());
+    m_db->exec(QStringLiteral("CREATE FUNCTION refuse_finish() RETURNS trigger LANGUAGE plpgsql AS $$"
+                              " BEGIN IF NEW.考毕否 <> OLD.考毕否 THEN RAISE EXCEPTION 'no finish'; END IF;"
+                              " RETURN NEW; END $$"));
+    m_db->exec(QStringLiteral("CREATE TRIGGER refuse_finish BEFORE UPDATE ON 考生表"
+                              " FOR EACH ROW EXECUTE FUNCTION refuse_finish()"));
+    openExam();
+    goTo(3);
+    clickOption(u'C');
+    CurrentExaminee.百分分 = 12.5f;
+    m_messages->queueAnswer(ui::Result::Yes);
+    click(QStringLiteral("dcButTiJiao"));
+    QCOMPARE(m_messages->texts(),
+             (QStringList{QStringLiteral("请确认是否【提交所有答案】，完成本次远程考试？"), RemoteDbErrorText}));
+    QVERIFY(m_window->examMode());
+    QVERIFY(!m_window->handedIn());
+    QCOMPARE(gridColour(3), Answered);
+    QCOMPARE(gridColour(1), Unanswered);
+    QCOMPARE(CurrentExaminee.百分分, 12.5f);
+    QCOMPARE(examinee(QStringLiteral("考毕否")).toInt(), 0);
+    // Still answering.
+    goTo(2);
+    clickOption(u'A');
+    QCOMPARE(stored(2).toString(), QStringLiteral("A"));
+    QCOMPARE(m_messages->count(), 2);
+}
+
+// The server's clock says the time is up (or the exam is closed elsewhere):
+// the answer is refused, the examinee told, and the paper handed in.
+void TestFrmKsKaoShiTime::examOverOnTheServer()
+{
+    addSet(smallSet());
+    openExam();
+    m_db->exec(QStringLiteral("UPDATE brx_examinee_sessions SET 开始 = clock_timestamp() - interval '100 minutes'"));
+    goTo(3);
+    clickOption(u'C');
+    QCOMPARE(m_messages->count(), 2);
+    QVERIFY(m_messages->texts().at(0).contains(QStringLiteral("考试时间已到")));
+    QVERIFY(isReport(m_messages->texts().at(1)));
+    QVERIFY(!m_window->examMode());
+    QVERIFY(stored(3).isNull());
+    QCOMPARE(examinee(QStringLiteral("考毕否")).toInt(), 1);
+    QCOMPARE(examinee(QStringLiteral("已用分钟")).toInt(), 90); // measured by the server, up to the limit
 }
 
 // ---- mark and seal ---------------------------------------------------------------------------------
@@ -360,11 +452,7 @@ void TestFrmKsKaoShiTime::droppedNetwork()
     addSet(smallSet());
     openExam();
     goTo(3);
-    dropNetwork(true);
-    struct Reopen {
-        const TestFrmKsKaoShiTime* test;
-        ~Reopen() { test->dropNetwork(false); }
-    } reopen{this};
+    const NetworkDown down(this);
 
     clickOption(u'C');
     QCOMPARE(m_messages->texts(), QStringList{RemoteDbErrorText});
@@ -406,6 +494,58 @@ void TestFrmKsKaoShiTime::droppedNetwork()
     QCOMPARE(shownTicks(), QStringLiteral("C√"));
     QCOMPARE(label(16)->text(), QString());   // the score stays on the server
     QCOMPARE(m_messages->count(), 0);
+}
+
+// Sealing while an answer waits for the server: the seal says so and the
+// window stays; once the server is back the seal stores it and closes.
+void TestFrmKsKaoShiTime::sealKeepsWaitingAnswers()
+{
+    addSet(smallSet());
+    useMinutes(30);
+    openExam();
+    goTo(3);
+    const NetworkDown down(this);
+    clickOption(u'C');
+    QCOMPARE(m_window->waitingAnswer(3), QStringLiteral("C"));
+
+    m_messages->clear();
+    m_messages->queueAnswer(ui::Result::Yes);
+    click(QStringLiteral("dcButMyExit"));
+    QCOMPARE(m_messages->count(), 2);
+    QVERIFY(m_messages->texts().at(1).contains(QStringLiteral("封卷")));
+    QVERIFY(!m_window->isHidden());
+    QVERIFY(m_window->examMode());
+    QCOMPARE(m_window->waitingAnswer(3), QStringLiteral("C"));
+    QCOMPARE(CurrentExaminee.已用分钟, 30);
+
+    dropNetwork(false);
+    QCOMPARE(examinee(QStringLiteral("已用分钟")).toInt(), 30);
+    m_messages->queueAnswer(ui::Result::Yes);
+    click(QStringLiteral("dcButMyExit"));
+    QVERIFY(m_window->isHidden());
+    QCOMPARE(stored(3).toString(), QStringLiteral("C"));
+    QCOMPARE(examinee(QStringLiteral("已用分钟")).toInt(), 31);
+}
+
+// A U+0000 in a typed answer is bad input: refused with its own message,
+// nothing waits, and the hand-in goes through.
+void TestFrmKsKaoShiTime::zeroCharacterInTypedAnswer()
+{
+    addSet(smallSet());
+    openExam();
+    goTo(7);
+    control<QLineEdit>(QStringLiteral("TextHuiDa"))->setText(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    click(QStringLiteral("ButHuiDa"));
+    QCOMPARE(m_messages->count(), 1);
+    QVERIFY(m_messages->texts().at(0).contains(QStringLiteral("不能保存的字符")));
+    QCOMPARE(m_window->waitingAnswer(7), QString());
+    QCOMPARE(shownPosition(), 7);
+    QVERIFY(stored(7).isNull());
+
+    m_messages->queueAnswer(ui::Result::Yes);
+    click(QStringLiteral("dcButTiJiao"));
+    QVERIFY(isReport(m_messages->texts().last()));
+    QVERIFY(!m_window->examMode());
 }
 
 QTEST_MAIN(TestFrmKsKaoShiTime)

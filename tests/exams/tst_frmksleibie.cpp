@@ -127,7 +127,7 @@ void TestFrmKsLeibie::gridColumnsAndRows()
     QCOMPARE(model()->cellText(1, 9), QStringLiteral("说明B"));
     QCOMPARE(model()->cellText(1, 23), QStringLiteral("说明B"));
     QCOMPARE(model()->cellText(1, 3), QStringLiteral("100"));
-    QCOMPARE(model()->cellText(1, 2), db::dateTimeText(Now.addDays(30)));
+    QCOMPARE(model()->cellText(1, 2), db::dateTimeText(Now().addDays(30)));
 
     // Refresh repaints the rows in hand: a row added elsewhere stays unseen.
     m_db->addCategory(QStringLiteral("D"), QStringLiteral(" "));
