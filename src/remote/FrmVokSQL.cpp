@@ -77,8 +77,13 @@ QString failureText(const db::Error& e)
 // first administrator account, never by an UPDATE of its own.
 bool isCentralAccountTable(const QString& connStr, const QString& table)
 {
-    return db::parseConnectionString(connStr).engine == db::Engine::PostgreSQL
-        && table.trimmed() == QStringLiteral("用户表");
+    if (table.trimmed() != QStringLiteral("用户表"))
+        return false;
+    try {
+        return db::parseConnectionString(connStr).engine == db::Engine::PostgreSQL;
+    } catch (const db::Error&) {
+        return false;   // the write itself then reports the unusable string
+    }
 }
 
 } // namespace
