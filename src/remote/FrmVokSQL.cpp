@@ -297,8 +297,10 @@ int FrmVokSQL::writeAccounts(db::Connection& c, const QString& column, const QSt
     // current user by his credential, which travels as a parameter and so
     // never shows in statement text or the server's log. The condition
     // stands on lines of its own: a trailing comment cannot swallow the rest.
-    const QString sql = QStringLiteral("SELECT brx_set_account_values(?::text, ?::text, ARRAY(SELECT 用户号 FROM 用户表\n")
-        + condition + QStringLiteral("\n)::text[], ?::text, ?::text)");
+    const QString accounts = QStringLiteral("ARRAY(SELECT 用户号 FROM 用户表\n") + condition
+        + QStringLiteral("\n)::text[]");
+    const QString sql = QStringLiteral("SELECT brx_set_account_values(?::text, ?::text, ") + accounts
+        + QStringLiteral(", ?::text, ?::text)");
     return c.scalar(sql, {CurrentUser.用户号, RemoteCredential(), column, value}).toInt();
 }
 

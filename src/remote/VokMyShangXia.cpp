@@ -138,9 +138,9 @@ int RemotePaperCharge(const QString& paperNo, std::uint8_t reDownload)
 {
     try {
         db::Connection remote = openRemote();
-        const db::Value charge =
-            remote.scalar(QStringLiteral("SELECT brx_download_charge(?::varchar, ?::varchar, ?::varchar, ?::smallint)"),
-                          {CurrentUser.用户号, RemoteCredential(), paperNo, int(reDownload)});
+        const db::Value charge = remote.scalar(
+            QStringLiteral("SELECT brx_download_charge(?::varchar, ?::varchar, ?::varchar, ?::smallint)"),
+            {CurrentUser.用户号, RemoteCredential(), paperNo, int(reDownload)});
         if (!charge.isValid())
             throw db::Error(QStringLiteral("brx_download_charge gave no value"));
         return std::max(charge.toInt(), -1);

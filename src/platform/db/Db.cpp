@@ -384,7 +384,10 @@ RowsOnly::RowsOnly(Connection& c)
     m_conn.impl()->setRowsOnly(true);
 }
 
-RowsOnly::~RowsOnly() { m_conn.impl()->setRowsOnly(false); }
+RowsOnly::~RowsOnly()
+{
+    m_conn.impl()->setRowsOnly(false);
+}
 
 QString insertStatement(const QString& table, const QStringList& cols)
 {
