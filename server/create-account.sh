@@ -10,9 +10,9 @@
 # after "--" or by PGHOST, PGPORT, PGUSER, PGPASSWORD; the database is
 # BrxTiKu100 unless the options name another.
 #
-# The account's password is read from BRX_ACCOUNT_PASSWORD, else asked for on
-# the terminal. It reaches the server through psql's stdin only and is stored
-# as a salted bcrypt hash.
+# The account's password (at least 6 characters) is read from
+# BRX_ACCOUNT_PASSWORD, else asked for on the terminal. It reaches the server
+# through psql's stdin only and is stored as a salted bcrypt hash.
 set -euo pipefail
 
 level=1
@@ -35,6 +35,8 @@ if [ -z "${BRX_ACCOUNT_PASSWORD:-}" ]; then
   read -r -s -p "Again: " again; echo
   [ "$BRX_ACCOUNT_PASSWORD" = "$again" ] || { echo "The two passwords differ." >&2; exit 1; }
 fi
+# The server refuses a shorter one too; this says so before connecting.
+[ "${#BRX_ACCOUNT_PASSWORD}" -ge 6 ] || { echo "A password has at least 6 characters." >&2; exit 2; }
 export BRX_ACCOUNT_PASSWORD
 
 psql -X -q -v ON_ERROR_STOP=1 -d BrxTiKu100 "$@" -v user="$user" -v level="$level" -v org="$org" <<'SQL'

@@ -31,31 +31,187 @@ LANGUAGE sql STABLE AS $$
   WHERE v.软件ID = 'BrxTiKu100'
 $$;
 
+-- Failed password checks ------------------------------------------------------
+--
+-- Passwords can be guessed through any function that proves one, so failed
+-- checks are counted per account on the server: after GuardLimit (5) failures
+-- within GuardSeconds (600) of the first, the account's password checks are
+-- refused for GuardSeconds, the right password too. A signed-in user is not
+-- disturbed: his calls prove him with the session key of his login, which no
+-- count touches.
+--
+-- The count must hold whatever the caller does with the transaction (a loop
+-- of guesses inside one statement that fails at its end, or a transaction
+-- rolled back), so it lives where a rollback cannot reach it: one sequence
+-- per account, whose nextval and setval are never undone. Its value is the
+-- start of the current window (seconds since 1970) times 1024 plus the
+-- failures counted in it; nextval adds one failure atomically. The sequences
+-- sit in the schema brx_guard, which the login role cannot use. A check is
+-- counted as a failure before the password is compared and cleared when it
+-- matched, so checks running side by side cannot all slip past the limit.
+
+CREATE SCHEMA brx_guard;
+REVOKE ALL ON SCHEMA brx_guard FROM PUBLIC;
+
+-- The sequence that counts the failed checks of the thing named 名.
+CREATE FUNCTION brx_guard_counter(名 text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT 'brx_guard.' || quote_ident('f' || md5(名))
+$$;
+
+-- Makes the counter of 名 (nothing when it exists). It must be committed
+-- before the first check: a counter made inside a check would go with a
+-- rolled-back transaction, and with it the count.
+CREATE FUNCTION brx_guard_make(名 text) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+  EXECUTE format('CREATE SEQUENCE IF NOT EXISTS %s AS bigint MINVALUE 0 START 0', brx_guard_counter(名));
+END
+$$;
+
+CREATE FUNCTION brx_guard_now() RETURNS bigint
+LANGUAGE sql VOLATILE AS $$
+  SELECT floor(extract(epoch FROM clock_timestamp()))::bigint
+$$;
+
+-- The counter's value; NULL when 名 has no counter.
+CREATE FUNCTION brx_guard_value(名 text) RETURNS bigint
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+DECLARE
+  counter text := brx_guard_counter(名);
+  v bigint;
+BEGIN
+  IF to_regclass(counter) IS NULL THEN
+    RETURN NULL;
+  END IF;
+  EXECUTE format('SELECT last_value FROM %s', counter) INTO v;
+  RETURN v;
+END
+$$;
+
+-- True while 名's checks are refused: GuardLimit failures in the window, and
+-- GuardSeconds not yet over since the last of them. Without a counter
+-- (something made before the counters were) always true: refused rather
+-- than uncounted.
+CREATE FUNCTION brx_guard_locked(名 text) RETURNS boolean
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+DECLARE
+  v bigint := brx_guard_value(名);
+BEGIN
+  RETURN v IS NULL OR ((v & 1023) >= 5 AND brx_guard_now() < (v >> 10) + 600);
+END
+$$;
+
+-- Before a check of 名's password: false when the check is refused (nothing
+-- counted then); otherwise the check is counted as a failure, to be cleared
+-- by brx_guard_passed when the password matched. The failure that reaches
+-- the limit starts the refusal.
+CREATE FUNCTION brx_guard_attempt(名 text) RETURNS boolean
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+DECLARE
+  counter text := brx_guard_counter(名);
+  v bigint;
+  now_s bigint := brx_guard_now();
+BEGIN
+  IF brx_guard_locked(名) THEN
+    RETURN false;
+  END IF;
+  v := brx_guard_value(名);
+  IF now_s >= (v >> 10) + 600 THEN
+    PERFORM setval(counter::regclass, now_s << 10, true);   -- a fresh window
+  END IF;
+  v := nextval(counter::regclass);
+  IF (v & 1023) = 5 THEN
+    PERFORM setval(counter::regclass, (now_s << 10) + 5, true);
+  END IF;
+  RETURN true;
+END
+$$;
+
+-- After a check of 名's password that matched: the count starts afresh.
+CREATE FUNCTION brx_guard_passed(名 text) RETURNS void
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+BEGIN
+  PERFORM setval(brx_guard_counter(名)::regclass, brx_guard_now() << 10, true);
+END
+$$;
+
+-- The name an account's failures are counted under.
+CREATE FUNCTION brx_account_guard(用户号 text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT 'account:' || lower($1)
+$$;
+
+-- Every account gets its counter when it is made, however it is made.
+CREATE FUNCTION brx_account_made() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+  PERFORM brx_guard_make(brx_account_guard(NEW.用户号));
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER 用户表_计数 AFTER INSERT ON 用户表 FOR EACH ROW EXECUTE FUNCTION brx_account_made();
+DO $$
+BEGIN
+  PERFORM brx_guard_make(brx_account_guard(u.用户号)) FROM 用户表 u;
+END
+$$;
+
 -- Passwords ------------------------------------------------------------------
 --
--- Account passwords are bcrypt hashes of cost PasswordCost (10). Every check
--- of a password spends exactly one comparison of that cost, whether the
--- account exists, the password is right or wrong, so the time a check takes
--- tells nothing. The helpers below are used by the SECURITY DEFINER
--- functions only; nobody else may run them.
+-- Account passwords are kept as bcrypt hashes of cost 10 of the password's
+-- SHA-256 digest (base64), marked "sha256:": bcrypt reads only the first 72
+-- bytes of what it is given, which would be 24 Chinese characters of a
+-- password, and the digest always fits. A hash without the mark, bcrypt of the
+-- password itself, is still checked and is replaced by the current form once
+-- its password is proven. Every check of a password spends exactly one
+-- comparison of the current cost, whether the account exists, the password is
+-- right or wrong, so the time a check takes tells nothing. The helpers below
+-- are used by the SECURITY DEFINER functions only; nobody else may run them.
 
--- A new hash of the password at the current cost.
+-- The text bcrypt is given for a password.
+CREATE FUNCTION brx_password_digest(口令 text) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = public, pg_temp AS $$
+  SELECT encode(sha256(convert_to(coalesce(口令, ''), 'UTF8')), 'base64')
+$$;
+
+-- A new hash of the password in the current form.
 CREATE FUNCTION brx_hash_password(口令 text) RETURNS text
 LANGUAGE sql VOLATILE SET search_path = public, pg_temp AS $$
-  SELECT crypt(口令, gen_salt('bf', 10))
+  SELECT 'sha256:' || crypt(brx_password_digest(口令), gen_salt('bf', 10))
 $$;
 
--- The cost of a bcrypt hash; 0 for anything else.
+-- The cost of a bcrypt hash, marked or not; 0 for anything else.
 CREATE FUNCTION brx_hash_cost(hash text) RETURNS integer
 LANGUAGE sql IMMUTABLE AS $$
-  SELECT coalesce(substring(hash from '^\$2[abxy]?\$([0-9]{2})\$')::integer, 0)
+  SELECT coalesce(substring(hash from '^(?:sha256:)?\$2[abxy]?\$([0-9]{2})\$')::integer, 0)
 $$;
 
--- A fixed hash of the current cost, of a random text nobody knows: what a
--- password given for an unknown account is compared with.
+-- True when the hash is of the current form and cost.
+CREATE FUNCTION brx_hash_is_current(hash text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT hash LIKE 'sha256:%' AND brx_hash_cost(hash) >= 10
+$$;
+
+-- True when 口令 is the password the hash was made of.
+CREATE FUNCTION brx_password_matches(口令 text, hash text) RETURNS boolean
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+DECLARE
+  bare text;
+BEGIN
+  IF hash LIKE 'sha256:%' THEN
+    bare := substr(hash, 8);
+    RETURN crypt(brx_password_digest(口令), bare) = bare;
+  END IF;
+  RETURN crypt(coalesce(口令, ''), hash) = hash;
+END
+$$;
+
+-- A fixed hash of the current form and cost, of a random text nobody knows:
+-- what a password given for an unknown account is compared with.
 CREATE FUNCTION brx_unknown_hash() RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
-  SELECT '$2a$10$I5COyeoZSxK.Hq.saTnJdOWZAM0VRkZtnlw30/fjo5GHMSNJ/zknO'::text
+  SELECT 'sha256:$2a$10$I5COyeoZSxK.Hq.saTnJdOWZAM0VRkZtnlw30/fjo5GHMSNJ/zknO'::text
 $$;
 
 -- The hash a password given for 登录名 is compared with: the account's own,
@@ -65,46 +221,150 @@ LANGUAGE sql STABLE SET search_path = public, pg_temp AS $$
   SELECT coalesce((SELECT u.密码 FROM 用户表 u WHERE lower(u.用户号) = lower(登录名)), brx_unknown_hash())
 $$;
 
+-- The account's number as stored, its credit level and its standing as one
+-- of the two administrator accounts (1 the first, 2 the second, 0 none).
+CREATE FUNCTION brx_account_standing(用户号 text)
+RETURNS TABLE (用户号 varchar, 信誉度 smallint, 管理员 smallint)
+LANGUAGE sql STABLE SET search_path = public, pg_temp AS $$
+  SELECT u.用户号, u.信誉度, coalesce((SELECT a.序号 FROM 管理员表 a WHERE a.用户号 = u.用户号), 0::smallint)
+  FROM 用户表 u WHERE u.用户号 = $1
+$$;
+
 -- The account 登录名 (any ASCII letter case) when 口令 is its password
--- (exactly): its user number as stored, its credit level and its standing as
--- one of the two administrator accounts (1 the first, 2 the second, 0 none).
--- No row otherwise. A hash of a lower cost, left from before the cost was
--- raised, costs one more comparison at the current cost and is replaced
--- once its password is proven.
-CREATE FUNCTION brx_proven_account(登录名 text, 口令 text)
+-- (exactly), counted as above: no row for a wrong password, an unknown
+-- account, or an account whose checks are refused for now (no comparison is
+-- made then). A hash of an older form or a lower cost costs one more
+-- comparison at the current cost and is replaced once its password is proven.
+CREATE FUNCTION brx_password_account(登录名 text, 口令 text)
 RETURNS TABLE (用户号 varchar, 信誉度 smallint, 管理员 smallint)
 LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
 #variable_conflict use_column
 DECLARE
-  hash text := brx_login_hash(登录名);
-  matches boolean;
   target 用户表.用户号%TYPE;
+  hash text;
+  matches boolean;
 BEGIN
-  IF brx_hash_cost(hash) < 10 THEN
-    PERFORM crypt(coalesce(口令, ''), brx_unknown_hash());
+  SELECT u.用户号, u.密码 INTO target, hash FROM 用户表 u WHERE lower(u.用户号) = lower(登录名);
+  IF NOT FOUND THEN
+    PERFORM brx_password_matches(口令, brx_unknown_hash());
+    RETURN;
   END IF;
-  matches := crypt(coalesce(口令, ''), hash) = hash;
+  IF NOT brx_guard_attempt(brx_account_guard(target)) THEN
+    RETURN;
+  END IF;
+  IF brx_hash_cost(hash) < 10 THEN
+    PERFORM brx_password_matches(口令, brx_unknown_hash());
+  END IF;
+  matches := brx_password_matches(口令, hash);
   IF NOT matches OR coalesce(口令, '') = '' THEN
     RETURN;
   END IF;
-  -- The unknown hash matches no account, whatever was typed.
-  SELECT u.用户号 INTO target FROM 用户表 u WHERE lower(u.用户号) = lower(登录名) AND u.密码 = hash;
-  IF NOT FOUND THEN
-    RETURN;
-  END IF;
-  IF brx_hash_cost(hash) < 10 THEN
+  PERFORM brx_guard_passed(brx_account_guard(target));
+  IF NOT brx_hash_is_current(hash) THEN
     UPDATE 用户表 u SET 密码 = brx_hash_password(口令) WHERE u.用户号 = target;
   END IF;
-  RETURN QUERY
-  SELECT u.用户号, u.信誉度, coalesce((SELECT a.序号 FROM 管理员表 a WHERE a.用户号 = u.用户号), 0::smallint)
-  FROM 用户表 u WHERE u.用户号 = target;
+  RETURN QUERY SELECT * FROM brx_account_standing(target);
 END
 $$;
 
--- True when the account exists and the password is its password.
+-- True while the password checks of the account 登录名 are refused.
+CREATE FUNCTION brx_account_locked(登录名 text) RETURNS boolean
+LANGUAGE sql VOLATILE SET search_path = public, pg_temp AS $$
+  SELECT coalesce((SELECT brx_guard_locked(brx_account_guard(u.用户号))
+                   FROM 用户表 u WHERE lower(u.用户号) = lower(登录名)), false)
+$$;
+
+-- Session keys ---------------------------------------------------------------
+--
+-- A successful remote login hands the client a random key; the client proves
+-- the signed-in account with it instead of the password for the rest of the
+-- session, so a refusal of the account's password checks never disturbs a
+-- user already signed in. Only the key's SHA-256 is kept. A key lasts
+-- SessionHours (12) after its last use.
+
+CREATE TABLE brx_account_sessions (
+    摘要       bytea            PRIMARY KEY,
+    用户号     varchar(8)       NOT NULL,
+    过期       timestamp(0)     NOT NULL
+);
+CREATE INDEX brx_account_sessions_用户号 ON brx_account_sessions (用户号);
+REVOKE ALL ON brx_account_sessions FROM PUBLIC;
+
+CREATE FUNCTION brx_key_digest(键 text) RETURNS bytea
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT sha256(convert_to(coalesce(键, ''), 'UTF8'))
+$$;
+
+-- A new key for the account: its text, given to the client once. The
+-- account's expired keys go, and all but its newest keys beyond twenty.
+CREATE FUNCTION brx_new_session_key(用户号 text) RETURNS text
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+DECLARE
+  key text := encode(gen_random_bytes(32), 'hex');
+BEGIN
+  DELETE FROM brx_account_sessions s WHERE s.过期 <= localtimestamp(0);
+  DELETE FROM brx_account_sessions s
+  WHERE s.用户号 = $1
+    AND s.摘要 NOT IN (SELECT k.摘要 FROM brx_account_sessions k WHERE k.用户号 = $1 ORDER BY k.过期 DESC LIMIT 19);
+  INSERT INTO brx_account_sessions (摘要, 用户号, 过期)
+  VALUES (brx_key_digest(key), $1, localtimestamp(0) + interval '12 hours');
+  RETURN key;
+END
+$$;
+
+-- The account 登录名 (any ASCII letter case) when 键 is a live session key of
+-- it; no row otherwise. A key in use is kept alive.
+CREATE FUNCTION brx_session_account(登录名 text, 键 text)
+RETURNS TABLE (用户号 varchar, 信誉度 smallint, 管理员 smallint)
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+  target 用户表.用户号%TYPE;
+  expires timestamp(0);
+BEGIN
+  SELECT s.用户号, s.过期 INTO target, expires FROM brx_account_sessions s
+  WHERE s.摘要 = brx_key_digest(键) AND lower(s.用户号) = lower(登录名) AND s.过期 > localtimestamp(0);
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  IF expires < localtimestamp(0) + interval '11 hours' THEN
+    UPDATE brx_account_sessions s SET 过期 = localtimestamp(0) + interval '12 hours'
+    WHERE s.摘要 = brx_key_digest(键);
+  END IF;
+  RETURN QUERY SELECT * FROM brx_account_standing(target);
+END
+$$;
+
+-- The account proven by 口令: a live session key of the account (no
+-- comparison, no count), else its password (brx_password_account). What every
+-- function that acts for a user proves him with.
+CREATE FUNCTION brx_proven_account(登录名 text, 口令 text)
+RETURNS TABLE (用户号 varchar, 信誉度 smallint, 管理员 smallint)
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+BEGIN
+  RETURN QUERY SELECT * FROM brx_session_account(登录名, 口令);
+  IF FOUND THEN
+    RETURN;
+  END IF;
+  RETURN QUERY SELECT * FROM brx_password_account(登录名, 口令);
+END
+$$;
+
+-- True when the account exists and the password (or a session key of it) is
+-- its password.
 CREATE FUNCTION brx_check_password(用户号 text, 密码 text) RETURNS boolean
 LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
   SELECT EXISTS (SELECT 1 FROM brx_proven_account($1, $2))
+$$;
+
+-- Raises an error unless the new password has at least 6 characters.
+CREATE FUNCTION brx_require_new_password(新密码 text) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF coalesce(length(新密码), 0) < 6 THEN
+    RAISE EXCEPTION 'a new password has at least 6 characters';
+  END IF;
+END
 $$;
 
 -- Changes an account's password. Results, as the password window reads them:
@@ -112,9 +372,13 @@ $$;
 --   1  refused: the old password is wrong and no administrator proved rights
 --   2  changed
 -- Either administrator account at level 8 or more, proven by its own number
--- and password in 操作人 and 操作人密码, may change any account's password
--- without knowing the old one; 旧密码 is then not compared. The level is the
--- one the server keeps.
+-- and password (or session key) in 操作人 and 操作人密码, may change any
+-- account's password without knowing the old one (旧密码 is then not
+-- compared), but the first administrator account's only when he is that
+-- account: the second administrator would otherwise make himself the first.
+-- The level is the one the server keeps. The old password is a typed one: a
+-- session key does not stand for it. The account's session keys end with its
+-- old password, but the one this call was made with.
 CREATE FUNCTION brx_set_password(用户号 text, 旧密码 text, 新密码 text,
                                  操作人 text DEFAULT NULL, 操作人密码 text DEFAULT NULL)
 RETURNS integer
@@ -123,9 +387,7 @@ DECLARE
   target 用户表.用户号%TYPE;
   admin_ok boolean := false;
 BEGIN
-  IF coalesce(新密码, '') = '' THEN
-    RAISE EXCEPTION 'the new password is empty';
-  END IF;
+  PERFORM brx_require_new_password(新密码);
   SELECT u.用户号 INTO target
   FROM 用户表 u WHERE lower(u.用户号) = lower(brx_set_password.用户号)
   FOR UPDATE;
@@ -134,18 +396,22 @@ BEGIN
   END IF;
   IF 操作人 IS NOT NULL THEN
     admin_ok := EXISTS (SELECT 1 FROM brx_proven_account(操作人, 操作人密码) a
-                        WHERE a.管理员 > 0 AND a.信誉度 >= 8);
+                        WHERE a.管理员 > 0 AND a.信誉度 >= 8
+                          AND (a.用户号 = target
+                               OR NOT EXISTS (SELECT 1 FROM 管理员表 f WHERE f.序号 = 1 AND f.用户号 = target)));
   END IF;
-  IF NOT admin_ok AND NOT EXISTS (SELECT 1 FROM brx_proven_account(target, 旧密码)) THEN
+  IF NOT admin_ok AND NOT EXISTS (SELECT 1 FROM brx_password_account(target, 旧密码)) THEN
     RETURN 1;
   END IF;
   UPDATE 用户表 SET 密码 = brx_hash_password(新密码) WHERE 用户表.用户号 = target;
+  DELETE FROM brx_account_sessions s
+  WHERE s.用户号 = target AND s.摘要 <> brx_key_digest(操作人密码);
   RETURN 2;
 END
 $$;
 
 -- Raises an error unless 操作人 is the first administrator account at level 9,
--- proven by its password 操作人密码.
+-- proven by its password or session key 操作人密码.
 CREATE FUNCTION brx_require_first_admin(操作人 text, 操作人密码 text) RETURNS void
 LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
 BEGIN
@@ -158,9 +424,8 @@ $$;
 
 -- Sets an account's credit level (0 to 9). Levels are rights, so only the
 -- first administrator account at level 9, proven by its number and password,
--- may set them (from the SQL console, which runs as the login role). Results:
--- 0 no such account, 2 set; an error when the rights are not proven or the
--- level is out of range.
+-- may set them. Results: 0 no such account, 2 set; an error when the rights
+-- are not proven or the level is out of range.
 CREATE FUNCTION brx_set_level(操作人 text, 操作人密码 text, 用户号 text, 信誉度 smallint)
 RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
@@ -171,6 +436,44 @@ BEGIN
   END IF;
   UPDATE 用户表 u SET 信誉度 = brx_set_level.信誉度 WHERE lower(u.用户号) = lower(brx_set_level.用户号);
   RETURN CASE WHEN FOUND THEN 2 ELSE 0 END;
+END
+$$;
+
+-- The SQL console's write into 用户表 on the central bank: 值 (text, converted
+-- to the column's type) into the column 列 (as typed: ASCII letters in any
+-- case) of the accounts 用户号 (as stored). Every column but the user number
+-- and the password may be written, by the first administrator account alone,
+-- proven by its number and password or session key: at level 8 or more, as
+-- the console asks, and at level 9 for 信誉度, whose levels are rights (0 to
+-- 9), as brx_set_level asks. One statement: every account or none. The number
+-- of accounts written.
+CREATE FUNCTION brx_set_account_values(操作人 text, 操作人密码 text, 用户号 text[], 列 text, 值 text)
+RETURNS integer
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  target name;
+  type_name text;
+  written integer;
+BEGIN
+  SELECT a.attname, format_type(a.atttypid, a.atttypmod) INTO target, type_name
+  FROM pg_attribute a
+  WHERE a.attrelid = '用户表'::regclass AND a.attnum > 0 AND NOT a.attisdropped
+    AND a.attname = lower(btrim(列)) AND a.attname NOT IN ('用户号', '密码');
+  IF NOT EXISTS (SELECT 1 FROM brx_proven_account(操作人, 操作人密码) a
+                 WHERE a.管理员 = 1 AND a.信誉度 >= CASE WHEN target = '信誉度' THEN 9 ELSE 8 END) THEN
+    RAISE EXCEPTION 'only the first administrator account may write accounts'' values'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF target IS NULL THEN
+    RAISE EXCEPTION 'column "%" of 用户表 cannot be written here', 列;
+  END IF;
+  IF target = '信誉度' AND NOT coalesce(值 ~ '^\s*[0-9]\s*$', false) THEN
+    RAISE EXCEPTION 'the credit level is 0 to 9';
+  END IF;
+  EXECUTE format('UPDATE 用户表 u SET %I = $1::%s WHERE u.用户号 = ANY ($2)', target, type_name)
+  USING 值, 用户号;
+  GET DIAGNOSTICS written = ROW_COUNT;
+  RETURN written;
 END
 $$;
 
@@ -198,7 +501,7 @@ $$;
 
 -- Makes an account; for server administration only (server/create-account.sh),
 -- never granted to the login role. Fails when the user number exists in any
--- letter case.
+-- letter case, or the password has fewer than 6 characters.
 CREATE FUNCTION brx_create_account(用户号 text, 密码 text, 信誉度 smallint DEFAULT 1, 位关联 text DEFAULT '')
 RETURNS void
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
@@ -206,9 +509,7 @@ BEGIN
   IF coalesce(length(brx_create_account.用户号), 0) NOT BETWEEN 3 AND 8 THEN
     RAISE EXCEPTION 'a user number has 3 to 8 characters';
   END IF;
-  IF coalesce(brx_create_account.密码, '') = '' THEN
-    RAISE EXCEPTION 'the password is empty';
-  END IF;
+  PERFORM brx_require_new_password(brx_create_account.密码);
   IF brx_create_account.信誉度 NOT BETWEEN 0 AND 9 THEN
     RAISE EXCEPTION 'the credit level is 0 to 9';
   END IF;
@@ -220,12 +521,28 @@ $$;
 
 -- Functions are executable by everybody unless told otherwise; roles.sql
 -- grants what the login role may run.
+REVOKE ALL ON FUNCTION brx_guard_make(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_guard_value(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_guard_locked(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_guard_attempt(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_guard_passed(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_account_made() FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_hash_password(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_password_matches(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_login_hash(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_account_standing(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_password_account(text, text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_account_locked(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_new_session_key(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_session_account(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_proven_account(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_check_password(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_set_password(text, text, text, text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_require_first_admin(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_set_level(text, text, text, smallint) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_set_account_values(text, text, text[], text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_push_version_row(text, text, text, text, text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_create_account(text, text, smallint, text) FROM PUBLIC;
+
+-- The SQL console writes accounts' values through this function alone.
+GRANT EXECUTE ON FUNCTION brx_set_account_values(text, text, text[], text, text) TO brx;

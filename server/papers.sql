@@ -23,10 +23,11 @@ CREATE TABLE brx_download_grants (
     PRIMARY KEY (用户号, 试卷号)
 );
 
--- The account whose number (any ASCII letter case) and password these are,
--- proven by brx_proven_account: its number as stored, its level and its
--- administrator number (0 for none); no row otherwise. An upload proves the
--- password once per question, and the slow hash would dominate it, so a proof
+-- The account whose number (any ASCII letter case) and password or session
+-- key these are, proven by brx_proven_account: its number as stored, its
+-- level and its administrator number (0 for none); no row otherwise. An
+-- upload proves the account once per question; a session key is cheap to
+-- prove, but the slow hash of a password would dominate, so a proven password
 -- is remembered for the rest of the database session: a fast salted digest of
 -- the password beside the stored hash it was proven against, in a temporary
 -- table that belongs to the functions' owner (the login role can neither read
@@ -40,19 +41,24 @@ DECLARE
   proofs regclass := to_regclass('pg_temp.brx_proven_passwords');
   proven record;
 BEGIN
+  RETURN QUERY SELECT * FROM brx_session_account(登录名, 口令);
+  IF FOUND THEN
+    RETURN;
+  END IF;
   IF proofs IS NOT NULL THEN
     IF (SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = proofs) <> current_user THEN
       RAISE EXCEPTION 'brx_proven_passwords is not the functions'' own table';
     END IF;
     RETURN QUERY
-    SELECT u.用户号, u.信誉度, coalesce((SELECT a.序号 FROM 管理员表 a WHERE a.用户号 = u.用户号), 0::smallint)
-    FROM 用户表 u JOIN pg_temp.brx_proven_passwords p ON p.用户号 = u.用户号 AND p.密码 = u.密码
+    SELECT s.*
+    FROM 用户表 u JOIN pg_temp.brx_proven_passwords p ON p.用户号 = u.用户号 AND p.密码 = u.密码,
+         brx_account_standing(u.用户号) s
     WHERE lower(u.用户号) = lower(登录名) AND p.摘要 = sha256(p.盐 || convert_to(口令, 'UTF8'));
     IF FOUND THEN
       RETURN;
     END IF;
   END IF;
-  SELECT * INTO proven FROM brx_proven_account(登录名, 口令);
+  SELECT * INTO proven FROM brx_password_account(登录名, 口令);
   IF NOT FOUND THEN
     RETURN;
   END IF;
@@ -147,14 +153,47 @@ BEGIN
 END
 $$;
 
+-- What handing out the paper 试卷 to the account 用户 (its number as stored
+-- and its level) costs: 0 for a free paper or the owner, 1 for a repeated
+-- download (XzCs 1) of a paper the server granted the account before, the
+-- price otherwise (also for a paper the installation holds that this account
+-- never downloaded). NULL when it is refused: a missing paper, or someone
+-- else's unaudited paper (a mark of 4 or less) for a level below 7.
+CREATE FUNCTION brx_download_price(用户 text, 级别 smallint, 试卷 text, XzCs smallint) RETURNS integer
+LANGUAGE sql STABLE SET search_path = public, pg_temp AS $$
+  SELECT CASE WHEN p.信誉度 <= 4 AND lower(p.用户号) <> lower(用户) AND 级别 < 7 THEN NULL
+              WHEN p.虚拟金 <= 0 OR lower(p.用户号) = lower(用户) THEN 0
+              WHEN XzCs = 1 AND EXISTS (SELECT 1 FROM brx_download_grants g
+                                        WHERE g.用户号 = 用户 AND g.试卷号 = p.编号) THEN 1
+              ELSE p.虚拟金::integer END
+  FROM 试卷库 p WHERE p.编号 = 试卷
+$$;
+
+-- What XiaZai_ShiJuan would charge the account for the paper now (the price
+-- the download names to the user before he agrees); -1 when it would refuse
+-- for any reason but the balance.
+CREATE FUNCTION brx_download_charge(MyUser varchar, MyMiMa varchar, SjId varchar, XzCs smallint)
+RETURNS integer
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  a record;
+BEGIN
+  SELECT * INTO a FROM brx_paper_account(MyUser, MyMiMa);
+  IF NOT FOUND THEN
+    RETURN -1;
+  END IF;
+  RETURN coalesce(brx_download_price(a.用户号, a.信誉度, SjId, XzCs), -1);
+END
+$$;
+
 -- Hands out one paper: exactly one row, the paper's row or a refusal row
 -- whose 编号 is '-1'. Refused: an unknown user or wrong password, a missing
 -- paper, someone else's unaudited paper (a mark of 4 or less) for a user below
--- level 7, a balance below the charge. The charge is 0 for a free paper or the
--- owner, 1 for a repeated download (XzCs 1) of a paper granted to the user
--- before, the price otherwise; it is deducted, the download counted and the
--- grant recorded in this same call.
-CREATE FUNCTION XiaZai_ShiJuan(MyUser varchar, MyMiMa varchar, SjId varchar, XzCs smallint)
+-- level 7, a charge (brx_download_price) above what the user agreed to pay
+-- (同意扣减: the charge the client named to him; nothing when NULL) or above
+-- his balance. The charge is deducted, the download counted and the grant
+-- recorded in this same call.
+CREATE FUNCTION XiaZai_ShiJuan(MyUser varchar, MyMiMa varchar, SjId varchar, XzCs smallint, 同意扣减 integer)
 RETURNS SETOF 试卷库
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
@@ -162,8 +201,7 @@ DECLARE
   u 用户表%ROWTYPE;
   p 试卷库%ROWTYPE;
   refusal 试卷库%ROWTYPE;
-  own boolean;
-  charge double precision;
+  charge integer;
 BEGIN
   refusal.编号 := '-1';
   SELECT * INTO a FROM brx_paper_account(MyUser, MyMiMa);
@@ -173,24 +211,8 @@ BEGIN
   END IF;
   SELECT * INTO u FROM 用户表 WHERE 用户号 = a.用户号 FOR UPDATE;
   SELECT * INTO p FROM 试卷库 WHERE 编号 = SjId FOR UPDATE;
-  IF NOT FOUND THEN
-    RETURN NEXT refusal;
-    RETURN;
-  END IF;
-  own := lower(p.用户号) = lower(u.用户号);
-  IF p.信誉度 <= 4 AND NOT own AND u.信誉度 < 7 THEN
-    RETURN NEXT refusal;
-    RETURN;
-  END IF;
-  IF p.虚拟金 <= 0 OR own THEN
-    charge := 0;
-  ELSIF XzCs = 1 AND EXISTS (SELECT 1 FROM brx_download_grants g
-                             WHERE g.用户号 = u.用户号 AND g.试卷号 = p.编号) THEN
-    charge := 1;
-  ELSE
-    charge := p.虚拟金;
-  END IF;
-  IF u.虚拟金 < charge THEN
+  charge := brx_download_price(u.用户号, u.信誉度, SjId, XzCs);
+  IF charge IS NULL OR charge > coalesce(同意扣减, 0) OR u.虚拟金 < charge THEN
     RETURN NEXT refusal;
     RETURN;
   END IF;
@@ -378,7 +400,8 @@ BEGIN
 END
 $$;
 
-REVOKE ALL ON FUNCTION brx_paper_account, brx_paper_writable, ShangChuan_ShiJuan, XiaZai_ShiJuan,
-    TongJi_ShiJuan, brx_paper_questions, brx_upload_question, brx_paper_admin FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION ShangChuan_ShiJuan, XiaZai_ShiJuan, TongJi_ShiJuan, brx_paper_questions,
-    brx_upload_question, brx_paper_admin TO brx;
+REVOKE ALL ON FUNCTION brx_paper_account, brx_paper_writable, ShangChuan_ShiJuan, brx_download_price,
+    brx_download_charge, XiaZai_ShiJuan, TongJi_ShiJuan, brx_paper_questions, brx_upload_question,
+    brx_paper_admin FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION ShangChuan_ShiJuan, brx_download_charge, XiaZai_ShiJuan, TongJi_ShiJuan,
+    brx_paper_questions, brx_upload_question, brx_paper_admin TO brx;

@@ -14,6 +14,11 @@
 --     default; the others allow NULL.
 --   * No foreign keys: papers, questions, categories and examinees are deleted
 --     in the program's own order and may leave references dangling.
+--   * Values that come from installations are checked where a wrong one would
+--     do harm: marks and prices 0 to 255 (as the local bank keeps them), no
+--     negative counts, scores and balances that are finite numbers (NaN would
+--     rank first and compare as no balance), and at most a day to answer one
+--     question (so a set's minutes cannot overflow).
 
 SET client_min_messages = warning;
 
@@ -21,7 +26,7 @@ SET client_min_messages = warning;
 CREATE TABLE 总题库 (
     用户号     varchar(8)       DEFAULT '',
     表情号     text             DEFAULT '100',
-    信誉度     integer          DEFAULT 0,
+    信誉度     integer          DEFAULT 0 CHECK (信誉度 BETWEEN 0 AND 255),
     发表日期   timestamp(0),
     修改日期   timestamp(0),
     位置       varchar(20)      DEFAULT '',
@@ -46,13 +51,13 @@ CREATE TABLE 总题库 (
     图片2      varchar(24)      DEFAULT '',
     位图2      bytea            DEFAULT NULL,
     解答       text,
-    答题秒数   integer          NOT NULL DEFAULT 30,
+    答题秒数   integer          NOT NULL DEFAULT 30 CHECK (答题秒数 BETWEEN 0 AND 86400),
     修改数     integer          DEFAULT 0,
     答题数     integer          NOT NULL DEFAULT 0,
     答对数     integer          NOT NULL DEFAULT 0,
-    得分数     real             NOT NULL DEFAULT 1,
-    上传数     integer          NOT NULL DEFAULT 0,
-    下载数     integer          NOT NULL DEFAULT 0,
+    得分数     real             NOT NULL DEFAULT 1 CHECK (得分数 > '-Infinity' AND 得分数 < 'Infinity'),
+    上传数     integer          NOT NULL DEFAULT 0 CHECK (上传数 >= 0),
+    下载数     integer          NOT NULL DEFAULT 0 CHECK (下载数 >= 0),
     评价数     integer          DEFAULT 0,
     评价分     real             DEFAULT 0,
     报错人     text             DEFAULT '',
@@ -88,10 +93,10 @@ CREATE TABLE 试卷库 (
     未审题数   integer          NOT NULL DEFAULT 0,
     图片题数   integer          NOT NULL DEFAULT 0,
     修改否     smallint         NOT NULL DEFAULT 0,
-    信誉度     smallint         NOT NULL DEFAULT 0,
-    虚拟金     smallint         NOT NULL DEFAULT 0,
-    上传数     integer          NOT NULL DEFAULT 0,
-    下载数     integer          NOT NULL DEFAULT 0,
+    信誉度     smallint         NOT NULL DEFAULT 0 CHECK (信誉度 BETWEEN 0 AND 255),
+    虚拟金     smallint         NOT NULL DEFAULT 0 CHECK (虚拟金 BETWEEN 0 AND 255),
+    上传数     integer          NOT NULL DEFAULT 0 CHECK (上传数 >= 0),
+    下载数     integer          NOT NULL DEFAULT 0 CHECK (下载数 >= 0),
     审核员     varchar(8)       NOT NULL DEFAULT '',
     审核日期   timestamp(0)     NOT NULL DEFAULT '2010-01-01 00:00:00',
     备注       varchar(2000)    NOT NULL DEFAULT '',
@@ -121,8 +126,8 @@ CREATE TABLE 用户表 (
     试卷号     varchar(20)      DEFAULT '',
     总题号     text             DEFAULT '',
     考题号     text             DEFAULT '',
-    虚拟金     double precision NOT NULL DEFAULT 0,
-    积分数     double precision NOT NULL DEFAULT 0,
+    虚拟金     double precision NOT NULL DEFAULT 0 CHECK (虚拟金 > '-Infinity' AND 虚拟金 < 'Infinity'),
+    积分数     double precision NOT NULL DEFAULT 0 CHECK (积分数 > '-Infinity' AND 积分数 < 'Infinity'),
     加入日期   timestamp(0)     NOT NULL DEFAULT localtimestamp(0),
     登录日期   timestamp(0)     NOT NULL DEFAULT '2010-01-01 00:00:00',
     姓名       varchar(20)      DEFAULT '',
@@ -277,8 +282,8 @@ CREATE TABLE 考题库 (
     性质       varchar(20),
     正确答案   varchar(20),
     考试回答   varchar(20),
-    答题秒数   integer,
-    得分数     real,
+    答题秒数   integer          CHECK (答题秒数 BETWEEN 0 AND 86400),
+    得分数     real             CHECK (得分数 > '-Infinity' AND 得分数 < 'Infinity'),
     考试得分   real             NOT NULL DEFAULT 0,
     考试时间   timestamp(0),
     标记人     text             DEFAULT '',

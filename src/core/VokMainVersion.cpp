@@ -3,6 +3,7 @@
 
 #include "LocalAccess.h"
 #include "core/VokJiaMiStr.h"
+#include "core/VokRemoteUser.h"
 #include "brx_settings.h"
 #include "platform/db/DbLog.h"
 
@@ -246,7 +247,7 @@ bool PushVersionRow()
         // Every installation pulls these columns, so the server takes them only
         // from the first administrator account at level 9, proven by its
         // password; it reports a missing server row as false.
-        db::Params values{CurrentUser.用户号, CurrentUser.密码};
+        db::Params values{CurrentUser.用户号, RemoteCredential()};
         for (const QString& column : pushedColumns) {
             if (mine.isNull(column))
                 return false;

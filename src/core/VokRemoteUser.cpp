@@ -8,6 +8,16 @@ using namespace core_detail;
 
 namespace {
 
+// A session key the server handed out, with the account it proves and the
+// server it is valid on.
+struct SessionKey {
+    QString userNo;
+    QString connStr;
+    QString key;
+};
+SessionKey stagedKey;
+SessionKey signedInKey;
+
 void stageText(const db::Recordset& rs, const char* column, QString& field)
 {
     const QString value = textIfSet(rs, QString::fromUtf8(column));
@@ -47,6 +57,7 @@ void stageAccount(const db::Recordset& rs, const QString& password)
 int RemoteUserLogin(const QString& userNo, const QString& password)
 {
     ClearStagedUser();
+    stagedKey = {};
     try {
         db::Recordset rs = [&] {
             db::Connection c = openRemote();
@@ -55,8 +66,11 @@ int RemoteUserLogin(const QString& userNo, const QString& password)
         if (rs.RecordCount() == 0)
             return 0;
         rs.MoveFirst();
+        if (rs.toFlag(QStringLiteral("已锁定")))
+            return RemoteLoginLocked;
         StagedUser.登录日期 = readDate(rs, QStringLiteral("前次登录日期"), StagedUser.登录日期);
         stageAccount(rs, password);
+        stagedKey = {StagedUser.用户号, RemoteConnStr, rs.text(QStringLiteral("会话键"))};
         return 1;
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "RemoteUserLogin", e);
@@ -74,6 +88,17 @@ void CommitRemoteLogin()
     CurrentUser.积分数 = StagedUser.积分数;
     CurrentUser.加入日期 = StagedUser.加入日期;
     CurrentUser.登录日期 = StagedUser.登录日期;
+    signedInKey = stagedKey;
+}
+
+QString RemoteCredential()
+{
+    // Account numbers match in any ASCII letter case, as on the server. After
+    // a switch to another server the password proves the user again.
+    if (!signedInKey.key.isEmpty() && signedInKey.connStr == RemoteConnStr
+        && signedInKey.userNo.compare(CurrentUser.用户号, Qt::CaseInsensitive) == 0)
+        return signedInKey.key;
+    return CurrentUser.密码;
 }
 
 bool RefreshUserFromServer(const QString& userNo)

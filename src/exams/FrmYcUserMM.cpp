@@ -22,6 +22,9 @@ constexpr int HintLeft = 5250;
 
 constexpr int rowTop(int row) { return 1260 + row * 600; }
 
+// The server refuses shorter new passwords too.
+constexpr int MinNewPassword = 6;
+
 } // namespace
 
 FrmYcUserMM::FrmYcUserMM(QWidget* parent)
@@ -45,8 +48,8 @@ void FrmYcUserMM::buildControls()
         {"Label3", "旧密码", {RowLeft, rowTop(1) + 30, 1200, 360}, {}, caption},
         {"Label4", "新密码", {RowLeft, rowTop(2) + 30, 1200, 360}, {}, caption},
         {"Label5", "新密码", {RowLeft, rowTop(3) + 30, 1200, 360}, {}, caption},
-        {"Label6", "5 - 12 位字符", {HintLeft, rowTop(2) + 30, 2200, 360}, {}, {.fore = 0x808080}},
-        {"Label7", "5 - 12 位字符", {HintLeft, rowTop(3) + 30, 2200, 360}, {}, {.fore = 0x808080}},
+        {"Label6", "6 - 12 位字符", {HintLeft, rowTop(2) + 30, 2200, 360}, {}, {.fore = 0x808080}},
+        {"Label7", "6 - 12 位字符", {HintLeft, rowTop(3) + 30, 2200, 360}, {}, {.fore = 0x808080}},
     };
     for (const ui::ControlRow& row : captions)
         ui::addControl<QLabel>(this, row);
@@ -97,8 +100,10 @@ bool FrmYcUserMM::checkTypedTexts()
         ui::MsgBox(QStringLiteral("两次输入的新密码不同，请重新输入密码！"));
         return false;
     }
-    if (new1.size() < 5 || new1.size() > 12) {
-        ui::MsgBox(QStringLiteral("必须输入新密码！要求新密码由5-12位汉字、数字或字母组成，严格区分大小写。"));
+    // A new password is at least 6 characters long; older passwords of 5
+    // still prove their accounts.
+    if (new1.size() < MinNewPassword || new1.size() > 12) {
+        ui::MsgBox(QStringLiteral("必须输入新密码！要求新密码由6-12位汉字、数字或字母组成，严格区分大小写。"));
         return false;
     }
     return true;

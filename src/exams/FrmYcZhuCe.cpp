@@ -18,6 +18,7 @@
 namespace {
 
 const QString RefusedText = QStringLiteral("没有此用户！可能你输入的注册信息有误?");
+const QString LockedText = QStringLiteral("该用户的密码多次输入错误，已被暂时锁定，请10分钟后再试！");
 
 constexpr unsigned Navy = 0x800000;
 constexpr unsigned Maroon = 0x000080;
@@ -107,11 +108,9 @@ void FrmYcZhuCe::Form_Load()
 
 bool FrmYcZhuCe::refusedAtLoad(int result)
 {
-    if (result < 0) {
-        ui::MsgBox(RemoteDbErrorText);
+    ui::MsgBox(refusalText(result));
+    if (result != 0)
         return false;
-    }
-    ui::MsgBox(RefusedText);
     // The local copy of the password goes stale when it is changed on another
     // installation: for an account the server holds, let the user type it.
     if (RemoteAccountExists(Text用户->text()) != 1)
@@ -137,7 +136,7 @@ void FrmYcZhuCe::dcBut注册_Click()
 
     const int result = RemoteUserLogin(userNo, password);
     if (result <= 0) {
-        ui::MsgBox(result < 0 ? RemoteDbErrorText : RefusedText);
+        ui::MsgBox(refusalText(result));
         dcBut注册->setEnabled(false);
         return;
     }
@@ -150,6 +149,13 @@ void FrmYcZhuCe::dcBut注册_Click()
     SaveUserLocally(StagedUser.用户号);
     LoadLocalUser(StagedUser.用户号);
     accept();
+}
+
+QString FrmYcZhuCe::refusalText(int result)
+{
+    if (result == RemoteLoginLocked)
+        return LockedText;
+    return result < 0 ? RemoteDbErrorText : RefusedText;
 }
 
 void FrmYcZhuCe::showStagedAccount()

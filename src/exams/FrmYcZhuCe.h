@@ -30,6 +30,8 @@ private:
     void LabelRead_Click();
     // Shows a refused or failed login; true when the button stays usable.
     bool refusedAtLoad(int result);
+    // What the user reads for a login that was not accepted.
+    static QString refusalText(int result);
     void showStagedAccount();
 
     QLineEdit* Text用户 = nullptr;

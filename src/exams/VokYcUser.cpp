@@ -1,6 +1,7 @@
 #include "exams/VokYcUser.h"
 
 #include "core/VokMain.h"
+#include "core/VokRemoteUser.h"
 #include "platform/db/Db.h"
 #include "platform/db/DbLog.h"
 
@@ -53,10 +54,10 @@ int RemoteAccountExists(const QString& userNo)
 int ChangeRemotePassword(const QString& userNo, const QString& oldPassword, const QString& newPassword)
 {
     // Without administrator standing no operator is named, so the server
-    // compares the old password.
+    // compares the old password, which is always the typed one.
     const bool administrator = IsRemoteAdministrator();
     const db::Value operatorNo = administrator ? db::Value(CurrentUser.用户号) : db::Null();
-    const db::Value operatorPassword = administrator ? db::Value(CurrentUser.密码) : db::Null();
+    const db::Value operatorPassword = administrator ? db::Value(RemoteCredential()) : db::Null();
     try {
         db::Connection c = db::Connection::open(RemoteConnStr, DefaultTimeout);
         const db::Value answer =

@@ -26,8 +26,9 @@ bool IsRemoteAdministrator();
 int RemoteAccountExists(const QString& userNo);
 
 // Changes the account's password on the server, which checks it. An
-// administrator proves his rights with his own number and password and need
-// not know the old password; anyone else must give it.
+// administrator proves his rights with his own number and RemoteCredential()
+// and need not know the old password (the server refuses a change of the
+// first administrator account by anyone else); anyone else must give it.
 // 0 no such account, 1 old password wrong, 2 changed, -1 error (the server
 // unreachable, or a new password it refuses).
 int ChangeRemotePassword(const QString& userNo, const QString& oldPassword, const QString& newPassword);

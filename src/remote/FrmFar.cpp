@@ -250,8 +250,18 @@ bool FrmFar::isMaintainer()
     return CurrentUser.用户号 == AdminAccount1() && CurrentUser.信誉度 == 9;
 }
 
+bool FrmFar::maintainerStill()
+{
+    if (isMaintainer())
+        return true;
+    ui::MsgBox(QStringLiteral("需要特殊权限！"));
+    return false;
+}
+
 void FrmFar::dcButTest_Click(const QString& connStr)
 {
+    if (!maintainerStill())
+        return;
     bool reachable = false;
     {
         ui::BusyPointerGuard busy;
@@ -263,16 +273,14 @@ void FrmFar::dcButTest_Click(const QString& connStr)
 
 void FrmFar::dcButTest4_Click()
 {
+    if (!maintainerStill())
+        return;
     LabelRead3->setText(QStringLiteral("前导字串为：") + shownConnStr(RemoteConnStr));
 }
 
 bool FrmFar::maintainerConfirms(const QString& question, const QString& title)
 {
-    if (!isMaintainer()) {
-        ui::MsgBox(QStringLiteral("需要特殊权限！"));
-        return false;
-    }
-    return ui::MsgBox(question, ui::Buttons::YesNo, title) == ui::Result::Yes;
+    return maintainerStill() && ui::MsgBox(question, ui::Buttons::YesNo, title) == ui::Result::Yes;
 }
 
 void FrmFar::dcButTest5_Click()

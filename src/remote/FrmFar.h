@@ -38,6 +38,9 @@ private:
     void dcBut初始化版本表_Click();
     // The maintainer's buttons and the checks of their clicks.
     static bool isMaintainer();
+    // Checked again at each click of a maintainer button, since the user may
+    // have changed while the window is open: true, or "需要特殊权限！" shown.
+    static bool maintainerStill();
     // The check again at the click, then the question; true on Yes.
     static bool maintainerConfirms(const QString& question, const QString& title);
 

@@ -2,6 +2,7 @@
 
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
+#include "core/VokRemoteUser.h"
 #include "platform/db/Db.h"
 #include "platform/db/DbLog.h"
 #include "platform/ui/BusyPointer.h"
@@ -21,6 +22,10 @@ constexpr int ReadTimeoutSeconds = 20;
 constexpr int ChangeTimeoutSeconds = 30;   // write and run
 constexpr int ShortConnStrLength = 40;
 constexpr int LongConnStrLength = 200;
+// A value read shows at most this many characters: laying out one line of a
+// megabyte would freeze the window for a minute.
+constexpr int ShownValueChars = 5'000;
+const QString CutMark = QStringLiteral("……");
 
 const QString ReadError = QStringLiteral("BrxRtfA  Error!  Error！");
 
@@ -56,6 +61,29 @@ QStringList tableNames()
 bool isFirstAdministrator()
 {
     return CurrentUser.用户号 == AdminAccount1();
+}
+
+// What the user reads for a failed write or run: the data layer's words, then
+// the engine's own where it has more to say.
+QString failureText(const db::Error& e)
+{
+    if (e.detail().isEmpty() || e.detail() == e.description())
+        return e.description();
+    return e.description() + QStringLiteral("\r\n") + e.detail();
+}
+
+// On the central bank, accounts' values are rights, points or the server's
+// counts: the console writes them through the server function that proves the
+// first administrator account, never by an UPDATE of its own.
+bool isCentralAccountTable(const QString& connStr, const QString& table)
+{
+    if (table.trimmed() != QStringLiteral("用户表"))
+        return false;
+    try {
+        return db::parseConnectionString(connStr).engine == db::Engine::PostgreSQL;
+    } catch (const db::Error&) {
+        return false;   // the write itself then reports the unusable string
+    }
 }
 
 } // namespace
@@ -167,6 +195,15 @@ void FrmVokSQL::ComboCnn_Click()
     // The password is masked before the cut, so no part of it shows.
     const int shown = isFirstAdministrator() && holdsAccessCode() ? LongConnStrLength : ShortConnStrLength;
     TextShowCnn->setText(db::maskSecrets(m_connStr).left(shown));
+    TextShowCnn->setCursorPosition(0);   // the beginning shows
+}
+
+void FrmVokSQL::showValue()
+{
+    // A long value shows its beginning, read-only, and stays whole in hand.
+    m_valueCut = m_value.size() > ShownValueChars;
+    TextStrA->setReadOnly(m_valueCut);
+    TextStrA->setText(m_valueCut ? m_value.left(ShownValueChars) + CutMark : m_value);
 }
 
 void FrmVokSQL::CommandRead_Click()
@@ -174,6 +211,7 @@ void FrmVokSQL::CommandRead_Click()
     ui::BusyPointerGuard busy;
     try {
         db::Connection c = db::Connection::open(m_connStr, ReadTimeoutSeconds);
+        const db::RowsOnly typed(c);
         const db::Recordset rs = c.query(QStringLiteral("SELECT ") + TextZiDuan->text() + QStringLiteral(" AS ZiDuan FROM ")
                                          + ComboBiao->currentText() + QLatin1Char(' ') + TextTiaoJian->text()
                                          + QStringLiteral(" LIMIT 1"));
@@ -184,17 +222,21 @@ void FrmVokSQL::CommandRead_Click()
                 throw db::Error(QStringLiteral("所读字段无值"));
             m_value = rs.text(QStringLiteral("ZiDuan"));
         }
-        TextStrA->setText(m_value);
+        showValue();
     } catch (const db::Error& e) {
         db::logFault(m_connStr == LocalConnStr ? lcLocalDb() : lcRemoteDb(), "FrmVokSQL read", e);
         m_value.clear();
+        m_valueCut = false;
+        TextStrA->setReadOnly(false);
         TextStrA->setText(ReadError);
     }
 }
 
 void FrmVokSQL::CommandRead2_Click()
 {
-    m_value = TextStrA->Text();
+    // The beginning of a long value cannot be edited: the value stays whole.
+    if (!m_valueCut)
+        m_value = TextStrA->Text();
     ui::MsgBox(QStringLiteral("仅在手工修改左侧文本后，使用此修改BrxRtfA的数据。"));
 }
 
@@ -211,17 +253,18 @@ bool FrmVokSQL::mayChange()
     return ui::MsgBox(QStringLiteral("确定要执行此语句吗？"), ui::Buttons::YesNo, QStringLiteral("确认操作")) == ui::Result::Yes;
 }
 
-void FrmVokSQL::runChange(const QString& sql, const QVector<QVariant>& params, const QString& doneText)
+void FrmVokSQL::runChange(const std::function<int(db::Connection&)>& change, const QString& doneText)
 {
     ui::BusyPointerGuard busy;
     TextJieLun->setText(QString());
     try {
         db::Connection c = db::Connection::open(m_connStr, ChangeTimeoutSeconds);
-        const int n = c.execute(sql, params);
+        const db::RowsOnly typed(c);
+        const int n = change(c);
         TextJieLun->setText(doneText + QString::number(n) + QStringLiteral(" 行数据！"));
     } catch (const db::Error& e) {
         db::logFault(m_connStr == LocalConnStr ? lcLocalDb() : lcRemoteDb(), "FrmVokSQL", e);
-        TextJieLun->setText(e.description());
+        TextJieLun->setText(failureText(e));
     }
 }
 
@@ -229,18 +272,42 @@ void FrmVokSQL::CommandWrite_Click()
 {
     if (!mayChange())
         return;
-    // One statement: a failure changes no row. The value travels as an
-    // untyped parameter that the database converts to the column's type.
     // A value never read is the empty text, not a missing value.
     const QString value = m_value.isNull() ? QStringLiteral("") : m_value;
-    runChange(QStringLiteral("UPDATE ") + ComboBiao2->currentText() + QStringLiteral(" SET ") + TextZiDuan2->text()
-                  + QStringLiteral(" = ? ") + TextTiaoJian2->text(),
-              {value}, QStringLiteral("顺利完成写入替换命令。影响了 "));
+    const QString table = ComboBiao2->currentText();
+    const QString column = TextZiDuan2->text();
+    const QString condition = TextTiaoJian2->text();
+    if (isCentralAccountTable(m_connStr, table)) {
+        runChange([&](db::Connection& c) { return writeAccounts(c, column, condition, value); },
+                  QStringLiteral("顺利完成写入替换命令。影响了 "));
+        return;
+    }
+    // One statement: a failure changes no row. The value travels as an
+    // untyped parameter that the database converts to the column's type.
+    const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QStringLiteral(" = ? ")
+        + condition;
+    runChange([&](db::Connection& c) { return c.execute(sql, {value}); },
+              QStringLiteral("顺利完成写入替换命令。影响了 "));
+}
+
+int FrmVokSQL::writeAccounts(db::Connection& c, const QString& column, const QString& condition, const QString& value)
+{
+    // The typed condition selects the accounts as an argument of the call,
+    // so with the login role's rights; the server function then proves the
+    // current user by his credential, which travels as a parameter and so
+    // never shows in statement text or the server's log. The condition
+    // stands on lines of its own: a trailing comment cannot swallow the rest.
+    const QString accounts = QStringLiteral("ARRAY(SELECT 用户号 FROM 用户表\n") + condition
+        + QStringLiteral("\n)::text[]");
+    const QString sql = QStringLiteral("SELECT brx_set_account_values(?::text, ?::text, ") + accounts
+        + QStringLiteral(", ?::text, ?::text)");
+    return c.scalar(sql, {CurrentUser.用户号, RemoteCredential(), column, value}).toInt();
 }
 
 void FrmVokSQL::CommandVok_Click()
 {
     if (!mayChange())
         return;
-    runChange(TrimBlanks(TextVok->Text()), {}, QStringLiteral("顺利完成该操作命令。影响了 "));
+    const QString command = TrimBlanks(TextVok->Text());
+    runChange([&](db::Connection& c) { return c.execute(command); }, QStringLiteral("顺利完成该操作命令。影响了 "));
 }

@@ -8,8 +8,14 @@
 
 #include "platform/ui/FormBase.h"
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
+
+namespace db {
+class Connection;
+}
 
 namespace ui {
 class MultiLineTextBox;
@@ -32,13 +38,19 @@ private:
     // The checks before a write or a run, then the question; false leaves
     // the refusal (or nothing, after No) in TextJieLun.
     bool mayChange();
-    // Runs a statement that changes rows and reports their number with the
-    // text before and after it.
-    void runChange(const QString& sql, const QVector<QVariant>& params, const QString& doneText);
+    // Runs a change on the chosen bank, confined to rows, and reports the
+    // rows it changed with the text before and after their number.
+    void runChange(const std::function<int(db::Connection&)>& change, const QString& doneText);
+    // The write into 用户表 on the central bank, through the server function
+    // that proves the current user; the accounts written.
+    static int writeAccounts(db::Connection& c, const QString& column, const QString& condition, const QString& value);
     bool holdsAccessCode() const;
+    // Shows the value in hand in TextStrA, or the beginning of a long one.
+    void showValue();
 
     QString m_connStr;   // the chosen connection string
     QString m_value;     // the value in hand, "BrxRtfA"
+    bool m_valueCut = false;   // TextStrA shows only its beginning
 
     QComboBox* ComboCnn = nullptr;
     QLineEdit* TextShowCnn = nullptr;

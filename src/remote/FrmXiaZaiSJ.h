@@ -54,7 +54,9 @@ private:
     void showQuestionCounts(const PaperDownloadTally& tally);
     void finishPanel(const PaperDownloadTally& tally);
     bool confirmLocalCopy(const QString& paperNo, const QDateTime& remoteAudit);
-    bool confirmCharge(int price, bool reDownload);
+    // For a priced paper: the charge the server names and the user agreed
+    // to; none when the download ends here (its message shown).
+    std::optional<int> confirmCharge(const QString& paperNo, bool reDownload);
     void copyPaper(const QString& paperNo, const db::Recordset& paper, PaperDownloadTally& tally);
 
     // Administration.

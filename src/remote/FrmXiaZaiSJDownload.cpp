@@ -23,6 +23,8 @@ namespace {
 
 const QString GeneralErrorText =
     QStringLiteral("程序运行错误，有可能是断线了或远程数据库没有启用，请仔细检查网络状态！");
+const QString FailedText = QStringLiteral("你没能下载此试卷集，出现未知错误或网络连接出现问题！");
+const QString RefusedText = QStringLiteral("你没能下载此试卷集，出现未知错误或你的权限不足！");
 
 } // namespace
 
@@ -62,14 +64,20 @@ void FrmXiaZaiSJ::DownloadRemotePaper()
     const bool reDownload = SortsAfterBlank(GetPaperOwner(paperNo));
     if (reDownload && !confirmLocalCopy(paperNo, remoteAudit))
         return;
-    // A price above 255 counts as 255.
-    if (*price > 0 && !confirmCharge(std::min(*price, 255), reDownload))
-        return;
+    // The server charges nothing more than the user agreed to: nothing for a
+    // paper the list shows as free.
+    int agreedCharge = 0;
+    if (*price > 0) {
+        const std::optional<int> charge = confirmCharge(paperNo, reDownload);
+        if (!charge)
+            return;
+        agreedCharge = *charge;
+    }
 
     resetPanel(tally);
     db::Recordset paper;
-    if (!FetchRemotePaper(paperNo, reDownload ? 1 : 0, paper)) {
-        ui::MsgBox(QStringLiteral("你没能下载此试卷集，出现未知错误或网络连接出现问题！"));
+    if (!FetchRemotePaper(paperNo, reDownload ? 1 : 0, paper, agreedCharge)) {
+        ui::MsgBox(FailedText);
         return;
     }
     if (paper.RecordCount() == 0) {
@@ -80,7 +88,7 @@ void FrmXiaZaiSJ::DownloadRemotePaper()
     }
     paper.MoveFirst();
     if (paper.text(QStringLiteral("编号")) < QStringLiteral("0")) {
-        ui::MsgBox(QStringLiteral("你没能下载此试卷集，出现未知错误或你的权限不足！"));
+        ui::MsgBox(RefusedText);
         return;
     }
 
@@ -104,22 +112,31 @@ bool FrmXiaZaiSJ::confirmLocalCopy(const QString& paperNo, const QDateTime& remo
         == ui::Result::Yes;
 }
 
-bool FrmXiaZaiSJ::confirmCharge(int price, bool reDownload)
+std::optional<int> FrmXiaZaiSJ::confirmCharge(const QString& paperNo, bool reDownload)
 {
     if (RefreshUserFromServer(CurrentUser.用户号))
         SaveUserLocally(CurrentUser.用户号);
-    if (CurrentUser.虚拟金 < price) {
+    // What the server will charge this account, not what the list shows: a
+    // paper this installation holds may never have been granted to him. The
+    // balance test and the question name it, and the server takes no more.
+    const int charge = RemotePaperCharge(paperNo, reDownload ? 1 : 0);
+    if (charge < 0) {
+        ui::MsgBox(charge == -1 ? RefusedText : FailedText);
+        return std::nullopt;
+    }
+    if (CurrentUser.虚拟金 < charge) {
         ui::MsgBox(QStringLiteral("由于虚拟金不足，无法下载此试题集，已取消当前操作！\r\n\r\n"
                                   "要增加虚拟金，你必须编辑并上传试题集，管理员审核后给予U币！"),
                    ui::Buttons::Ok,
                    QStringLiteral("你的虚拟金为：") + NumberText(CurrentUser.虚拟金) + QStringLiteral(" 个 U 币"));
-        return false;
+        return std::nullopt;
     }
-    const int charge = reDownload ? 1 : price;
-    return ui::MsgBox(QStringLiteral("下载该试卷将扣减你") + QString::number(charge)
-                          + QStringLiteral("个 U 币！\r\n\r\n点击【是】将继续下载；点击【否】将取消本次操作。"),
-                      ui::Buttons::YesNo, QStringLiteral("是否下载U币试卷？"))
-        == ui::Result::Yes;
+    if (ui::MsgBox(QStringLiteral("下载该试卷将扣减你") + QString::number(charge)
+                       + QStringLiteral("个 U 币！\r\n\r\n点击【是】将继续下载；点击【否】将取消本次操作。"),
+                   ui::Buttons::YesNo, QStringLiteral("是否下载U币试卷？"))
+        != ui::Result::Yes)
+        return std::nullopt;
+    return charge;
 }
 
 void FrmXiaZaiSJ::resetPanel(PaperDownloadTally& tally)

@@ -2,8 +2,10 @@
 
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
+#include "core/VokRemoteUser.h"
 #include "platform/db/DbLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -98,7 +100,7 @@ int pictureWords(const db::Recordset& rs, const QString& first, const QString& s
 int UploadPaperRecord(const QString& paperNo)
 {
     try {
-        db::Params params{CurrentUser.用户号, CurrentUser.密码};
+        db::Params params{CurrentUser.用户号, RemoteCredential()};
         {
             db::Connection local = openLocal();
             db::Recordset rs = local.query(QStringLiteral("SELECT * FROM 试卷库 WHERE 编号 = ? LIMIT 1"), {paperNo});
@@ -132,12 +134,29 @@ int UploadPaperRecord(const QString& paperNo)
     }
 }
 
-bool FetchRemotePaper(const QString& paperNo, std::uint8_t reDownload, db::Recordset& result)
+int RemotePaperCharge(const QString& paperNo, std::uint8_t reDownload)
 {
     try {
         db::Connection remote = openRemote();
-        result = remote.query(QStringLiteral("SELECT * FROM xiazai_shijuan(?::varchar, ?::varchar, ?::varchar, ?::smallint)"),
-                              {CurrentUser.用户号, CurrentUser.密码, paperNo, int(reDownload)});
+        const db::Value charge = remote.scalar(
+            QStringLiteral("SELECT brx_download_charge(?::varchar, ?::varchar, ?::varchar, ?::smallint)"),
+            {CurrentUser.用户号, RemoteCredential(), paperNo, int(reDownload)});
+        if (!charge.isValid())
+            throw db::Error(QStringLiteral("brx_download_charge gave no value"));
+        return std::max(charge.toInt(), -1);
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "RemotePaperCharge", e);
+        return -2;
+    }
+}
+
+bool FetchRemotePaper(const QString& paperNo, std::uint8_t reDownload, db::Recordset& result, int agreedCharge)
+{
+    try {
+        db::Connection remote = openRemote();
+        result = remote.query(
+            QStringLiteral("SELECT * FROM xiazai_shijuan(?::varchar, ?::varchar, ?::varchar, ?::smallint, ?::integer)"),
+            {CurrentUser.用户号, RemoteCredential(), paperNo, int(reDownload), agreedCharge});
         return true;
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "FetchRemotePaper", e);
@@ -163,7 +182,7 @@ int UploadQuestionRecord(const QString& questionId, int& pictureCount)
 {
     pictureCount = 0;
     try {
-        db::Params params{CurrentUser.用户号, CurrentUser.密码, questionId};
+        db::Params params{CurrentUser.用户号, RemoteCredential(), questionId};
         {
             db::Connection local = openLocal();
             const db::Recordset rs = local.query(LocalQuestionSql, {questionId});

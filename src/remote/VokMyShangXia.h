@@ -19,11 +19,18 @@
 // 3 added; -2 when the paper is not in the local bank or anything failed.
 int UploadPaperRecord(const QString& paperNo);
 
+// What the server would charge CurrentUser for the paper now
+// (brx_download_charge); reDownload (XzCs) is 1 when the paper is in the
+// local bank already. -1 when the server would refuse it whatever the
+// balance, -2 on a failure.
+int RemotePaperCharge(const QString& paperNo, std::uint8_t reDownload);
+
 // Asks the server for the paper (XiaZai_ShiJuan) as CurrentUser; reDownload
-// (XzCs) is 1 when the paper is in the local bank already. True with the
-// server's rows in `result`: the paper's row, or a refusal whose 编号 sorts
-// before "0". False on a failure, `result` untouched.
-bool FetchRemotePaper(const QString& paperNo, std::uint8_t reDownload, db::Recordset& result);
+// (XzCs) as above. The server charges at most agreedCharge, the charge the
+// user agreed to, and refuses the paper when it would charge more. True with
+// the server's rows in `result`: the paper's row, or a refusal whose 编号
+// sorts before "0". False on a failure, `result` untouched.
+bool FetchRemotePaper(const QString& paperNo, std::uint8_t reDownload, db::Recordset& result, int agreedCharge = 0);
 
 // Lets the server recount the paper (TongJi_ShiJuan): its answer, -1 on a
 // failure.

@@ -3,6 +3,7 @@
 
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
+#include "core/VokRemoteUser.h"
 #include "platform/db/DbLog.h"
 
 namespace {
@@ -104,7 +105,7 @@ db::Recordset readQuestions(const QString& paperNo)
 {
     db::Connection remote = db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
     return remote.query(QStringLiteral("SELECT * FROM brx_paper_questions(?::text, ?::text, ?::text)"),
-                        {CurrentUser.用户号, CurrentUser.密码, paperNo});
+                        {CurrentUser.用户号, RemoteCredential(), paperNo});
 }
 
 // Writes the questions in one transaction for speed; what was written before

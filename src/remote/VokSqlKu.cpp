@@ -3,6 +3,7 @@
 #include "platform/db/Db.h"
 #include "platform/ui/MessageService.h"
 #include "core/VokMain.h"
+#include "core/VokRemoteUser.h"
 #include "platform/db/DbLog.h"
 
 namespace {
@@ -113,7 +114,7 @@ int AdministerRemotePaper(PaperAdminAction action, const QString& paperNo, int v
         db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
         const db::Value result = c.scalar(
             QStringLiteral("SELECT brx_paper_admin(?::text, ?::text, ?::text, ?::text, ?::integer, ?::timestamp)"),
-            {CurrentUser.用户号, CurrentUser.密码, paperNo, actionWord(action), value,
+            {CurrentUser.用户号, RemoteCredential(), paperNo, actionWord(action), value,
              stamp.isValid() ? db::Value(stamp) : db::Null()});
         if (!result.isValid())
             throw db::Error(QStringLiteral("brx_paper_admin gave no value"));

@@ -2,6 +2,7 @@
 
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
+#include "core/VokRemoteUser.h"
 #include "core/VokNumber.h"
 #include "platform/db/DbLog.h"
 #include "platform/ui/MessageService.h"
@@ -39,7 +40,7 @@ void showRemoteError()
 // The administrator's proof that the server checks.
 db::Params withAdmin(const db::Params& params = {})
 {
-    return db::Params{CurrentUser.用户号, CurrentUser.密码} + params;
+    return db::Params{CurrentUser.用户号, RemoteCredential()} + params;
 }
 
 // The examinee's proof: the key of CurrentExaminee's exam session.
@@ -680,7 +681,7 @@ QString MarkExaminee(const QString& examinee, const QString& category)
         const db::Recordset rs = c.query(
             QStringLiteral("SELECT * FROM brx_exam_mark(?::text, ?::text, ?::text, ?::text, ?::text)"),
             {examinee, category, himself ? QVariant(CurrentExaminee.SessionKey) : QVariant(), CurrentUser.用户号,
-             CurrentUser.密码});
+             RemoteCredential()});
         if (rs.RecordCount() == 0)
             throw db::Error(QStringLiteral("brx_exam_mark gave no row"));
         return MarkReportText(examinee, category, readFigures(rs));

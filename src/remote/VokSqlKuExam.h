@@ -5,7 +5,7 @@
 // Rights live on the server (server/exams.sql). The login role reads the
 // categories and the examinees' listing columns (考类, 考试人, 有效日), and
 // writes none of the exam tables:
-//   * administrator routines pass CurrentUser.用户号 and CurrentUser.密码;
+//   * administrator routines pass CurrentUser.用户号 and RemoteCredential();
 //     the server accepts either administrator account at credit level 8 or
 //     more and refuses anybody else (the routine then fails as on any
 //     server error);

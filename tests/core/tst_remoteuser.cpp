@@ -38,8 +38,15 @@ private Q_SLOTS:
     void refresh();
     void refreshStopsAtEmptyValue();
     void passwordStaysOnTheServer();
+    void signedInUserProvesByKey();
+    void lockedAccount();
 
 private:
+    bool accepted(const QString& user, const QString& secret)
+    {
+        db::Connection c = db::Connection::open(m_server->conninfo());
+        return c.scalar(QStringLiteral("SELECT brx_check_password(?::text, ?::text)"), {user, secret}).toBool();
+    }
     void admin(const QString& sql, const db::Params& params = {});
     QVariant adminScalar(const QString& sql, const db::Params& params = {});
     void keepCurrentUser();
@@ -299,7 +306,48 @@ void RemoteUserTest::passwordStaysOnTheServer()
     db::Connection c = db::Connection::open(m_server->conninfo());
     QVERIFY_THROWS_EXCEPTION(db::Error, c.query(QStringLiteral("SELECT 密码 FROM 用户表")));
     const QString hash = adminScalar(QStringLiteral("SELECT 密码 FROM 用户表 WHERE 用户号 = 'Alice01'")).toString();
-    QVERIFY(hash != Password && hash.startsWith(QStringLiteral("$2")));
+    QVERIFY(hash != Password && hash.startsWith(QStringLiteral("sha256:$2")));
+}
+
+// After the login the routines prove the user with the server's session key,
+// not the password; another user, or another server, gets the password.
+void RemoteUserTest::signedInUserProvesByKey()
+{
+    keepCurrentUser();
+    QCOMPARE(RemoteCredential(), QStringLiteral("typed"));
+    QCOMPARE(RemoteUserLogin(QStringLiteral("alice01"), Password), 1);
+    QCOMPARE(RemoteCredential(), QStringLiteral("typed"));   // staged, not signed in yet
+    CommitRemoteLogin();
+    const QString key = RemoteCredential();
+    QVERIFY(key != Password);
+    QVERIFY(key.size() >= 32);
+    QVERIFY(accepted(QStringLiteral("Alice01"), key));
+    QCOMPARE(CurrentUser.密码, Password);   // kept for the local row
+
+    CurrentUser.用户号 = QStringLiteral("Bob01");
+    QCOMPARE(RemoteCredential(), Password);
+    CurrentUser.用户号 = QStringLiteral("ALICE01");
+    QCOMPARE(RemoteCredential(), key);
+    RemoteConnStr = m_server->adminConninfo();
+    QCOMPARE(RemoteCredential(), Password);
+}
+
+// Six wrong passwords from elsewhere: the login says the account is locked,
+// the right password too, while the user signed in before goes on.
+void RemoteUserTest::lockedAccount()
+{
+    keepCurrentUser();
+    QCOMPARE(RemoteUserLogin(QStringLiteral("Alice01"), Password), 1);
+    CommitRemoteLogin();
+    for (int i = 1; i <= 6; ++i)
+        QVERIFY(!accepted(QStringLiteral("Alice01"), QStringLiteral("guess%1").arg(i)));
+    QCOMPARE(RemoteUserLogin(QStringLiteral("Alice01"), Password), RemoteLoginLocked);
+    QCOMPARE(StagedUser.用户号, QString());
+    QCOMPARE(adminScalar(QStringLiteral("SELECT 积分数 FROM 用户表 WHERE 用户号 = 'Alice01'")).toDouble(), 6.0);
+    QVERIFY(accepted(CurrentUser.用户号, RemoteCredential()));
+    QVERIFY(!accepted(CurrentUser.用户号, CurrentUser.密码));
+    // Unknown accounts are never reported locked.
+    QCOMPARE(RemoteUserLogin(QStringLiteral("Nobody1"), Password), 0);
 }
 
 QTEST_GUILESS_MAIN(RemoteUserTest)

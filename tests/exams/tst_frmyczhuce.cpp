@@ -32,6 +32,8 @@ private Q_SLOTS:
     void button();
     void loginCountsTwiceForLoadedUser();
     void staleLocalPasswordIsTypedAgain();
+    void lockedAccountIsNamed_data();
+    void lockedAccountIsNamed();
     void boxesTakeNoMoreThanTheirLimits();
     void contactLineOpensHomePage();
     void registeredByName();
@@ -232,6 +234,40 @@ void TestFrmYcZhuCe::staleLocalPasswordIsTypedAgain()
     QVERIFY(RemoteMode);
     QCOMPARE(CurrentUser.密码, Password);
     QCOMPARE(RemoteUserFixture::localValue(QStringLiteral("Zhang01"), QStringLiteral("密码")).toString(), Password);
+}
+
+// After five wrong passwords, wherever they were typed, the window says the
+// account is locked for a while, and the right password changes nothing.
+void TestFrmYcZhuCe::lockedAccountIsNamed_data()
+{
+    QTest::addColumn<bool>("atLoad");
+    QTest::newRow("at load") << true;
+    QTest::newRow("at the button") << false;
+}
+
+void TestFrmYcZhuCe::lockedAccountIsNamed()
+{
+    QFETCH(bool, atLoad);
+    // Guesses from another installation, each one a login.
+    for (int i = 1; i <= 5; ++i) {
+        db::Connection c = db::Connection::open(m_fx.server->conninfo());
+        c.query(QStringLiteral("SELECT * FROM brx_remote_login('Zhang01', ?::text)"), {QStringLiteral("guess%1").arg(i)});
+    }
+    if (atLoad) {
+        CurrentUser.用户号 = QStringLiteral("Zhang01");
+        CurrentUser.密码 = Password;
+    }
+    open();
+    if (!atLoad) {
+        box(QStringLiteral("Text用户"))->setText(QStringLiteral("Zhang01"));
+        box(QStringLiteral("Text密码"))->setText(Password);
+        QTest::mouseClick(loginButton(), Qt::LeftButton);
+    }
+    QCOMPARE(m_fx.messages->texts(), QStringList{QStringLiteral("该用户的密码多次输入错误，已被暂时锁定，请10分钟后再试！")});
+    QVERIFY(!loginButton()->isEnabled());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!RemoteMode);
+    QCOMPARE(points(), 12.0);
 }
 
 void TestFrmYcZhuCe::boxesTakeNoMoreThanTheirLimits()

@@ -19,7 +19,7 @@ const QString WrongOld = QStringLiteral("远程用户已经存在，但原始密
 const QString UserCheck = QStringLiteral("要求用户名由3-8位汉字、数字或字母组成，请重新输入。");
 const QString OldCheck = QStringLiteral("必须输入原始密码！要求密码由5-12位字符组成，严格区分大小写。");
 const QString DifferCheck = QStringLiteral("两次输入的新密码不同，请重新输入密码！");
-const QString NewCheck = QStringLiteral("必须输入新密码！要求新密码由5-12位汉字、数字或字母组成，严格区分大小写。");
+const QString NewCheck = QStringLiteral("必须输入新密码！要求新密码由6-12位汉字、数字或字母组成，严格区分大小写。");
 
 } // namespace
 
@@ -40,6 +40,8 @@ private Q_SLOTS:
     void windowChecks();
     void administratorChangesAnothersPassword();
     void administratorChangesOwnPassword();
+    void firstAdministratorIsResetOnlyByHimself_data();
+    void firstAdministratorIsResetOnlyByHimself();
 
 private:
     FrmYcUserMM* open();
@@ -105,6 +107,8 @@ void TestRemotePassword::changeRemotePassword_data()
     QTest::newRow("level 9, no administrator account") << "level9" << AdminPassword << 9 << User << "whatever" << "new-Pw1" << 1;
     QTest::newRow("administrator with a stale password") << admin1 << "stale-Pw1" << 8 << User << "whatever" << "new-Pw1" << 1;
     QTest::newRow("empty new password") << User << UserPassword << 3 << User << UserPassword << "" << -1;
+    QTest::newRow("new password of 5") << User << UserPassword << 3 << User << UserPassword << "new-1" << -1;
+    QTest::newRow("administrator, new password of 5") << admin1 << AdminPassword << 8 << User << "whatever" << "new-1" << -1;
 }
 
 void TestRemotePassword::changeRemotePassword()
@@ -189,6 +193,7 @@ void TestRemotePassword::windowChecks_data()
     QTest::newRow("old of 4") << User << " abcd " << "newPw1" << "newPw1" << OldCheck << User << "newPw1";
     QTest::newRow("new ones differ") << User << "whatever" << "newPw1" << "newPw2" << DifferCheck << User << "newPw1";
     QTest::newRow("cleaned below 5") << User << "whatever" << "ab' c" << "ab c'" << NewCheck << User << "abc";
+    QTest::newRow("new of 5") << User << "whatever" << "newP1" << "newP1" << NewCheck << User << "newP1";
     QTest::newRow("blanks and apostrophes only differ") << " Zhang01 " << "whatever" << "new Pw'1" << "'newPw 1"
                                                         << Changed << User << "newPw1";
     QTest::newRow("no such user") << "Wang01" << "whatever" << "newPw1" << "newPw1" << NoSuchUser << "Wang01" << "newPw1";
@@ -255,6 +260,37 @@ void TestRemotePassword::administratorChangesOwnPassword()
     QCOMPARE(CurrentUser.密码, QStringLiteral("minePw2"));
     QCOMPARE(RemoteUserFixture::localValue(AdminAccount1(), QStringLiteral("密码")).toString(), QStringLiteral("minePw2"));
     QVERIFY(m_fx.passwordAccepted(AdminAccount1(), QStringLiteral("minePw2")));
+}
+
+// The second administrator, at level 8 like the first, could otherwise reset
+// the first administrator's password and sign in as the level-9 account.
+void TestRemotePassword::firstAdministratorIsResetOnlyByHimself_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<int>("result");
+    QTest::newRow("the second resets the first") << AdminAccount2() << AdminAccount1() << "whatever" << 1;
+    QTest::newRow("the second, knowing the old one") << AdminAccount2() << AdminAccount1() << AdminPassword << 2;
+    QTest::newRow("the first resets himself") << AdminAccount1() << AdminAccount1() << "whatever" << 2;
+    QTest::newRow("the second resets a user") << AdminAccount2() << User << "whatever" << 2;
+    QTest::newRow("the first resets the second") << AdminAccount1() << AdminAccount2() << "whatever" << 2;
+}
+
+void TestRemotePassword::firstAdministratorIsResetOnlyByHimself()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, target);
+    QFETCH(QString, old);
+    QFETCH(int, result);
+    m_fx.admin(QStringLiteral("UPDATE 用户表 SET 信誉度 = 8 WHERE 用户号 = ?"), {AdminAccount2()});
+    RemoteUserFixture::logInAs(current, AdminPassword, 8);
+    open();
+    type(target, old, QStringLiteral("takenPw9"), QStringLiteral("takenPw9"));
+    QTest::mouseClick(button(), Qt::LeftButton);
+
+    QCOMPARE(m_fx.messages->texts(), QStringList{result == 2 ? Changed : WrongOld});
+    QCOMPARE(m_fx.passwordAccepted(target, QStringLiteral("takenPw9")), result == 2);
 }
 
 QTEST_MAIN(TestRemotePassword)

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void maintainerButtons_data();
     void maintainerButtons();
     void maintainerChecksAtTheClick();
+    void everyMaintainerButtonChecksAtTheClick_data();
+    void everyMaintainerButtonChecksAtTheClick();
     void connectionTestsMaskThePassword();
     void updateDerivesTheStringsAnew();
     void updateStops_data();
@@ -273,6 +275,34 @@ void TestFrmFar::maintainerChecksAtTheClick()
     db::Connection::open(LocalConnStr).execute(QStringLiteral("DELETE FROM 版本表"));
     QTest::mouseClick(button(QStringLiteral("dcBut初始化版本表")), Qt::LeftButton);
     QCOMPARE(m_fx.messages->texts(), QStringList{QStringLiteral("未能初始化版本表！")});
+}
+
+// The window may outlive the rights it was opened with: each of the eight
+// buttons asks again, and does nothing for anyone but the first administrator
+// account at level 9.
+void TestFrmFar::everyMaintainerButtonChecksAtTheClick_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString& name : MaintainerButtons)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestFrmFar::everyMaintainerButtonChecksAtTheClick()
+{
+    QFETCH(QString, name);
+    RemoteUserFixture::logInAs(AdminAccount1(), QStringLiteral("pw"), 9);
+    open();
+    const QString contact = label(QStringLiteral("LabelRead3"));
+    CurrentUser.信誉度 = 8;
+    const float version = RemoteProgramVersion;
+    RemoteProgramVersion = -1;   // a connection test would set it
+    m_fx.messages->clear();
+    QTest::mouseClick(button(name), Qt::LeftButton);
+
+    QCOMPARE(m_fx.messages->texts(), QStringList{QStringLiteral("需要特殊权限！")});
+    QCOMPARE(label(QStringLiteral("LabelRead3")), contact);
+    QCOMPARE(RemoteProgramVersion, -1.0f);
+    RemoteProgramVersion = version;
 }
 
 void TestFrmFar::connectionTestsMaskThePassword()

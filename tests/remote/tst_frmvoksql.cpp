@@ -2,6 +2,7 @@
 // the test's own: rights, read, write and run, and the confinement of typed
 // SQL on both sides.
 #include "RemoteUserFixture.h"
+#include "core/VokRemoteUser.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "remote/FrmVokSQL.h"
@@ -19,6 +20,7 @@ const QString ReadError = QStringLiteral("BrxRtfA  Error!  Error！");
 const QString WriteDone = QStringLiteral("顺利完成写入替换命令。影响了 %1 行数据！");
 const QString RunDone = QStringLiteral("顺利完成该操作命令。影响了 %1 行数据！");
 
+const QString AdminPassword = QStringLiteral("admin-Pw1");
 const QStringList Accounts = {QStringLiteral("Zhang01"), QStringLiteral("Li02"), QStringLiteral("Wang03")};
 
 } // namespace
@@ -45,6 +47,16 @@ private Q_SLOTS:
     void run_data();
     void run();
     void answerNoChangesNothing();
+    void levelChangeSendsNoSecretInText_data();
+    void levelChangeSendsNoSecretInText();
+    void selectAfterAWriteChangesNoRow();
+    void failingLocalChangeShowsTheEnginesText_data();
+    void failingLocalChangeShowsTheEnginesText();
+    void connectionStringShowsItsBeginning();
+    void longValueShowsItsBeginning();
+    void typedStatementsChangeOnlyRows_data();
+    void typedStatementsChangeOnlyRows();
+    void rowsThroughTheQuestionViewStillChange();
 
 private:
     FrmVokSQL* open();
@@ -75,7 +87,8 @@ void TestFrmVokSQL::init()
         return;
     for (const QString& account : Accounts)
         m_fx.createAccount(account, QStringLiteral("pw-") + account, 1);
-    RemoteUserFixture::logInAs(AdminAccount1(), QStringLiteral("pw"), 8);
+    m_fx.createAccount(AdminAccount1(), AdminPassword, 8);
+    RemoteUserFixture::logInAs(AdminAccount1(), AdminPassword, 8);
 }
 
 void TestFrmVokSQL::cleanup()
@@ -432,6 +445,217 @@ void TestFrmVokSQL::answerNoChangesNothing()
     QCOMPARE(m_fx.messages->count(), 2);
     QCOMPARE(conclusion(), QStringLiteral("正输入命令，等待执行......"));
     QCOMPARE(localScalar(QStringLiteral("SELECT count(*) FROM 列难度 WHERE 释义 = 'x'")).toInt(), 0);
+}
+
+// A level change made in the console on the central bank: the current user's
+// password or session key is a bound parameter of the server function, so it
+// shows neither in what another session sees of the console's connection nor
+// in a server log that records every statement (with the parameters kept out,
+// as setup.sh sets the role).
+void TestFrmVokSQL::levelChangeSendsNoSecretInText_data()
+{
+    QTest::addColumn<bool>("signedIn");   // proven by the login's session key, else by the password
+    QTest::newRow("signed in") << true;
+    QTest::newRow("password") << false;
+}
+
+void TestFrmVokSQL::levelChangeSendsNoSecretInText()
+{
+    QFETCH(bool, signedIn);
+    const QString password = QStringLiteral("console-Pw%1").arg(QCoreApplication::applicationPid());
+    m_fx.admin(QStringLiteral("UPDATE 用户表 SET 信誉度 = 9, 密码 = brx_hash_password(?) WHERE 用户号 = ?"),
+               {password, AdminAccount1()});
+    const QString database = QLatin1Char('"') + m_fx.server->databaseName() + QLatin1Char('"');
+    for (const char* setting : {"log_statement = 'all'", "log_parameter_max_length = 0", "log_parameter_max_length_on_error = 0"})
+        m_fx.admin(QStringLiteral("ALTER ROLE brx IN DATABASE ") + database + QStringLiteral(" SET ") + QString::fromUtf8(setting));
+    db::clearPool(RemoteConnStr);
+    QString secret = password;
+    if (signedIn) {
+        QCOMPARE(RemoteUserLogin(AdminAccount1(), password), 1);
+        CommitRemoteLogin();
+        secret = RemoteCredential();
+        QVERIFY(secret != password);
+    } else {
+        RemoteUserFixture::logInAs(AdminAccount1(), password, 9);
+    }
+
+    open();
+    line(QStringLiteral("TextMm"))->setText(Code);
+    pickConnection(true);
+    takeValue(QStringLiteral("5"));
+    combo(QStringLiteral("ComboBiao2"))->setCurrentText(QStringLiteral("用户表"));
+    line(QStringLiteral("TextZiDuan2"))->setText(QStringLiteral("信誉度"));
+    line(QStringLiteral("TextTiaoJian2"))->setText(QStringLiteral("WHERE 用户号 = 'Li02' -- one account"));
+    click("CommandWrite");
+    QCOMPARE(conclusion(), WriteDone.arg(1));
+    QCOMPARE(m_fx.serverValue(QStringLiteral("Li02"), QStringLiteral("信誉度")).toInt(), 5);
+    QCOMPARE(m_fx.serverValue(QStringLiteral("Wang03"), QStringLiteral("信誉度")).toInt(), 1);
+
+    const QString activity = m_fx.adminScalar(QStringLiteral("SELECT string_agg(query, ' | ') FROM pg_stat_activity"
+                                                             " WHERE datname = current_database()")).toString();
+    QVERIFY(activity.contains(QStringLiteral("brx_set_account_values")));
+    QVERIFY(!activity.contains(password));
+    QVERIFY(!activity.contains(secret));
+    QString log;
+    try {
+        log = m_fx.adminScalar(QStringLiteral("SELECT pg_read_file(current_setting('data_directory') || '/../server.log')"))
+                  .toString();
+    } catch (const db::Error&) {
+        QSKIP("the server's log is not beside its data folder");
+    }
+    QVERIFY(log.contains(QStringLiteral("brx_set_account_values")));
+    QVERIFY(!log.contains(password));
+    QVERIFY(!log.contains(secret));
+}
+
+// A statement that writes nothing reports 0 rows, not the rows of the write
+// before it on the same connection.
+void TestFrmVokSQL::selectAfterAWriteChangesNoRow()
+{
+    open();
+    line(QStringLiteral("TextMm"))->setText(Code);
+    box(QStringLiteral("TextVok"))->setText(QStringLiteral("UPDATE 列难度 SET 释义 = 'x' WHERE 编号 IN ('1', '2', '3')"));
+    click("CommandVok");
+    QCOMPARE(conclusion(), RunDone.arg(3));
+    box(QStringLiteral("TextVok"))->setText(QStringLiteral("SELECT count(*) FROM 列难度"));
+    click("CommandVok");
+    QCOMPARE(conclusion(), RunDone.arg(0));
+}
+
+// A failing local write or run names the cause as the data layer words it,
+// then as the engine does.
+void TestFrmVokSQL::failingLocalChangeShowsTheEnginesText_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("run, missing table") << false << "没有此表" << "a" << "" << "no such table: 没有此表";
+    QTest::newRow("write, missing column") << true << "列难度" << "没有此列" << "1" << "no such column: 没有此列";
+    QTest::newRow("write, too long") << true << "列难度" << "编号" << QString(21, u'x')
+                                     << "CHECK constraint failed: 列难度";
+}
+
+void TestFrmVokSQL::failingLocalChangeShowsTheEnginesText()
+{
+    QFETCH(bool, write);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, engine);
+    open();
+    line(QStringLiteral("TextMm"))->setText(Code);
+    if (write) {
+        takeValue(value);
+        combo(QStringLiteral("ComboBiao2"))->setCurrentText(table);
+        line(QStringLiteral("TextZiDuan2"))->setText(column);
+        line(QStringLiteral("TextTiaoJian2"))->setText(QStringLiteral("WHERE 编号 = '2'"));
+        click("CommandWrite");
+    } else {
+        box(QStringLiteral("TextVok"))->setText(QStringLiteral("UPDATE %1 SET %2 = 1").arg(table, column));
+        click("CommandVok");
+    }
+    const QStringList lines = conclusion().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(!lines.first().isEmpty() && !lines.first().contains(engine));
+    QCOMPARE(lines.last(), engine);
+}
+
+void TestFrmVokSQL::connectionStringShowsItsBeginning()
+{
+    RemoteUserFixture::useServer(QStringLiteral("host=127.0.0.1 ") + QString(150, u'x') + QLatin1Char(' ') + m_fx.server->conninfo());
+    open();
+    QCOMPARE(line(QStringLiteral("TextShowCnn"))->cursorPosition(), 0);
+    line(QStringLiteral("TextMm"))->setText(Code);
+    pickConnection(true);
+    QCOMPARE(line(QStringLiteral("TextShowCnn"))->text().size(), 200);
+    QCOMPARE(line(QStringLiteral("TextShowCnn"))->cursorPosition(), 0);
+}
+
+// One line of a megabyte would take a minute to lay out: the box shows its
+// beginning, read-only, and the value in hand stays whole.
+void TestFrmVokSQL::longValueShowsItsBeginning()
+{
+    const QString value = QString(1'000'000, u'长');
+    db::Connection::open(LocalConnStr).execute(QStringLiteral("UPDATE 列难度 SET 释义 = ? WHERE 编号 = '1'"), {value});
+    open();
+    combo(QStringLiteral("ComboBiao"))->setCurrentText(QStringLiteral("列难度"));
+    line(QStringLiteral("TextZiDuan"))->setText(QStringLiteral("释义"));
+    line(QStringLiteral("TextTiaoJian"))->setText(QStringLiteral("WHERE 编号 = '1'"));
+    click("CommandRead");
+    ui::MultiLineTextBox* shown = box(QStringLiteral("TextStrA"));
+    QCOMPARE(shown->Text(), value.left(5'000) + QStringLiteral("……"));
+    QVERIFY(shown->isReadOnly());
+
+    click("CommandRead2");
+    line(QStringLiteral("TextMm"))->setText(Code);
+    combo(QStringLiteral("ComboBiao2"))->setCurrentText(QStringLiteral("列难度"));
+    line(QStringLiteral("TextZiDuan2"))->setText(QStringLiteral("释义"));
+    line(QStringLiteral("TextTiaoJian2"))->setText(QStringLiteral("WHERE 编号 = '2'"));
+    click("CommandWrite");
+    QCOMPARE(conclusion(), WriteDone.arg(1));
+    QCOMPARE(localScalar(QStringLiteral("SELECT 释义 = (SELECT 释义 FROM 列难度 WHERE 编号 = '1') FROM 列难度 WHERE 编号 = '2'")).toInt(), 1);
+
+    // A short value is whole and editable again.
+    line(QStringLiteral("TextTiaoJian"))->setText(QStringLiteral("WHERE 编号 = '3'"));
+    click("CommandRead");
+    QVERIFY(!shown->isReadOnly());
+}
+
+// Typed SQL on the local bank reads and writes rows; it cannot drop the
+// question view, change the key, attach or copy out files, or leave a
+// transaction open on the program's connection.
+void TestFrmVokSQL::typedStatementsChangeOnlyRows_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("drop the question view") << "DROP VIEW 总题库";
+    QTest::newRow("drop a table") << "DROP TABLE 列难度";
+    QTest::newRow("new key") << "PRAGMA rekey = 'other'";
+    QTest::newRow("key") << "PRAGMA key = 'other'";
+    QTest::newRow("writable schema") << "PRAGMA writable_schema = ON";
+    QTest::newRow("attach") << "ATTACH DATABASE '%1' AS other";
+    QTest::newRow("create") << "CREATE TABLE 新表 (a)";
+    QTest::newRow("alter") << "ALTER TABLE 列难度 ADD COLUMN z";
+    QTest::newRow("trigger") << "CREATE TRIGGER t AFTER INSERT ON 列难度 BEGIN DELETE FROM 列难度; END";
+    QTest::newRow("open a transaction") << "BEGIN";
+}
+
+void TestFrmVokSQL::typedStatementsChangeOnlyRows()
+{
+    QFETCH(QString, command);
+    const QString other = m_fx.folder->path() + QStringLiteral("/other.mdb");
+    open();
+    line(QStringLiteral("TextMm"))->setText(Code);
+    box(QStringLiteral("TextVok"))->setText(command.arg(other));
+    click("CommandVok");
+    QVERIFY2(conclusion().startsWith(QStringLiteral("此处只能读写数据记录")), qPrintable(conclusion()));
+
+    QVERIFY(!QFile::exists(other));
+    db::clearPool();
+    db::Connection c = db::Connection::open(LocalConnStr);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('总题库', '列难度')")).toInt(), 2);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('新表', 't')")).toInt(), 0);
+    QCOMPARE(c.execute(QStringLiteral("UPDATE 列难度 SET 释义 = 'y' WHERE 编号 = '1'")), 1);
+    QCOMPARE(localScalar(QStringLiteral("SELECT count(*) FROM 列难度")).toInt(), 5);
+}
+
+// The question view's rows are written by its triggers, which the
+// confinement lets through.
+void TestFrmVokSQL::rowsThroughTheQuestionViewStillChange()
+{
+    {
+        db::Connection c = db::Connection::open(LocalConnStr);
+        for (const char* id : {"q1", "q2"})
+            c.execute(QStringLiteral("INSERT INTO 总题库 (发表号, 试卷号, 性质, 问题) VALUES (?, '999999', '1', '问题')"),
+                      {QString::fromUtf8(id)});
+    }
+    open();
+    line(QStringLiteral("TextMm"))->setText(Code);
+    box(QStringLiteral("TextVok"))->setText(QStringLiteral("UPDATE 总题库 SET 得分数 = 2 WHERE 试卷号 = '999999'"));
+    click("CommandVok");
+    QCOMPARE(conclusion(), RunDone.arg(2));
+    QCOMPARE(localScalar(QStringLiteral("SELECT sum(得分数) FROM 总题库")).toDouble(), 4.0);
 }
 
 QTEST_MAIN(TestFrmVokSQL)

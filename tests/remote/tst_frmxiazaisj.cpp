@@ -44,6 +44,8 @@ private Q_SLOTS:
     void localCopyPrompts();
     void pricedDownloads_data();
     void pricedDownloads();
+    void priceRaisedAfterThePrompt();
+    void pricedAfterTheListWasRead();
     void refusedDownload();
     void unreadableRow();
     void connectionLostAfterThePaperRow();
@@ -298,6 +300,7 @@ void TestFrmXiaZaiSJ::pricedDownloads_data()
     QTest::addColumn<int>("price");
     QTest::addColumn<double>("balance");
     QTest::addColumn<bool>("local");
+    QTest::addColumn<bool>("granted");   // downloaded through the server before
     QTest::addColumn<ui::Result>("answer");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
@@ -308,15 +311,25 @@ void TestFrmXiaZaiSJ::pricedDownloads_data()
     const auto charge = [](int n) {
         return QStringLiteral("下载该试卷将扣减你%1个 U 币！\r\n\r\n点击【是】将继续下载；点击【否】将取消本次操作。").arg(n);
     };
-    QTest::newRow("priced, yes") << 5 << 10.0 << false << ui::Result::Yes << charge(5) << ChargePrompt << 5.0;
-    QTest::newRow("priced, no") << 5 << 10.0 << false << ui::Result::No << charge(5) << ChargePrompt << 10.0;
-    QTest::newRow("balance short") << 5 << 4.5 << false << ui::Result::Ok << short_
+    QTest::newRow("priced, yes") << 5 << 10.0 << false << false << ui::Result::Yes << charge(5) << ChargePrompt << 5.0;
+    QTest::newRow("priced, no") << 5 << 10.0 << false << false << ui::Result::No << charge(5) << ChargePrompt << 10.0;
+    QTest::newRow("balance short") << 5 << 4.5 << false << false << ui::Result::Ok << short_
                                    << QStringLiteral("你的虚拟金为：4.5 个 U 币") << 4.5;
-    QTest::newRow("repeated: full balance needed") << 5 << 4.0 << true << ui::Result::Ok << short_
-                                                   << QStringLiteral("你的虚拟金为：4 个 U 币") << 4.0;
-    QTest::newRow("repeated, yes") << 5 << 10.0 << true << ui::Result::Yes << charge(1) << ChargePrompt << 9.0;
-    QTest::newRow("price 300 counts as 255") << 300 << 400.0 << false << ui::Result::No << charge(255) << ChargePrompt
-                                             << 400.0;
+    // The server charges one coin for a paper it granted this account before:
+    // that is what the balance must hold.
+    QTest::newRow("repeated, yes") << 5 << 10.0 << true << true << ui::Result::Yes << charge(1) << ChargePrompt << 9.0;
+    QTest::newRow("repeated: one coin is enough") << 5 << 4.0 << true << true << ui::Result::Yes << charge(1)
+                                                  << ChargePrompt << 3.0;
+    QTest::newRow("repeated: not even one coin") << 5 << 0.5 << true << true << ui::Result::Ok << short_
+                                                 << QStringLiteral("你的虚拟金为：0.5 个 U 币") << 0.5;
+    // A paper the installation holds that this account never downloaded (another
+    // user's copy, a handed-over bank) costs the full price, and says so.
+    QTest::newRow("local copy never granted") << 5 << 10.0 << true << false << ui::Result::Yes << charge(5)
+                                              << ChargePrompt << 5.0;
+    QTest::newRow("local copy never granted, short") << 5 << 4.0 << true << false << ui::Result::Ok << short_
+                                                     << QStringLiteral("你的虚拟金为：4 个 U 币") << 4.0;
+    QTest::newRow("the highest price") << 255 << 400.0 << false << false << ui::Result::No << charge(255) << ChargePrompt
+                                       << 400.0;
 }
 
 void TestFrmXiaZaiSJ::pricedDownloads()
@@ -324,17 +337,18 @@ void TestFrmXiaZaiSJ::pricedDownloads()
     QFETCH(int, price);
     QFETCH(double, balance);
     QFETCH(bool, local);
+    QFETCH(bool, granted);
     QFETCH(ui::Result, answer);
     QFETCH(QString, text);
     QFETCH(QString, title);
     QFETCH(double, balanceAfter);
     remotePaper(QStringLiteral("r1"), 1, {{QStringLiteral("信誉度"), 9}, {QStringLiteral("虚拟金"), price}});
     if (local) {
-        // Downloaded before: the local copy and the server's grant.
         f.addLocalPaper(QStringLiteral("r1"), QStringLiteral("user7"), 1);
-        f.remoteAdmin().execute(QStringLiteral("INSERT INTO brx_download_grants (用户号, 试卷号) VALUES ('user6', 'r1')"));
         m_messages->queueAnswer(ui::Result::Yes);
     }
+    if (granted)
+        f.remoteAdmin().execute(QStringLiteral("INSERT INTO brx_download_grants (用户号, 试卷号) VALUES ('user6', 'r1')"));
     f.remoteAdmin().execute(QStringLiteral("UPDATE 用户表 SET 虚拟金 = ? WHERE 用户号 = 'user6'"), {balance});
     CurrentUser.虚拟金 = 1000;   // stale: the download reads the balance from the server first
     open();
@@ -347,6 +361,39 @@ void TestFrmXiaZaiSJ::pricedDownloads()
     QCOMPARE(f.remoteValue(QStringLiteral("SELECT 虚拟金 FROM 用户表 WHERE 用户号 = 'user6'")).toDouble(), balanceAfter);
     QCOMPARE(CurrentUser.虚拟金, balance);
     QCOMPARE(f.localValue(QStringLiteral("SELECT count(*) FROM 总题库")).toInt(), balanceAfter != balance ? 1 : 0);
+}
+
+// The price goes up while the user reads the question: the server refuses
+// rather than take more than he agreed to.
+void TestFrmXiaZaiSJ::priceRaisedAfterThePrompt()
+{
+    remotePaper(QStringLiteral("r1"), 1, {{QStringLiteral("信誉度"), 9}, {QStringLiteral("虚拟金"), 5}});
+    open();
+    pick(QStringLiteral("r1"));
+    m_messages->setOnShow([this](const ui::MessageRequest& request) {
+        if (request.title == ChargePrompt)
+            f.remoteAdmin().execute(QStringLiteral("UPDATE 试卷库 SET 虚拟金 = 8 WHERE 编号 = 'r1'"));
+    });
+    m_messages->queueAnswer(ui::Result::Yes);
+    click(QStringLiteral("Com下载数据"));
+    m_messages->setOnShow({});
+
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("你没能下载此试卷集，出现未知错误或你的权限不足！"));
+    QCOMPARE(f.remoteValue(QStringLiteral("SELECT 虚拟金 FROM 用户表 WHERE 用户号 = 'user6'")).toDouble(), 10.0);
+    QCOMPARE(f.localValue(QStringLiteral("SELECT count(*) FROM 试卷库 WHERE 编号 = 'r1'")).toInt(), 0);
+}
+
+// A paper the list shows as free is not charged when it is priced meanwhile.
+void TestFrmXiaZaiSJ::pricedAfterTheListWasRead()
+{
+    remotePaper(QStringLiteral("r1"), 1, {{QStringLiteral("信誉度"), 9}, {QStringLiteral("虚拟金"), 0}});
+    open();
+    pick(QStringLiteral("r1"));
+    f.remoteAdmin().execute(QStringLiteral("UPDATE 试卷库 SET 虚拟金 = 5 WHERE 编号 = 'r1'"));
+    click(QStringLiteral("Com下载数据"));
+
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("你没能下载此试卷集，出现未知错误或你的权限不足！")});
+    QCOMPARE(f.remoteValue(QStringLiteral("SELECT 虚拟金 FROM 用户表 WHERE 用户号 = 'user6'")).toDouble(), 10.0);
 }
 
 void TestFrmXiaZaiSJ::refusedDownload()

@@ -32,6 +32,8 @@ private Q_SLOTS:
 
     void download_data();
     void download();
+    void chargeIsNamedBeforeAndNeverExceeded_data();
+    void chargeIsNamedBeforeAndNeverExceeded();
     void questionsNeedAFreshGrant();
 
     void recount();
@@ -53,7 +55,9 @@ private:
                const QString& kind = QStringLiteral("13"));
     void addPaper(const QString& paper, const QString& owner, int mark, int price = 0);
     void addQuestion(const QString& id, const QString& paper, int mark = 3);
-    db::Recordset download(const QString& user, const QString& paper, int again);
+    // The user agreed to any charge unless told.
+    db::Recordset download(const QString& user, const QString& paper, int again, int agreed = 255);
+    int charge(const QString& user, const QString& paper, int again);
     int uploadQuestion(const QString& user, const QString& id, const QString& paper);
     QVariant adminValue(const QString& sql, const db::Params& params = {});
 
@@ -109,12 +113,21 @@ void TestPaperFunctions::addQuestion(const QString& id, const QString& paper, in
                     {id, paper, mark, QByteArray("\x89PNG", 4)});
 }
 
-db::Recordset TestPaperFunctions::download(const QString& user, const QString& paper, int again)
+db::Recordset TestPaperFunctions::download(const QString& user, const QString& paper, int again, int agreed)
 {
-    db::Recordset rs = login().query(QStringLiteral("SELECT * FROM xiazai_shijuan(?::varchar, ?::varchar, ?::varchar, ?::smallint)"),
-                                     {user, password(user), paper, again});
+    db::Recordset rs = login().query(
+        QStringLiteral("SELECT * FROM xiazai_shijuan(?::varchar, ?::varchar, ?::varchar, ?::smallint, ?::integer)"),
+        {user, password(user), paper, again, agreed});
     rs.MoveFirst();
     return rs;
+}
+
+int TestPaperFunctions::charge(const QString& user, const QString& paper, int again)
+{
+    return login()
+        .scalar(QStringLiteral("SELECT brx_download_charge(?::varchar, ?::varchar, ?::varchar, ?::smallint)"),
+                {user, password(user), paper, again})
+        .toInt();
 }
 
 int TestPaperFunctions::uploadQuestion(const QString& user, const QString& id, const QString& paper)
@@ -265,6 +278,53 @@ void TestPaperFunctions::download()
         QCOMPARE(rs.toInt(QStringLiteral("下载数")), 13);
 }
 
+// brx_download_charge names what XiaZai_ShiJuan will charge; XiaZai_ShiJuan
+// charges exactly that, and refuses when it is more than the user agreed to.
+void TestPaperFunctions::chargeIsNamedBeforeAndNeverExceeded_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<int>("mark");
+    QTest::addColumn<bool>("grantedBefore");
+    QTest::addColumn<int>("again");
+    QTest::addColumn<int>("charge");    // -1: refused whatever the balance
+    QTest::addColumn<int>("agreed");
+    QTest::addColumn<bool>("granted");
+
+    QTest::newRow("priced, agreed") << "user6" << "user7" << 9 << false << 0 << 5 << 5 << true;
+    QTest::newRow("priced, agreed to less") << "user6" << "user7" << 9 << false << 0 << 5 << 4 << false;
+    QTest::newRow("priced, agreed to nothing") << "user6" << "user7" << 9 << false << 0 << 5 << 0 << false;
+    QTest::newRow("repeated with a grant") << "user6" << "user7" << 9 << true << 1 << 1 << 1 << true;
+    QTest::newRow("local copy never granted") << "user6" << "user7" << 9 << false << 1 << 5 << 1 << false;
+    QTest::newRow("local copy never granted, full price agreed") << "user6" << "user7" << 9 << false << 1 << 5 << 5 << true;
+    QTest::newRow("own paper") << "user6" << "user6" << 9 << false << 0 << 0 << 0 << true;
+    QTest::newRow("unaudited, level 6") << "user6" << "user7" << 4 << false << 0 << -1 << 255 << false;
+    QTest::newRow("missing paper") << "user6" << "" << 9 << false << 0 << -1 << 255 << false;
+}
+
+void TestPaperFunctions::chargeIsNamedBeforeAndNeverExceeded()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, owner);
+    QFETCH(int, mark);
+    QFETCH(bool, grantedBefore);
+    QFETCH(int, again);
+    QFETCH(int, charge);
+    QFETCH(int, agreed);
+    QFETCH(bool, granted);
+    if (!owner.isEmpty())
+        addPaper(QStringLiteral("p1"), owner, mark, 5);
+    if (grantedBefore)
+        admin().execute(QStringLiteral("INSERT INTO brx_download_grants (用户号, 试卷号) VALUES (?, 'p1')"), {user});
+
+    QCOMPARE(this->charge(user, QStringLiteral("p1"), again), charge);
+    QCOMPARE(this->charge(user + QStringLiteral("x"), QStringLiteral("p1"), again), -1);
+    const db::Recordset rs = download(user, QStringLiteral("p1"), again, agreed);
+    QCOMPARE(rs.text(QStringLiteral("编号")), granted ? QStringLiteral("p1") : QStringLiteral("-1"));
+    QCOMPARE(adminValue(QStringLiteral("SELECT 虚拟金 FROM 用户表 WHERE 用户号 = ?"), {user}).toDouble(),
+             granted ? 10.0 - charge : 10.0);
+}
+
 void TestPaperFunctions::questionsNeedAFreshGrant()
 {
     addPaper(QStringLiteral("p1"), QStringLiteral("user7"), 7);
@@ -406,7 +466,7 @@ void TestPaperFunctions::changedPasswordIsProvenAgain()
     // a password changed meanwhile voids the proof.
     db::Connection c = login();
     auto granted = [&c](const QString& pw) {
-        db::Recordset rs = c.query(QStringLiteral("SELECT 编号 FROM xiazai_shijuan('user6', ?::varchar, 'p1', 0::smallint)"), {pw});
+        db::Recordset rs = c.query(QStringLiteral("SELECT 编号 FROM xiazai_shijuan('user6', ?::varchar, 'p1', 0::smallint, 0)"), {pw});
         rs.MoveFirst();
         return rs.text(QStringLiteral("编号")) == QLatin1String("p1");
     };

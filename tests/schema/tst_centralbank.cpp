@@ -193,7 +193,7 @@ private Q_SLOTS:
         {
             db::Connection admin = db::Connection::open(m_server->adminConninfo());
             const QString stored = admin.scalar(QStringLiteral("SELECT 密码 FROM 用户表 WHERE 用户号 = 'Alice'")).toString();
-            QVERIFY(stored.startsWith(QStringLiteral("$2a$")));
+            QVERIFY(stored.startsWith(QStringLiteral("sha256:$2a$")));
             QVERIFY(!stored.contains(QStringLiteral("pw12345")));
         }
         db::Connection c = login();

@@ -26,6 +26,8 @@ public:
     // Columns of a table that hold date-times although their type says text
     // (the local bank keeps them as checked text).
     virtual QStringList dateTextColumns(const QString& table) { Q_UNUSED(table); return {}; }
+    // Statements that change more than rows are refused while on (RowsOnly).
+    virtual void setRowsOnly(bool on) { Q_UNUSED(on); }
     // False once the connection has failed in a way that makes it unusable.
     virtual bool healthy() const = 0;
     // Asks the other end whether it still answers, waiting at most

@@ -378,6 +378,17 @@ void Transaction::commit()
     m_done = true;
 }
 
+RowsOnly::RowsOnly(Connection& c)
+    : m_conn(c)
+{
+    m_conn.impl()->setRowsOnly(true);
+}
+
+RowsOnly::~RowsOnly()
+{
+    m_conn.impl()->setRowsOnly(false);
+}
+
 QString insertStatement(const QString& table, const QStringList& cols)
 {
     if (cols.isEmpty())

@@ -151,6 +151,23 @@ private:
     bool m_done = false;
 };
 
+// While it lives, typed SQL on the connection may read and write rows but not
+// change what the bank is: the local bank refuses statements that create,
+// drop or alter tables, views, triggers and indexes, attach or detach files,
+// set pragmas (the key among them) or open and end transactions, with a
+// description saying so. The central bank confines typed SQL by its login
+// role's rights instead, so nothing changes there.
+class RowsOnly {
+public:
+    explicit RowsOnly(Connection& c);
+    ~RowsOnly();
+    RowsOnly(const RowsOnly&) = delete;
+    RowsOnly& operator=(const RowsOnly&) = delete;
+
+private:
+    Connection& m_conn;
+};
+
 // Closes every idle pooled connection (all strings, or one string's).
 // Compaction and replacing the bank file call it first.
 void clearPool();

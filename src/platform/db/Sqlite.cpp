@@ -137,13 +137,20 @@ private:
     QStringList m_order;   // least recently used first
 };
 
+// What a statement the rows-only authorizer refused reads as.
+const QString RowsOnlyText =
+    QStringLiteral("此处只能读写数据记录，不能更改数据库的结构、密码、设置或附加文件，该语句未执行。");
+
 class Statement {
 public:
-    Statement(sqlite3* db, StatementCache& cache, const QString& sql)
+    // A fresh statement is prepared anew and not kept: it must pass the
+    // authorizer in force now, which a cached one never met.
+    Statement(sqlite3* db, StatementCache& cache, const QString& sql, bool fresh = false)
         : m_db(db)
         , m_cache(cache)
         , m_sql(sql)
-        , m_stmt(cache.take(sql))
+        , m_stmt(fresh ? nullptr : cache.take(sql))
+        , m_keep(!fresh)
     {
         if (m_stmt)
             return;
@@ -152,14 +159,18 @@ public:
         const int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, &tail);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(m_stmt);
+            if (rc == SQLITE_AUTH)
+                throw Error(RowsOnlyText, QString::fromUtf8(sqlite3_errmsg(db)));
             throw engineError(db, sqlite3_extended_errcode(db));
         }
         refuseSecondStatement(tail, utf8.constData() + utf8.size());
     }
     ~Statement()
     {
-        if (m_stmt)
+        if (m_stmt && m_keep)
             m_cache.put(m_sql, m_stmt);
+        else
+            sqlite3_finalize(m_stmt);
     }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -269,6 +280,7 @@ private:
     StatementCache& m_cache;
     QString m_sql;
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_keep = true;
 };
 
 Value columnValue(sqlite3_stmt* st, int i)
@@ -317,14 +329,18 @@ public:
 
     int execute(const QString& sql, const Params& params) override
     {
-        Statement st(m_db, *m_statements, sql);
+        Statement st(m_db, *m_statements, sql, m_rowsOnly);
         st.bind(params);
         m_writes.clear();
         const int before = sqlite3_total_changes(m_db);
         while (st.step()) {
         }
+        // sqlite3_changes() keeps the count of the last statement that wrote,
+        // so a statement that wrote nothing (a SELECT) would report it.
+        if (sqlite3_total_changes(m_db) == before)
+            return 0;
         const int direct = sqlite3_changes(m_db);
-        if (direct > 0 || sqlite3_total_changes(m_db) == before)
+        if (direct > 0)
             return direct;
         return rowsWrittenThroughView(sqlite3_total_changes(m_db) - before);
     }
@@ -337,7 +353,7 @@ public:
 
     QueryResult query(const QString& sql, const Params& params) override
     {
-        Statement st(m_db, *m_statements, sql);
+        Statement st(m_db, *m_statements, sql, m_rowsOnly);
         st.bind(params);
         QueryResult r;
         const int n = sqlite3_column_count(st.get());
@@ -379,6 +395,12 @@ public:
 
     bool healthy() const override { return true; }
 
+    void setRowsOnly(bool on) override
+    {
+        m_rowsOnly = on;
+        sqlite3_set_authorizer(m_db, on ? &SqliteConnection::rowsOnly : nullptr, nullptr);
+    }
+
     QStringList dateTextColumns(const QString& table) override
     {
         const QueryResult r = query(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ?"), {table});
@@ -415,6 +437,25 @@ private:
         int rows;
     };
 
+    // The authorizer of typed statements: rows may be read and written;
+    // the schema, the key and other settings, attached files and transactions
+    // stay as the program keeps them.
+    static int rowsOnly(void*, int action, const char*, const char*, const char*, const char*)
+    {
+        switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_READ:
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        default:
+            return SQLITE_DENY;
+        }
+    }
+
     static void noteWrite(void* self, int op, const char*, const char* table, sqlite3_int64)
     {
         std::vector<Writes>& writes = static_cast<SqliteConnection*>(self)->m_writes;
@@ -442,6 +483,7 @@ private:
     sqlite3* m_db;
     std::unique_ptr<StatementCache> m_statements = std::make_unique<StatementCache>();
     std::vector<Writes> m_writes;
+    bool m_rowsOnly = false;
 };
 
 } // namespace
