@@ -1,5 +1,5 @@
 // The private server window: which connection strings are left in use and
-// which address is stored. The private server is the test's central bank
+// which address is stored. The private server is the throwaway server's bank
 // behind a loopback forwarder on port 3873 (skipped when the port is taken).
 #include "LoopbackForwarder.h"
 #include "RemoteUserFixture.h"
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 namespace {
 
@@ -85,9 +84,11 @@ void TestFrmCnnLocal::init()
     m_fx.setUp();
     if (QTest::currentTestFailed())
         return;
-    const QString password =
-        QRegularExpression(QStringLiteral("password='([^']*)'")).match(m_fx.server->conninfo()).captured(1);
-    VersionRow.新版说明 = enciphered(password);
+    // The installation's certificates beside the program: a typed private
+    // server is reached over TLS with them, its certificate verified.
+    QVERIFY(CentralServer::installCertificates(AppFolder));
+    // The certificate login ignores the password the string carries.
+    VersionRow.新版说明 = enciphered(QStringLiteral("Sekr3t"));
     VersionRow.备注 = QStringLiteral("联系管理员：admin@example.com");
     VersionRow.链接域名 = QStringLiteral("https://www.example.com/");
     configureDefaults(DeadServer + QStringLiteral(" application_name=main"),
@@ -113,7 +114,7 @@ FrmCnnLocal* TestFrmCnnLocal::open()
 
 void TestFrmCnnLocal::startPrivateServer()
 {
-    m_forwarder = std::make_unique<LoopbackForwarder>(3873, m_fx.server->databaseName());
+    m_forwarder = std::make_unique<LoopbackForwarder>(3873);
     if (!m_forwarder->isListening())
         QSKIP(qPrintable(m_forwarder->error()));
 }

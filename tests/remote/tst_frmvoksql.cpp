@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace {
 
@@ -75,6 +74,9 @@ void TestFrmVokSQL::init()
         return;
     for (const QString& account : Accounts)
         m_fx.createAccount(account, QStringLiteral("pw-") + account, 1);
+    // The bank gives the login role no write; what a server's administrator
+    // grants it, the console writes as it.
+    m_fx.admin(QStringLiteral("GRANT UPDATE (考试分钟, 说明) ON 用户表 TO brx"));
     RemoteUserFixture::logInAs(AdminAccount1(), QStringLiteral("pw"), 8);
 }
 
@@ -230,9 +232,8 @@ void TestFrmVokSQL::connectionPick()
     QFETCH(QString, user);
     QFETCH(QString, code);
     QFETCH(int, shown);
-    const QString password =
-        QRegularExpression(QStringLiteral("password='([^']*)'")).match(m_fx.server->conninfo()).captured(1);
-    // The password within the first 40 characters.
+    // A password (which the certificate login ignores) within the first 40 characters.
+    const QString password = QStringLiteral("Sekr3tPassw0rd");
     RemoteUserFixture::useServer(QStringLiteral("password='") + password + QStringLiteral("' ") + m_fx.server->conninfo());
     RemoteUserFixture::logInAs(user, QStringLiteral("pw"), 9);
     open();
