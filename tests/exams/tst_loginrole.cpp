@@ -8,6 +8,7 @@
 #include "exams/VokYcUser.h"
 #include "remote/VokSqlKu.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void passwordChangeAdmitsNobodyAndLocksNobodyOut();
     void hostileDefaultsLeaveTheClientWorking_data();
     void hostileDefaultsLeaveTheClientWorking();
+    void serverClockKeepsTheBanksZone();
     void otherSessionsUnseen();
     void clientRequiresVerifiedTls_data();
     void clientRequiresVerifiedTls();
@@ -223,6 +225,31 @@ void TestLoginRole::hostileDefaultsLeaveTheClientWorking()
     QString error;
     QVERIFY2(SaveCurrentUserEdits(*row, {{QStringLiteral("姓名"), QStringLiteral("张三")}}, &error), qPrintable(error));
     QCOMPARE(m_fx.serverValue(User, QStringLiteral("姓名")).toString(), QStringLiteral("张三"));
+}
+
+void TestLoginRole::serverClockKeepsTheBanksZone()
+{
+    // The bank's zone, set as setup.sh --timezone sets it, far from the
+    // client's session zone (UTC); the owner pass pins it into every function
+    // that reads the clock.
+    const QString database = m_fx.server->databaseName();
+    m_fx.admin(QStringLiteral("ALTER DATABASE %1 SET timezone = 'Asia/Kathmandu'").arg(database));
+    QFile ownerPass(QStringLiteral(BRX_SOURCE_SERVER_DIR "/owner.sql"));
+    QVERIFY(ownerPass.open(QIODevice::ReadOnly));
+    db::Connection::open(m_fx.server->adminConninfo(), 0).executeScript(QString::fromUtf8(ownerPass.readAll()));
+    // And the role's own zone, as an attacker would set it.
+    m_resets << QStringLiteral("ALTER ROLE brx IN DATABASE %1 RESET TimeZone").arg(database);
+    login().execute(QStringLiteral("ALTER ROLE brx IN DATABASE %1 SET TimeZone = 'Pacific/Kiritimati'").arg(database));
+    db::clearPool();
+
+    const QString bankClock = QStringLiteral("SELECT (now() AT TIME ZONE 'Asia/Kathmandu')::timestamp(0)");
+    QVERIFY(ServerReachable(RemoteConnStr));
+    QVERIFY2(qAbs(ServerToday.secsTo(m_fx.adminScalar(bankClock).toDateTime())) < 120,
+             qPrintable(ServerToday.toString(Qt::ISODate)));
+    // The login is stamped by the same clock.
+    QCOMPARE(RemoteUserLogin(User, Password), 1);
+    const QDateTime stamped = m_fx.serverValue(User, QStringLiteral("登录日期")).toDateTime();
+    QVERIFY2(qAbs(stamped.secsTo(m_fx.adminScalar(bankClock).toDateTime())) < 120, qPrintable(stamped.toString(Qt::ISODate)));
 }
 
 void TestLoginRole::otherSessionsUnseen()

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void privateServer_data();
     void privateServer();
     void failingPrivateServerRestoresTheDefaults();
+    void privateServerNeedsTheInstallationsAuthority();
     void addressNotStored();
     void defaultServer_data();
     void defaultServer();
@@ -250,6 +251,20 @@ void TestFrmCnnLocal::failingPrivateServerRestoresTheDefaults()
     QCOMPARE(m_fx.messages->texts().last(), PrivateFailed);
     requireDefaultsInUse();
     QCOMPARE(storedAddress(), QStringLiteral("127.0.0.1"));
+}
+
+// The typed address gets the same TLS as every central connection: without
+// the installation's authority the server cannot be verified, so it is not
+// used.
+void TestFrmCnnLocal::privateServerNeedsTheInstallationsAuthority()
+{
+    startPrivateServer();
+    QVERIFY(QFile::remove(AppFolder + QLatin1String(db::CentralCaFile)));
+    open();
+    box()->setText(QStringLiteral("127.0.0.1"));
+    save();
+    QCOMPARE(m_fx.messages->texts(), QStringList{PrivateFailed});
+    requireDefaultsInUse();
 }
 
 void TestFrmCnnLocal::addressNotStored()
