@@ -4,7 +4,7 @@
 # brx) and marked as a throwaway test server. Run as root, the server runs as
 # the postgres account (it refuses root); run as anybody else, as that user,
 # without sudo. Exports for the tests:
-#   BRX_TEST_PG_CONNINFO  the superuser's conninfo (database postgres)
+#   BRX_TEST_PG_CONNINFO  the superuser's conninfo (database postgres, TLS)
 #   BRX_TEST_PG_CERTS     the folder of brx-ca.crt, brx-client.crt and
 #                         brx-client.key, as an installation keeps them
 #   PGSSLROOTCERT         the authority that signed the server's certificate
@@ -52,7 +52,7 @@ start_throwaway_postgres() {
     || { cat "$BRX_PG_DIR/setup.log" >&2; return 1; }
   export BRX_TEST_PG_CERTS=$certs/install
   export PGSSLROOTCERT=$BRX_TEST_PG_CERTS/brx-ca.crt
-  export BRX_TEST_PG_CONNINFO="host=127.0.0.1 port=$port user=postgres password=$pw dbname=postgres"
+  export BRX_TEST_PG_CONNINFO="host=127.0.0.1 port=$port user=postgres password=$pw dbname=postgres sslrootcert=$PGSSLROOTCERT"
   export BRX_TEST_PG_PORT=$port
   echo "throwaway PostgreSQL on 127.0.0.1:$port"
 }

@@ -161,8 +161,8 @@ void clearPool(const QString& connStr);
 // server's certificate and name (sslmode verify-full, whatever the string
 // says); relative sslrootcert, sslcert and sslkey paths of a connection string
 // are read from this folder, and a string that names none of them (a typed
-// private server) uses CentralCaFile, CentralCertFile and CentralKeyFile there
-// when they exist.
+// private server) uses CentralCaFile there (refused without it), and
+// CentralCertFile and CentralKeyFile when they exist.
 void setCertificateFolder(const QString& folder);
 inline constexpr const char* CentralCaFile = "brx-ca.crt";
 inline constexpr const char* CentralCertFile = "brx-client.crt";

@@ -402,8 +402,9 @@ QString usableKeyFile(const QString& path)
 }
 
 // A certificate file named by the string, relative to the certificate
-// folder; a string that names none gets the installation's file when it has
-// one. Empty: libpq's own default.
+// folder; a string that names none gets the installation's file, the
+// authority even when it is missing (nothing else vouches for a server), the
+// client's certificate and key when they are there. Empty: libpq's own default.
 QString certificateFile(const QString& named, const char* installed)
 {
     QString folder;
@@ -417,7 +418,7 @@ QString certificateFile(const QString& named, const char* installed)
     if (folder.isEmpty())
         return {};
     const QString file = QDir(folder).filePath(QString::fromLatin1(installed));
-    return QFileInfo::exists(file) ? file : QString();
+    return installed == CentralCaFile || QFileInfo::exists(file) ? file : QString();
 }
 
 // The values of these keywords in the string (keyword or URI form).
