@@ -2,9 +2,10 @@
 # Shows that the tests run as an ordinary user without sudo once the packages
 # are installed (and, with --bench, the benchmarks too). Run as root: it makes
 # the user brxci if there is none (no sudo rights), gives it a fresh copy of
-# this checkout (committed and uncommitted files) and runs the steps of
-# test.sh as that user: tools/install-deps.sh, the build, the throwaway
-# PostgreSQL server and CTest. It can be run again at any time.
+# this checkout (committed and uncommitted files; its build folders are kept,
+# so a second run builds only what changed) and runs the steps of test.sh as
+# that user: tools/install-deps.sh, the build, the throwaway PostgreSQL server
+# and CTest. It can be run again at any time.
 #   --bench ARGS…     also runs bench/run.sh ARGS… as that user
 #   BRX_CHECK_USER    the user (default brxci)
 #   BRX_CHECK_JOBS    build jobs (default 5)
@@ -19,14 +20,14 @@ if [ "${1:-}" = "--bench" ]; then shift; bench=(bench/run.sh "$@"); fi
 id "$user" >/dev/null 2>&1 || useradd -m -s /bin/bash "$user"
 home=$(getent passwd "$user" | cut -d: -f6)
 copy=$home/checkout
-rm -rf "$copy"
 mkdir -p "$copy"
+find "$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
 (cd "$root" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$copy")
 chown -R "$user": "$copy"
 
 # A clean environment, as a CI runner's; sudo, where installed, must not work.
 runuser -u "$user" -- env -i HOME="$home" USER="$user" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
-    BRX_JOBS="$jobs" bash -s -- "${bench[@]}" <<'SCRIPT'
+    BRX_JOBS="$jobs" CMAKE_BUILD_PARALLEL_LEVEL="$jobs" bash -s -- "${bench[@]}" <<'SCRIPT'
 set -euo pipefail
 cd ~/checkout
 if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then

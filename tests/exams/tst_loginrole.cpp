@@ -126,6 +126,8 @@ private Q_SLOTS:
     void otherSessionsUnseen();
     void clientRequiresVerifiedTls_data();
     void clientRequiresVerifiedTls();
+    void certificatesBesideTheProgram_data();
+    void certificatesBesideTheProgram();
 
 private:
     db::Connection login() const { return db::Connection::open(m_fx.server->conninfo()); }
@@ -324,6 +326,33 @@ void TestLoginRole::clientRequiresVerifiedTls()
         const int pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
         QVERIFY(m_fx.adminScalar(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = ?"), {pid}).toBool());
     }
+}
+
+void TestLoginRole::certificatesBesideTheProgram_data()
+{
+    QTest::addColumn<QString>("files");   // what the connection string says of them
+    QTest::addColumn<bool>("keyForAll");   // the key file readable by everybody
+    QTest::newRow("named relative to the program folder")
+        << "sslrootcert=brx-ca.crt sslcert=brx-client.crt sslkey=brx-client.key" << false;
+    QTest::newRow("not named") << "" << false;
+    QTest::newRow("key readable by everybody") << "" << true;
+}
+
+// As setup.sh's connection string and a typed private server reach the
+// server: with the files the installation keeps beside the program.
+void TestLoginRole::certificatesBesideTheProgram()
+{
+    QFETCH(QString, files);
+    QFETCH(bool, keyForAll);
+    QVERIFY(CentralServer::installCertificates(AppFolder));
+    if (keyForAll) {
+        QVERIFY(QFile::setPermissions(AppFolder + QLatin1String(db::CentralKeyFile),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    const QString conninfo = QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=brx %3")
+                                 .arg(qEnvironmentVariable("BRX_TEST_PG_PORT"), m_fx.server->databaseName(), files);
+    QCOMPARE(connectError(conninfo), QString());
+    QVERIFY(ServerReachable(conninfo));
 }
 
 QTEST_MAIN(TestLoginRole)
