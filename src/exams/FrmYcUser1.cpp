@@ -2,7 +2,6 @@
 
 #include "core/VokMain.h"
 #include "exams/VokYcUser.h"
-#include "platform/db/DbLog.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/ComboCover.h"
 #include "platform/ui/Controls.h"

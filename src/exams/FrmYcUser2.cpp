@@ -6,7 +6,6 @@
 #include "core/VokNumber.h"
 #include "core/VokRemoteUser.h"
 #include "exams/VokYcUser.h"
-#include "platform/db/DbLog.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/ComboCover.h"
 #include "platform/ui/Controls.h"

@@ -328,10 +328,6 @@ private:
     bool m_broken = false;
 };
 
-} // namespace
-
-namespace {
-
 struct CertificateFolder {
     QMutex mutex;
     QString folder;
