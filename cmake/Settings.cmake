@@ -32,6 +32,14 @@ if(DEFINED ENV{BRX_CENTRAL_CONNINFO})
   file(CHMOD ${BRX_CENTRAL_CONNINFO_FILE} FILE_PERMISSIONS OWNER_READ OWNER_WRITE)
 endif()
 
+# A central server made by server/setup.sh: the folder it fills with what an
+# installation keeps beside the program (its install/ folder: the authority,
+# the login role's certificate and key, central-conninfo). The bundle gets the
+# certificates, and a new bank the connection string unless
+# BRX_CENTRAL_CONNINFO gives another. Nothing in it is secret to the role's
+# users, but the key stays readable by its owner only.
+set(BRX_CENTRAL_DIR "" CACHE PATH "install/ folder of server/setup.sh for the program folder's central certificates")
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/brx_settings.h.in ${CMAKE_BINARY_DIR}/generated/brx_settings.h @ONLY)
 
 # One library per source folder: every .cpp of the folder (recursively) and the

@@ -5,6 +5,7 @@
 #include "core/VokLocalLayout.h"
 #include "brx_settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,6 +34,25 @@ void removeBankFiles(const QString& path)
 }
 
 } // namespace
+
+QString installCentralCertificates(const QString& fromDir, const QString& programFolder)
+{
+    const QDir from(fromDir);
+    const QDir to(programFolder);
+    for (const char* name : {db::CentralCaFile, db::CentralCertFile, db::CentralKeyFile}) {
+        const QString source = from.filePath(QLatin1String(name));
+        const QString target = to.filePath(QLatin1String(name));
+        if (!QFileInfo::exists(source))
+            return QStringLiteral("missing: ") + source;
+        QFile::remove(target);
+        if (!QFile::copy(source, target))
+            return QStringLiteral("cannot copy ") + source + QStringLiteral(" to ") + target;
+    }
+    if (!QFile::setPermissions(to.filePath(QLatin1String(db::CentralKeyFile)),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return QStringLiteral("cannot protect the key in ") + programFolder;
+    return {};
+}
 
 QString localSchemaSql() { return readResource(QStringLiteral(":/bank/schema-local.sql")); }
 QString localRowsSql() { return readResource(QStringLiteral(":/bank/local-rows.sql")); }

@@ -16,6 +16,13 @@ namespace tools {
 // leaves no file behind.
 QString makeLocalBank(const QString& path, const QString& password, const QString& centralConninfo = {});
 
+// Copies what an installation keeps beside the program for the central bank
+// from `fromDir` (the install/ folder that server/setup.sh fills) into
+// `programFolder`: the authority, the login role's certificate and its key,
+// the key readable by its owner only, as libpq demands. Returns an empty text
+// on success, else what went wrong.
+QString installCentralCertificates(const QString& fromDir, const QString& programFolder);
+
 // The SQL scripts the bank is made from (embedded resources); 总题库 comes
 // from the core's QuestionLayoutSql().
 QString localSchemaSql();

@@ -1,4 +1,4 @@
-// brx_bankmaker [--if-missing] [--conninfo CI | --conninfo-file FILE] PATH
+// brx_bankmaker [--if-missing] [--conninfo CI | --conninfo-file FILE] [--central DIR] PATH
 //
 // Creates a new local bank at PATH with the installation's bank password.
 // --if-missing  do nothing when PATH exists already
@@ -7,10 +7,15 @@
 // --conninfo-file FILE  the same, read from FILE (none when it is missing);
 //               without either the environment variable BRX_CENTRAL_CONNINFO
 //               is used. Both keep the password off the process list.
+// --central DIR the install/ folder that server/setup.sh fills for a
+//               central server: its certificates go beside PATH (each time,
+//               the bank made or not), and its central-conninfo is the
+//               connection string when no other is given.
 #include "BankMaker.h"
 #include "brx_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -21,7 +26,8 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: brx_bankmaker [--if-missing] [--conninfo CONNINFO | --conninfo-file FILE] PATH\n", stderr);
+    std::fputs("usage: brx_bankmaker [--if-missing] [--conninfo CONNINFO | --conninfo-file FILE] [--central DIR] PATH\n",
+               stderr);
     return 2;
 }
 
@@ -35,6 +41,7 @@ int main(int argc, char* argv[])
 
     bool ifMissing = false;
     QString conninfo;
+    QString central;
     QString path;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -50,6 +57,10 @@ int main(int argc, char* argv[])
             QFile file(args.at(i));
             if (file.open(QIODevice::ReadOnly))
                 conninfo = QString::fromUtf8(file.readAll()).trimmed();
+        } else if (a == QLatin1String("--central")) {
+            if (++i >= args.size())
+                return usage();
+            central = args.at(i);
         } else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
             return usage();
         } else {
@@ -60,6 +71,16 @@ int main(int argc, char* argv[])
         return usage();
     if (conninfo.isEmpty())
         conninfo = qEnvironmentVariable("BRX_CENTRAL_CONNINFO");
+    if (!central.isEmpty()) {
+        const QString error = tools::installCentralCertificates(central, QFileInfo(path).absolutePath());
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "brx_bankmaker: %s\n", qPrintable(error));
+            return 1;
+        }
+        QFile file(QDir(central).filePath(QStringLiteral("central-conninfo")));
+        if (conninfo.isEmpty() && file.open(QIODevice::ReadOnly))
+            conninfo = QString::fromUtf8(file.readAll()).trimmed();
+    }
 
     if (ifMissing && QFileInfo::exists(path))
         return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program, its tests and its benchmarks need,
-# only those that are missing. Works as root or as a user with sudo.
+# only those that are missing. Installing needs root or sudo; once every
+# package is there, nothing else does (the tests' server runs as the user).
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,7 @@ packages=(
   postgresql postgresql-contrib
   libbenchmark-dev
   fonts-noto-cjk fonts-liberation2
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick openssl
 )
 if [ "${1:-}" = "--with-fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 
@@ -21,6 +22,13 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+  echo "These packages are missing: ${missing[*]}" >&2
+  echo "Installing them needs root, and sudo is not available here: ask an administrator to run" >&2
+  echo "  apt-get install ${missing[*]}" >&2
+  echo "(or run tools/install-deps.sh as root); everything else runs as an ordinary user." >&2
+  exit 1
+fi
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive

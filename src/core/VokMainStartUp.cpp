@@ -154,6 +154,8 @@ bool RunStartUp(const QString& programFolder)
     RemoteDbErrorText = QStringLiteral("无法打开远程数据库！可能网络出现问题或远程服务器忙碌无应答？") + crlf + crlf
         + QStringLiteral("请检查网络线路。如线路连接良好，可稍后再试；如总不能连接，请联系管理员。");
     AppFolder = programFolderOf(programFolder);
+    // The central bank's certificates are kept beside the program.
+    db::setCertificateFolder(AppFolder);
     QuestionPicFolder = AppFolder + QStringLiteral("TkPicS/");
     ExamPicFolder = AppFolder + QStringLiteral("KsPicS/");
     TempPicBase1 = QuestionPicFolder + QStringLiteral("MyTempTu01");

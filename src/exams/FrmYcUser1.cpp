@@ -2,7 +2,6 @@
 
 #include "core/VokMain.h"
 #include "exams/VokYcUser.h"
-#include "platform/db/DbLog.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/ComboCover.h"
 #include "platform/ui/Controls.h"
@@ -139,8 +138,7 @@ void FrmYcUser1::buildControls()
 void FrmYcUser1::Form_Load()
 {
     ui::setBusyPointer(true);
-    // Only what the page edits can ever be written; 用户号 is the key.
-    std::optional<db::Recordset> row = OpenCurrentUserRow(Columns, Columns.mid(UserNoField + 1));
+    std::optional<db::Recordset> row = OpenCurrentUserRow(Columns);
     if (!row) {
         ui::MsgBox(LoadErrorText);
         ui::setBusyPointer(false);
@@ -181,13 +179,13 @@ db::Value FrmYcUser1::controlValue(int field) const
     return txtFields.value(field)->text();
 }
 
-QVector<QPair<int, db::Value>> FrmYcUser1::changedValues() const
+ProfileEdits FrmYcUser1::changedValues() const
 {
-    QVector<QPair<int, db::Value>> changed;
+    ProfileEdits changed;
     for (int field = UserNoField + 1; field < Columns.size(); ++field) {
         const db::Value now = controlValue(field);
         if (now != m_shown.value(field))
-            changed.append({field, now});
+            changed.append({Columns.at(field), now});
     }
     return changed;
 }
@@ -195,19 +193,12 @@ QVector<QPair<int, db::Value>> FrmYcUser1::changedValues() const
 void FrmYcUser1::cmdUpdate_Click()
 {
     ui::setBusyPointer(true);
-    try {
-        // Only the edited columns go out, so a column that another session
-        // changed meanwhile keeps its value.
-        for (const auto& [field, value] : changedValues()) {
-            adoPrimaryRS.setValue(Columns.at(field), value);
-            m_shown.insert(field, value);   // queued: a second save does not queue it again
-        }
-        adoPrimaryRS.Update();
-        adoPrimaryRS.UpdateBatch();
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "FrmYcUser1 cmdUpdate", e);
+    // Only the edited columns go out, so a column that another session
+    // changed meanwhile keeps its value.
+    QString error;
+    if (!SaveCurrentUserEdits(adoPrimaryRS, changedValues(), &error)) {
         // The page stays with its edits, to be saved again or left.
-        ui::MsgBox(SaveErrorText + e.description());
+        ui::MsgBox(SaveErrorText + error);
         ui::setBusyPointer(false);
         return;
     }

@@ -4,6 +4,7 @@
 // out; both lead on to the second page.
 #pragma once
 
+#include "exams/VokYcUser.h"
 #include "platform/db/Db.h"
 #include "platform/ui/FormBase.h"
 
@@ -35,9 +36,9 @@ private:
     void showRow();
     // A control's content as its column's value.
     db::Value controlValue(int field) const;
-    // Field and value of every control that no longer shows what it showed
+    // Column and value of every control that no longer shows what it showed
     // at load.
-    QVector<QPair<int, db::Value>> changedValues() const;
+    ProfileEdits changedValues() const;
     void Comb年份_Click();
     void cmdUpdate_Click();
     void cmdRefresh_Click();

@@ -6,7 +6,6 @@
 #include "core/VokNumber.h"
 #include "core/VokRemoteUser.h"
 #include "exams/VokYcUser.h"
-#include "platform/db/DbLog.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/ComboCover.h"
 #include "platform/ui/Controls.h"
@@ -40,12 +39,6 @@ constexpr int RemoteFlagField = 1;
 constexpr int FirstCodeField = 3;     // 位置 .. 难度: fields 3 to 7
 constexpr int MinutesField = 22;
 constexpr int LastCountField = 29;    // the seven counts: fields 23 to 29
-
-// What the page may write: the codes, the minutes and the counts.
-QStringList writtenColumns()
-{
-    return Columns.mid(FirstCodeField, 5) + Columns.mid(MinutesField, LastCountField - MinutesField + 1);
-}
 
 const QString NamePickHint = QStringLiteral("请点击下拉列表，输入相关数据");
 
@@ -231,8 +224,7 @@ void FrmYcUser2::addPicker(int index, int field, const QString& caption)
 void FrmYcUser2::Form_Load()
 {
     ui::setBusyPointer(true);
-    // The shown-only columns can never be written from here.
-    std::optional<db::Recordset> row = OpenCurrentUserRow(Columns, writtenColumns());
+    std::optional<db::Recordset> row = OpenCurrentUserRow(Columns);
     if (!row) {
         ui::MsgBox(RemoteDbErrorText);
         unload();
@@ -311,45 +303,44 @@ void FrmYcUser2::pick(int index, const QString& name)
 
 // ---- save -------------------------------------------------------------------
 
-bool FrmYcUser2::queueEdits()
+std::optional<ProfileEdits> FrmYcUser2::cleanedEdits()
 {
+    ProfileEdits edits;
     for (int field = MinutesField; field <= LastCountField; ++field) {
         QLineEdit* box = txtFields.value(field);
         QString error;
         const std::optional<int> number = boxNumber(box->text(), &error);
         if (!number) {
             ui::MsgBox(QStringLiteral("出错了！ - ") + error);
-            return false;
+            return std::nullopt;
         }
         const int value = std::max(*number, field == MinutesField ? 15 : 0);
         setBoxText(box, QString::number(value));
         const QString& column = Columns.at(field);
         if (adoPrimaryRS.isNull(column) || adoPrimaryRS.toInt(column) != value)
-            adoPrimaryRS.setValue(column, value);
+            edits.append({column, value});
     }
     // Only codes that changed go out (an empty code and none are the same).
     for (const Picker& p : std::as_const(m_pickers)) {
         const QString& column = Columns.at(txtFields.key(p.codeBox));
         if (adoPrimaryRS.text(column) != p.codeBox->text())
-            adoPrimaryRS.setValue(column, p.codeBox->text());
+            edits.append({column, p.codeBox->text()});
     }
-    adoPrimaryRS.Update();
-    return true;
+    return edits;
 }
 
 void FrmYcUser2::cmdUpdate_Click()
 {
     ui::setBusyPointer(true);
-    try {
-        if (!queueEdits()) {
-            ui::setBusyPointer(false);
-            return;
-        }
-        adoPrimaryRS.UpdateBatch();
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "FrmYcUser2 cmdUpdate", e);
+    const std::optional<ProfileEdits> edits = cleanedEdits();
+    if (!edits) {
+        ui::setBusyPointer(false);
+        return;
+    }
+    QString error;
+    if (!SaveCurrentUserEdits(adoPrimaryRS, *edits, &error)) {
         // The page stays open with its edits.
-        ui::MsgBox(QStringLiteral("出错了！ - ") + e.description());
+        ui::MsgBox(QStringLiteral("出错了！ - ") + error);
         ui::setBusyPointer(false);
         return;
     }

@@ -9,8 +9,11 @@
 #include "platform/db/Db.h"
 #include "platform/ui/FormBase.h"
 #include "core/VokMain.h"
+#include "exams/VokYcUser.h"
 
 #include <QMap>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -51,9 +54,9 @@ private:
     QStringList pickerEntries(int index, const QString& name) const;
 
     // Cleans the minutes and the counts, writes them back into their boxes
-    // and queues every value that differs from the row. False after the
+    // and gives every value that differs from the row. No value after the
     // message of a text that holds no number.
-    bool queueEdits();
+    std::optional<ProfileEdits> cleanedEdits();
     void cmdUpdate_Click();
     void cmdRefresh_Click();
     void CmdXiuGaiMM_Click();

@@ -5,6 +5,10 @@
 #include "platform/db/Db.h"
 #include "platform/db/DbLog.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
 namespace {
 
 // The data layer's default time-out, which these routines keep.
@@ -12,24 +16,42 @@ constexpr int DefaultTimeout = 30;
 
 } // namespace
 
-std::optional<db::Recordset> OpenCurrentUserRow(const QStringList& columns, const QStringList& writable)
+std::optional<db::Recordset> OpenCurrentUserRow(const QStringList& columns)
 {
     try {
         db::Connection c = db::Connection::open(RemoteConnStr, DefaultTimeout);
         db::Recordset rs = c.query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-                                       + QStringLiteral(" FROM 用户表 WHERE 用户号 = ?"),
-                                   {CurrentUser.用户号});
+                                       + QStringLiteral(" FROM brx_profile(?::text, ?::text)"),
+                                   {CurrentUser.用户号, CurrentUser.密码});
         if (rs.RecordCount() == 0) {
             db::logFault(lcRemoteDb(), "OpenCurrentUserRow", QStringLiteral("没有此用户：") + CurrentUser.用户号);
             return std::nullopt;
         }
         rs.MoveFirst();
-        rs.bindTable(QStringLiteral("用户表"), QStringLiteral("用户号"), writable);
-        rs.setBatchMode(true);
         return rs;
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "OpenCurrentUserRow", e);
         return std::nullopt;
+    }
+}
+
+bool SaveCurrentUserEdits(const db::Recordset& row, const ProfileEdits& edits, QString* error)
+{
+    if (edits.isEmpty())
+        return true;
+    QJsonObject changes;
+    for (const auto& [column, value] : edits)
+        changes.insert(column, QJsonValue::fromVariant(value));
+    try {
+        db::Connection c = row.connection();
+        c.execute(QStringLiteral("SELECT brx_profile_save(?::text, ?::text, ?::jsonb)"),
+                  {CurrentUser.用户号, CurrentUser.密码,
+                   QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact))});
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "SaveCurrentUserEdits", e);
+        *error = e.description();
+        return false;
     }
 }
 

@@ -6,17 +6,31 @@
 
 #include "platform/db/Db.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 // The current user's row of the central 用户表 with these columns, for a
-// profile page to hold while it is open: on a connection of its own (the data
-// layer's default time-out), positioned on the row, in batch mode, and able to
-// write the `writable` columns only. No value when the row is missing or
-// cannot be read (the cause is logged).
-std::optional<db::Recordset> OpenCurrentUserRow(const QStringList& columns, const QStringList& writable);
+// profile page to show while it is open, positioned on the row. The server
+// hands it out (brx_profile) only for the user's number and password, as the
+// login role reads no personal column. No value when the row cannot be read
+// (the cause is logged).
+std::optional<db::Recordset> OpenCurrentUserRow(const QStringList& columns);
+
+// A column of the profile and its new value.
+using ProfileEdits = QList<QPair<QString, db::Value>>;
+
+// Writes these columns, and only these, into the current user's central row
+// on the connection of `row` (as OpenCurrentUserRow gave it), through
+// brx_profile_save, which proves the user's number and password and takes
+// only the columns the profile pages edit; what another session changed
+// meanwhile in the others stays. Nothing is sent without edits. False, with
+// nothing written, after an error, whose description is in `error` (and in
+// the log).
+bool SaveCurrentUserEdits(const db::Recordset& row, const ProfileEdits& edits, QString* error);
 
 // The current user is either administrator account with level 8 or more.
 bool IsRemoteAdministrator();

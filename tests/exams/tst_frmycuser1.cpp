@@ -147,7 +147,7 @@ void TestFrmYcUser1::saveSendsOnlyEditedColumns()
 void TestFrmYcUser1::saveWithoutEditsSendsNothing()
 {
     // Without the right to update, any statement sent would fail.
-    m_fx.admin(QStringLiteral("REVOKE UPDATE ON 用户表 FROM brx"));
+    m_fx.admin(QStringLiteral("REVOKE EXECUTE ON FUNCTION brx_profile_save FROM brx"));
     open();
     click(QStringLiteral("cmdUpdate"));
     QCOMPARE(m_fx.messages->count(), 0);
@@ -170,7 +170,7 @@ void TestFrmYcUser1::discardLeavesTheRow()
 void TestFrmYcUser1::refusedUpdateKeepsPageAndEdits()
 {
     open();
-    m_fx.admin(QStringLiteral("REVOKE UPDATE ON 用户表 FROM brx"));
+    m_fx.admin(QStringLiteral("REVOKE EXECUTE ON FUNCTION brx_profile_save FROM brx"));
     field(2)->setText(QStringLiteral("李四"));
     click(QStringLiteral("cmdUpdate"));
 
@@ -184,7 +184,7 @@ void TestFrmYcUser1::refusedUpdateKeepsPageAndEdits()
     QCOMPARE(server(QStringLiteral("姓名")).toString(), QStringLiteral("张三"));
 
     // Once the server takes it, saving again sends the same edit.
-    m_fx.admin(QStringLiteral("GRANT UPDATE (姓名) ON 用户表 TO brx"));
+    m_fx.admin(QStringLiteral("GRANT EXECUTE ON FUNCTION brx_profile_save TO brx"));
     click(QStringLiteral("cmdUpdate"));
     QCOMPARE(m_fx.messages->count(), 1);
     QCOMPARE(ui::nextWindowRequest(m_window.get()), QStringLiteral("FrmYcUser2"));

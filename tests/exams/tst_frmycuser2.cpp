@@ -200,8 +200,6 @@ void TestFrmYcUser2::saveSendsOnlyEditableColumns()
     // Values read at load and changed by the server meanwhile are not written
     // back; nor is what the page only shows.
     m_fx.admin(QStringLiteral("UPDATE 用户表 SET 信誉度 = 6, 虚拟金 = 99, 积分数 = 77, 难度 = '2' WHERE 用户号 = ?"), {User});
-    m_fx.admin(QStringLiteral("REVOKE UPDATE ON 用户表 FROM brx"));
-    m_fx.admin(QStringLiteral("GRANT UPDATE (性质, 考试分钟) ON 用户表 TO brx"));
     click(QStringLiteral("cmdUpdate"));
 
     QCOMPARE(m_fx.messages->count(), 0);
@@ -307,9 +305,10 @@ void TestFrmYcUser2::passwordButton()
     QFETCH(QString, user);
     QFETCH(int, level);
     QFETCH(bool, visible);
+    const QString password = user == User ? QStringLiteral("zhang-Pw1") : QStringLiteral("admin-Pw1");
     if (user != User)
-        m_fx.createAccount(user, QStringLiteral("admin-Pw1"), level);
-    RemoteUserFixture::logInAs(user, QStringLiteral("admin-Pw1"), level);
+        m_fx.createAccount(user, password, level);
+    RemoteUserFixture::logInAs(user, password, level);
     open();
     QCOMPARE(controlOf<QPushButton>(m_window.get(), QStringLiteral("CmdXiuGaiMM"))->isVisible(), visible);
     if (visible && level == 0)

@@ -1,5 +1,5 @@
 // The private server window: which connection strings are left in use and
-// which address is stored. The private server is the test's central bank
+// which address is stored. The private server is the throwaway server's bank
 // behind a loopback forwarder on port 3873 (skipped when the port is taken).
 #include "LoopbackForwarder.h"
 #include "RemoteUserFixture.h"
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 namespace {
 
@@ -57,6 +56,7 @@ private Q_SLOTS:
     void privateServer_data();
     void privateServer();
     void failingPrivateServerRestoresTheDefaults();
+    void privateServerNeedsTheInstallationsAuthority();
     void addressNotStored();
     void defaultServer_data();
     void defaultServer();
@@ -85,9 +85,11 @@ void TestFrmCnnLocal::init()
     m_fx.setUp();
     if (QTest::currentTestFailed())
         return;
-    const QString password =
-        QRegularExpression(QStringLiteral("password='([^']*)'")).match(m_fx.server->conninfo()).captured(1);
-    VersionRow.新版说明 = enciphered(password);
+    // The installation's certificates beside the program: a typed private
+    // server is reached over TLS with them, its certificate verified.
+    QVERIFY(CentralServer::installCertificates(AppFolder));
+    // The certificate login ignores the password the string carries.
+    VersionRow.新版说明 = enciphered(QStringLiteral("Sekr3t"));
     VersionRow.备注 = QStringLiteral("联系管理员：admin@example.com");
     VersionRow.链接域名 = QStringLiteral("https://www.example.com/");
     configureDefaults(DeadServer + QStringLiteral(" application_name=main"),
@@ -113,7 +115,7 @@ FrmCnnLocal* TestFrmCnnLocal::open()
 
 void TestFrmCnnLocal::startPrivateServer()
 {
-    m_forwarder = std::make_unique<LoopbackForwarder>(3873, m_fx.server->databaseName());
+    m_forwarder = std::make_unique<LoopbackForwarder>(3873);
     if (!m_forwarder->isListening())
         QSKIP(qPrintable(m_forwarder->error()));
 }
@@ -249,6 +251,20 @@ void TestFrmCnnLocal::failingPrivateServerRestoresTheDefaults()
     QCOMPARE(m_fx.messages->texts().last(), PrivateFailed);
     requireDefaultsInUse();
     QCOMPARE(storedAddress(), QStringLiteral("127.0.0.1"));
+}
+
+// The typed address gets the same TLS as every central connection: without
+// the installation's authority the server cannot be verified, so it is not
+// used.
+void TestFrmCnnLocal::privateServerNeedsTheInstallationsAuthority()
+{
+    startPrivateServer();
+    QVERIFY(QFile::remove(AppFolder + QLatin1String(db::CentralCaFile)));
+    open();
+    box()->setText(QStringLiteral("127.0.0.1"));
+    save();
+    QCOMPARE(m_fx.messages->texts(), QStringList{PrivateFailed});
+    requireDefaultsInUse();
 }
 
 void TestFrmCnnLocal::addressNotStored()

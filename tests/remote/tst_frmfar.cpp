@@ -10,7 +10,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace {
 
@@ -40,10 +39,8 @@ QString enciphered(const QString& plain)
     return SeededXorEncipher(plain, brx::settings::CipherKey);
 }
 
-QString passwordOf(const QString& conninfo)
-{
-    return QRegularExpression(QStringLiteral("password='([^']*)'")).match(conninfo).captured(1);
-}
+// A password in a connection string; the certificate login ignores it.
+const QString ShownPassword = QStringLiteral("Sekr3tPassw0rd");
 
 } // namespace
 
@@ -308,8 +305,7 @@ void TestFrmFar::everyMaintainerButtonChecksAtTheClick()
 void TestFrmFar::connectionTestsMaskThePassword()
 {
     RemoteUserFixture::logInAs(AdminAccount1(), QStringLiteral("pw"), 9);
-    const QString password = passwordOf(m_fx.server->conninfo());
-    QVERIFY(password.size() > 8);
+    const QString& password = ShownPassword;
     // The password within the first 30 characters.
     RemoteConnStrMain = QStringLiteral("password='") + password + QStringLiteral("' ") + m_fx.server->conninfo();
     RemoteConnStrBackup = DeadServer;

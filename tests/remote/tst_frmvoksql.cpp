@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace {
 
@@ -243,9 +242,8 @@ void TestFrmVokSQL::connectionPick()
     QFETCH(QString, user);
     QFETCH(QString, code);
     QFETCH(int, shown);
-    const QString password =
-        QRegularExpression(QStringLiteral("password='([^']*)'")).match(m_fx.server->conninfo()).captured(1);
-    // The password within the first 40 characters.
+    // A password (which the certificate login ignores) within the first 40 characters.
+    const QString password = QStringLiteral("Sekr3tPassw0rd");
     RemoteUserFixture::useServer(QStringLiteral("password='") + password + QStringLiteral("' ") + m_fx.server->conninfo());
     RemoteUserFixture::logInAs(user, QStringLiteral("pw"), 9);
     open();

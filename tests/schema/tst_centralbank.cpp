@@ -205,9 +205,9 @@ private Q_SLOTS:
         QVERIFY(fails(c, QStringLiteral("DELETE FROM 用户表")));
         QVERIFY(fails(c, QStringLiteral("SELECT brx_create_account('Eve'::text, 'evepass'::text, 9::smallint, ''::text)")));
 
-        // What the login and the profile pages need stays open to the role.
+        // What the login's refresh needs stays open to the role, to read.
         db::Recordset rs = c.query(QStringLiteral(
-            "SELECT 用户号, 信誉度, 位关联, 虚拟金, 积分数, 加入日期, 登录日期 FROM 用户表 WHERE lower(用户号) = lower(?) FOR UPDATE"),
+            "SELECT 用户号, 信誉度, 位关联, 虚拟金, 积分数, 加入日期, 登录日期 FROM 用户表 WHERE lower(用户号) = lower(?)"),
             {QStringLiteral("ALICE")});
         QCOMPARE(rs.RecordCount(), 1);
         rs.MoveFirst();
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(rs.toInt(QStringLiteral("信誉度")), 1);
         for (int i = 0; i < rs.fieldCount(); ++i)
             QVERIFY2(rs.value(i).isValid(), qPrintable(rs.columns().at(i).name));
-        QCOMPARE(c.execute(QStringLiteral("UPDATE 用户表 SET 姓名 = ? WHERE 用户号 = 'Alice'"), {QStringLiteral("张三")}), 1);
+        QVERIFY(fails(c, QStringLiteral("UPDATE 用户表 SET 姓名 = ? WHERE 用户号 = 'Alice'"), {QStringLiteral("张三")}));
     }
 
     void examineePasswordsStayOnTheServer()

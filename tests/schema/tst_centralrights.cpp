@@ -6,21 +6,15 @@
 #include "CentralServer.h"
 #include "platform/db/Db.h"
 
-#include <QSet>
 #include <QtTest>
 
 namespace {
 
-// The columns a user writes on his own profile pages.
-const QStringList ProfileColumns{
-    QStringLiteral("位关联"), QStringLiteral("姓名"),     QStringLiteral("性别"),     QStringLiteral("年份"),
-    QStringLiteral("身份证"), QStringLiteral("行业"),     QStringLiteral("职务"),     QStringLiteral("邮件"),
-    QStringLiteral("qq号"),   QStringLiteral("电话"),     QStringLiteral("手机"),     QStringLiteral("邮编"),
-    QStringLiteral("地址"),   QStringLiteral("开户行"),   QStringLiteral("账号"),     QStringLiteral("说明"),
-    QStringLiteral("位置"),   QStringLiteral("阶段"),     QStringLiteral("类别"),     QStringLiteral("性质"),
-    QStringLiteral("难度"),   QStringLiteral("考试分钟"), QStringLiteral("知识题数"), QStringLiteral("判断题数"),
-    QStringLiteral("单选题数"), QStringLiteral("多选题数"), QStringLiteral("填空题数"), QStringLiteral("解答题数"),
-    QStringLiteral("总题数")};
+// The personal columns of an account, read only through brx_profile.
+const QStringList PersonalColumns{QStringLiteral("姓名"), QStringLiteral("身份证"), QStringLiteral("邮件"),
+                                  QStringLiteral("qq号"), QStringLiteral("电话"),   QStringLiteral("手机"),
+                                  QStringLiteral("邮编"), QStringLiteral("地址"),   QStringLiteral("开户行"),
+                                  QStringLiteral("账号")};
 
 const QStringList Lists{QStringLiteral("列位置"), QStringLiteral("列阶段"), QStringLiteral("列类别"),
                         QStringLiteral("列性质"), QStringLiteral("列难度")};
@@ -66,8 +60,8 @@ private Q_SLOTS:
         m_server = nullptr;
     }
 
-    // The role may update exactly the profile columns of 用户表, and read every
-    // column but the password.
+    // The role writes no column of 用户表 and reads every column but the
+    // password and the personal ones.
     void userTableRights()
     {
         BRX_REQUIRE_CENTRAL(*m_server);
@@ -75,14 +69,75 @@ private Q_SLOTS:
             "SELECT attname, has_column_privilege('brx', '用户表', attname, 'UPDATE') AS w,"
             " has_column_privilege('brx', '用户表', attname, 'SELECT') AS r"
             " FROM pg_attribute WHERE attrelid = '用户表'::regclass AND attnum > 0 AND NOT attisdropped"));
-        QSet<QString> writable;
         for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
             const QString column = rs.text(QStringLiteral("attname"));
-            if (rs.toFlag(QStringLiteral("w")))
-                writable.insert(column);
-            QCOMPARE(rs.toFlag(QStringLiteral("r")), column != QStringLiteral("密码"));
+            QVERIFY2(!rs.toFlag(QStringLiteral("w")), qPrintable(column));
+            QCOMPARE(rs.toFlag(QStringLiteral("r")), column != QStringLiteral("密码") && !PersonalColumns.contains(column));
         }
-        QCOMPARE(writable, QSet<QString>(ProfileColumns.cbegin(), ProfileColumns.cend()));
+    }
+
+    // Over the whole bank, whatever file made the object: no write, no
+    // sequence, no pgcrypto for the role; every object the owner role's; every
+    // function that may read the clock in the database's zone.
+    void bankWideRights_data()
+    {
+        QTest::addColumn<QString>("offenders");
+        QTest::newRow("writable tables") << QStringLiteral(
+            "SELECT c.relname FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'v', 'p')"
+            " AND (has_table_privilege('brx', c.oid, 'INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER')"
+            "      OR EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attnum > 0"
+            "                 AND has_column_privilege('brx', c.oid, a.attnum, 'INSERT, UPDATE')))");
+        QTest::newRow("sequences") << QStringLiteral(
+            "SELECT c.relname FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace"
+            " AND CASE WHEN c.relkind = 'S' THEN has_sequence_privilege('brx', c.oid, 'USAGE, SELECT, UPDATE') END");
+        QTest::newRow("pgcrypto") << QStringLiteral(
+            "SELECT p.proname FROM pg_proc p JOIN pg_depend d ON d.objid = p.oid AND d.deptype = 'e'"
+            " JOIN pg_extension x ON x.oid = d.refobjid AND x.extname = 'pgcrypto'"
+            " WHERE has_function_privilege('brx', p.oid, 'EXECUTE')");
+        QTest::newRow("owners") << QStringLiteral(
+            "SELECT c.relname FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace"
+            " AND c.relkind IN ('r', 'v', 'p', 'S') AND pg_get_userbyid(c.relowner) <> 'brx_owner'"
+            " UNION ALL SELECT p.proname FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace"
+            " AND pg_get_userbyid(p.proowner) NOT IN ('brx_owner', (SELECT pg_get_userbyid(extowner) FROM pg_extension"
+            "                                                      WHERE extname = 'pgcrypto'))");
+        QTest::newRow("definers in another zone") << QStringLiteral(
+            "SELECT p.proname FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND p.prosecdef"
+            " AND NOT EXISTS (SELECT 1 FROM unnest(p.proconfig) s WHERE s ILIKE 'timezone=%')");
+    }
+    void bankWideRights()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        QFETCH(QString, offenders);
+        QCOMPARE(admin().scalar(QStringLiteral("SELECT string_agg(o::text, ', ') FROM (") + offenders
+                                + QStringLiteral(") o(o)")).toString(),
+                 QString());
+    }
+
+    // What the role could do to harm others: lock accounts' rows, read their
+    // personal data, burn the CPU with a costly hash, use up the sequences
+    // that numbering examinees and exam questions needs.
+    void refusedToTheRole_data()
+    {
+        QTest::addColumn<QString>("sql");
+        for (const char* lock : {"UPDATE", "NO KEY UPDATE", "SHARE", "KEY SHARE"})
+            QTest::addRow("FOR %s", lock) << QStringLiteral("SELECT 用户号 FROM 用户表 FOR ") + QLatin1String(lock);
+        QTest::newRow("lock the table") << QStringLiteral("LOCK TABLE 用户表 IN ROW EXCLUSIVE MODE");
+        for (const QString& column : PersonalColumns)
+            QTest::addRow("read %s", qPrintable(column)) << QStringLiteral("SELECT %1 FROM 用户表").arg(column);
+        QTest::newRow("crypt") << QStringLiteral("SELECT crypt('x', '$2a$31$abcdefghijklmnopqrstuu')");
+        QTest::newRow("gen_salt") << QStringLiteral("SELECT gen_salt('bf', 31)");
+        QTest::newRow("gen_random_bytes") << QStringLiteral("SELECT gen_random_bytes(16)");
+        QTest::newRow("nextval examinees") << QStringLiteral("SELECT nextval(pg_get_serial_sequence('考生表', '主键'))");
+        QTest::newRow("nextval questions") << QStringLiteral("SELECT nextval(pg_get_serial_sequence('考题库', '主键'))");
+        QTest::newRow("setval") << QStringLiteral("SELECT setval(pg_get_serial_sequence('考题库', '主键'), 2147483647)");
+    }
+    void refusedToTheRole()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        QFETCH(QString, sql);
+        createAccount(QStringLiteral("Alice"), QStringLiteral("pw12345"), 1);
+        db::Connection c = login();
+        QVERIFY(fails(c, sql));
     }
 
     void userTableAttacks_data()
@@ -114,17 +169,50 @@ private Q_SLOTS:
                  before);
     }
 
-    void profileColumnsStayWritable()
+    // A user reads and writes his own profile through the server, with his
+    // password, and only the profile's columns.
+    void profileThroughTheServer()
     {
         BRX_REQUIRE_CENTRAL(*m_server);
         createAccount(QStringLiteral("Alice"), QStringLiteral("pw12345"), 1);
+        createAccount(QStringLiteral("Bob"), QStringLiteral("bobpw12"), 1);
+        admin().execute(QStringLiteral("UPDATE 用户表 SET 手机 = '13900000000', 电话 = '010-1' WHERE 用户号 = 'Alice'"));
         db::Connection c = login();
-        QCOMPARE(c.execute(QStringLiteral("UPDATE 用户表 SET 姓名 = ?, 性别 = 1, 年份 = '1980', 考试分钟 = 90, 位置 = '10',"
-                                          " 总题数 = 0 WHERE 用户号 = 'Alice'"),
-                           {QStringLiteral("张三")}),
-                 1);
-        // The login's own read of the row, locked for the update of a batch.
-        QCOMPARE(c.query(QStringLiteral("SELECT 用户号, 信誉度 FROM 用户表 WHERE 用户号 = 'Alice' FOR UPDATE")).RecordCount(), 1);
+        const QString read = QStringLiteral("SELECT 用户号, 手机, 电话, 姓名, 考试分钟 FROM brx_profile(?::text, ?::text)");
+        const QString save = QStringLiteral("SELECT brx_profile_save(?::text, ?::text, ?::jsonb)");
+        QVERIFY(fails(c, read, {QStringLiteral("Alice"), QStringLiteral("wrong12")}));
+        QVERIFY(fails(c, save, {QStringLiteral("Alice"), QStringLiteral("wrong12"), QStringLiteral(R"({"姓名": "x"})")}));
+        db::Recordset rs = c.query(read, {QStringLiteral("alice"), QStringLiteral("pw12345")});
+        QCOMPARE(rs.RecordCount(), 1);
+        rs.MoveFirst();
+        QCOMPARE(rs.text(QStringLiteral("用户号")), QStringLiteral("Alice"));
+        QCOMPARE(rs.text(QStringLiteral("手机")), QStringLiteral("13900000000"));
+
+        // Another session changes a column meanwhile; the save names only the
+        // edited ones and leaves it.
+        admin().execute(QStringLiteral("UPDATE 用户表 SET 电话 = '010-2' WHERE 用户号 = 'Alice'"));
+        c.execute(save, {QStringLiteral("Alice"), QStringLiteral("pw12345"),
+                         QStringLiteral(R"({"姓名": "张三", "QQ号": "12345", "考试分钟": 5, "总题数": -3})")});
+        const auto value = [this](const char* user, const char* column) {
+            return admin()
+                .scalar(QStringLiteral("SELECT %1::text FROM 用户表 WHERE 用户号 = ?").arg(QString::fromUtf8(column)),
+                        {QString::fromUtf8(user)})
+                .toString();
+        };
+        QCOMPARE(value("Alice", "姓名"), QStringLiteral("张三"));
+        QCOMPARE(value("Alice", "qq号"), QStringLiteral("12345"));
+        QCOMPARE(value("Alice", "电话"), QStringLiteral("010-2"));
+        QCOMPARE(value("Alice", "手机"), QStringLiteral("13900000000"));
+        QCOMPARE(value("Alice", "考试分钟"), QStringLiteral("15"));
+        QCOMPARE(value("Alice", "总题数"), QStringLiteral("0"));
+        QCOMPARE(value("Bob", "姓名"), QString());
+
+        // Nothing but the profile's columns, and nothing at all then.
+        for (const char* other : {R"({"信誉度": 9})", R"({"虚拟金": 1e9})", R"({"密码": "x"})", R"({"用户号": "Bob"})",
+                                  R"({"姓名": "李四", "积分数": 1})", R"(["姓名"])"})
+            QVERIFY2(fails(c, save, {QStringLiteral("Alice"), QStringLiteral("pw12345"), QString::fromUtf8(other)}), other);
+        QCOMPARE(value("Alice", "姓名"), QStringLiteral("张三"));
+        QCOMPARE(value("Alice", "信誉度"), QStringLiteral("1"));
     }
 
     // A level cannot be raised, so it cannot be used to reset another user's

@@ -3,17 +3,15 @@
 #include "platform/db/Db.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QMutex>
-#include <QThread>
 
 #include <atomic>
 
 namespace {
-
-constexpr qint64 TemplateLockKey = 0x4252585454504cLL;   // serialises template builds across test binaries
 
 // ---- conninfo texts -----------------------------------------------------------
 
@@ -69,29 +67,18 @@ QString formatConninfo(const QMap<QString, QString>& parts)
     return items.join(QLatin1Char(' '));
 }
 
-QString withDatabase(const QString& conninfo, const QString& database, const QString& user = {},
-                     const QString& password = {})
+QString withSettings(const QString& conninfo, const QMap<QString, QString>& settings)
 {
     QMap<QString, QString> parts = parseConninfo(conninfo);
-    parts.insert(QStringLiteral("dbname"), database);
-    if (!user.isEmpty()) {
-        parts.insert(QStringLiteral("user"), user);
-        parts.insert(QStringLiteral("password"), password);
-    }
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+        parts.insert(it.key(), it.value());
     return formatConninfo(parts);
 }
 
-// ---- the shared template --------------------------------------------------------
+// ---- the throwaway server ---------------------------------------------------------
 
-QString readServerScript(const char* name, QString* error)
-{
-    QFile f(QStringLiteral(BRX_SOURCE_SERVER_DIR "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read server/") + QLatin1String(name);
-        return {};
-    }
-    return QString::fromUtf8(f.readAll());
-}
+const QString TestServerMark = QStringLiteral("brx throwaway test server");
+const QString TemplateName = QStringLiteral("brx_test_template");
 
 QString quotedName(const QString& name)
 {
@@ -101,10 +88,8 @@ QString quotedName(const QString& name)
 
 struct Shared {
     QMutex mutex;
-    bool built = false;
+    bool checked = false;
     QString error;
-    QString templateName;
-    QString rolePassword;
 };
 
 Shared& shared()
@@ -113,103 +98,61 @@ Shared& shared()
     return s;
 }
 
-// The role's password on the throwaway server: derived from the superuser's
-// conninfo, so every test binary of a run computes the same one.
-QString derivedRolePassword(const QString& superConninfo)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash((superConninfo + QStringLiteral("|brx login role")).toUtf8(),
-                                 QCryptographicHash::Sha256)
-            .toHex()
-            .left(32));
-}
-
-void loadTemplate(const QString& superConninfo, const QString& database, const QStringList& scripts)
-{
-    const QString target = withDatabase(superConninfo, database);
-    {
-        db::Connection c = db::Connection::open(target, 0);
-        c.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pgcrypto"));
-        for (const QString& script : scripts)
-            c.executeScript(script);
-    }
-    // Nobody may stay connected to a template that is cloned.
-    db::clearPool(target);
-}
-
-// Builds the role and the template once per run; later calls (in this binary
-// or in others, which find the template on the server) only check it exists.
-bool ensureTemplate(const QString& superConninfo, QString* error)
+// The tests make and drop databases and use the login role: only on a server
+// that server/setup.sh --test-server set up (tools/throwaway-postgres.sh
+// does), which holds the bank's copy they clone. Checked once per binary.
+bool isThrowawayServer(const QString& superConninfo, QString* error)
 {
     Shared& s = shared();
     QMutexLocker lock(&s.mutex);
-    if (s.built)
-        return true;
-    if (!s.error.isEmpty()) {
-        *error = s.error;
-        return false;
-    }
-
-    QString readError;
-    const QStringList scripts = {readServerScript("schema.sql", &readError),
-                                 readServerScript("functions.sql", &readError),
-                                 readServerScript("roles.sql", &readError),
-                                 readServerScript("login.sql", &readError),
-                                 readServerScript("papers.sql", &readError),
-                                 readServerScript("exams.sql", &readError)};
-    if (!readError.isEmpty()) {
-        s.error = *error = readError;
-        return false;
-    }
-    const QString digest = QString::fromLatin1(
-        QCryptographicHash::hash(scripts.join(QStringLiteral("\n--\n")).toUtf8(), QCryptographicHash::Sha1)
-            .toHex()
-            .left(12));
-    const QString templateName = QStringLiteral("brx_tpl_") + digest;
-    const QString partName = templateName + QStringLiteral("_part");
-    const QString rolePassword = derivedRolePassword(superConninfo);
-
-    try {
-        db::Connection admin = db::Connection::open(superConninfo, 0);
-        admin.scalar(QStringLiteral("SELECT pg_advisory_lock(?::bigint)"), {TemplateLockKey});
-        QString failure;
+    if (!s.checked) {
+        s.checked = true;
         try {
-            admin.execute(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'brx') "
-                                         "THEN CREATE ROLE brx LOGIN; END IF; END $$"));
-            // The password is hex digits, safe to write into the statement.
-            admin.execute(QStringLiteral("ALTER ROLE brx LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE PASSWORD '%1'")
-                              .arg(rolePassword));
-            const bool exists =
-                admin.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {templateName})
-                    .toInt() > 0;
-            if (!exists) {
-                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + quotedName(partName) +
-                              QStringLiteral(" WITH (FORCE)"));
-                admin.execute(QStringLiteral("CREATE DATABASE ") + quotedName(partName) +
-                              QStringLiteral(" ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"));
-                loadTemplate(superConninfo, partName, scripts);
-                admin.execute(QStringLiteral("ALTER DATABASE ") + quotedName(partName) + QStringLiteral(" RENAME TO ") +
-                              quotedName(templateName));
-            }
+            db::Connection admin = db::Connection::open(superConninfo, 0);
+            const QString mark = admin
+                                     .scalar(QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database"
+                                                            " WHERE datname = 'BrxTiKu100'"))
+                                     .toString();
+            const bool hasTemplate =
+                admin.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {TemplateName}).toInt() > 0;
+            if (mark != TestServerMark || !hasTemplate)
+                s.error = QStringLiteral("BRX_TEST_PG_CONNINFO names a server that server/setup.sh did not mark as a "
+                                         "throwaway test server (tools/throwaway-postgres.sh starts one); "
+                                         "the tests leave it alone");
         } catch (const db::Error& e) {
-            failure = e.description();
+            s.error = QStringLiteral("cannot reach the throwaway test server: ") + e.description();
         }
-        admin.scalar(QStringLiteral("SELECT pg_advisory_unlock(?::bigint)"), {TemplateLockKey});
-        if (!failure.isEmpty())
-            throw db::Error(failure);
-    } catch (const db::Error& e) {
-        s.error = *error = QStringLiteral("cannot build the central template database: ") + e.description();
-        return false;
+        if (s.error.isEmpty() && CentralServer::certificateFolder().isEmpty())
+            s.error = QStringLiteral("BRX_TEST_PG_CERTS does not name the test server's certificates");
     }
-    s.templateName = templateName;
-    s.rolePassword = rolePassword;
-    s.built = true;
-    return true;
+    *error = s.error;
+    return s.error.isEmpty();
 }
 
 std::atomic<int> databaseCounter{0};
 
 } // namespace
+
+QString CentralServer::certificateFolder()
+{
+    const QString folder = qEnvironmentVariable("BRX_TEST_PG_CERTS");
+    return !folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(QLatin1String(db::CentralKeyFile))) ? folder
+                                                                                                         : QString();
+}
+
+bool CentralServer::installCertificates(const QString& folder)
+{
+    const QDir from(certificateFolder());
+    const QDir to(folder);
+    for (const char* name : {db::CentralCaFile, db::CentralCertFile, db::CentralKeyFile}) {
+        const QString target = to.filePath(QLatin1String(name));
+        QFile::remove(target);
+        if (!QFile::copy(from.filePath(QLatin1String(name)), target))
+            return false;
+    }
+    return QFile::setPermissions(to.filePath(QLatin1String(db::CentralKeyFile)),
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 CentralServer::CentralServer()
 {
@@ -219,37 +162,35 @@ CentralServer::CentralServer()
         m_error = QStringLiteral("no central server");
         return;
     }
-    if (!ensureTemplate(superConninfo, &m_error))
+    if (!isThrowawayServer(superConninfo, &m_error))
         return;
 
-    const Shared& s = shared();
     m_database = QStringLiteral("brx_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++databaseCounter);
     try {
         db::Connection admin = db::Connection::open(superConninfo, 0);
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + quotedName(m_database) + QStringLiteral(" WITH (FORCE)"));
-        const QString create = QStringLiteral("CREATE DATABASE ") + quotedName(m_database) + QStringLiteral(" TEMPLATE ") +
-                               quotedName(s.templateName);
-        // Another binary may be finishing its own clone; a short wait clears it.
-        for (int attempt = 1;; ++attempt) {
-            try {
-                admin.execute(create);
-                break;
-            } catch (const db::Error&) {
-                if (attempt >= 20)
-                    throw;
-                QThread::msleep(100);
-            }
-        }
+        admin.execute(QStringLiteral("CREATE DATABASE ") + quotedName(m_database) + QStringLiteral(" TEMPLATE ")
+                      + quotedName(TemplateName));
         // Database-level rights are not copied from the template.
         admin.execute(QStringLiteral("REVOKE ALL ON DATABASE ") + quotedName(m_database) + QStringLiteral(" FROM PUBLIC"));
         admin.execute(QStringLiteral("GRANT CONNECT ON DATABASE ") + quotedName(m_database) + QStringLiteral(" TO brx"));
+        admin.execute(QStringLiteral("GRANT TEMPORARY ON DATABASE ") + quotedName(m_database) + QStringLiteral(" TO brx_owner"));
     } catch (const db::Error& e) {
         m_error = QStringLiteral("cannot make the test's central database: ") + e.description();
         m_database.clear();
         return;
     }
-    m_adminConninfo = withDatabase(superConninfo, m_database);
-    m_conninfo = withDatabase(superConninfo, m_database, QStringLiteral("brx"), s.rolePassword);
+    const QDir certs(certificateFolder());
+    m_adminConninfo = withSettings(superConninfo, {{QStringLiteral("dbname"), m_database},
+                                                   {QStringLiteral("sslrootcert"), certs.filePath(QLatin1String(db::CentralCaFile))}});
+    // An installation's login: the role's certificate, no password.
+    QMap<QString, QString> login = parseConninfo(m_adminConninfo);
+    login.remove(QStringLiteral("password"));
+    login.insert(QStringLiteral("user"), QStringLiteral("brx"));
+    login.insert(QStringLiteral("sslmode"), QStringLiteral("verify-full"));
+    login.insert(QStringLiteral("sslcert"), certs.filePath(QLatin1String(db::CentralCertFile)));
+    login.insert(QStringLiteral("sslkey"), certs.filePath(QLatin1String(db::CentralKeyFile)));
+    m_conninfo = formatConninfo(login);
 }
 
 CentralServer::~CentralServer()

@@ -1,7 +1,6 @@
 #include "LoopbackForwarder.h"
 
 #include <QRegularExpression>
-#include <QtEndian>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -19,9 +18,6 @@
 
 namespace {
 
-constexpr qint32 ProtocolV3 = 196608;
-constexpr qint32 SslRequest = 80877103;
-constexpr qint32 GssEncRequest = 80877104;
 constexpr int PollMilliseconds = 100;
 
 QString conninfoValue(const QString& conninfo, const QString& key, const QString& fallback)
@@ -95,7 +91,6 @@ bool writeAll(int fd, const char* data, qsizetype size)
 } // namespace
 
 struct LoopbackForwarder::State {
-    QByteArray database;
     QByteArray targetHost;
     QByteArray targetPort;
     std::vector<int> listeners;
@@ -105,73 +100,6 @@ struct LoopbackForwarder::State {
     std::mutex mutex;
     std::vector<std::thread> relays;
     QString error;
-
-    // Waits until fd is readable; false when stopping or on an error.
-    bool waitReadable(int fd)
-    {
-        while (!stopping) {
-            pollfd p{fd, POLLIN, 0};
-            const int r = ::poll(&p, 1, PollMilliseconds);
-            if (r > 0)
-                return true;
-            if (r < 0)
-                return false;
-        }
-        return false;
-    }
-
-    bool readExact(int fd, QByteArray& out, qsizetype size)
-    {
-        out.resize(size);
-        qsizetype got = 0;
-        while (got < size) {
-            if (!waitReadable(fd))
-                return false;
-            const ssize_t n = ::recv(fd, out.data() + got, size_t(size - got), 0);
-            if (n <= 0)
-                return false;
-            got += n;
-        }
-        return true;
-    }
-
-    // The client's startup packet, the database renamed; encryption
-    // requests are declined first, as a server without them does.
-    bool readStartup(int client, QByteArray& packet)
-    {
-        for (;;) {
-            QByteArray head;
-            QByteArray body;
-            if (!readExact(client, head, 8))
-                return false;
-            const qint32 length = qFromBigEndian<qint32>(head.constData());
-            const qint32 code = qFromBigEndian<qint32>(head.constData() + 4);
-            if (length < 8 || length > 65536 || !readExact(client, body, length - 8))
-                return false;
-            if (code == SslRequest || code == GssEncRequest) {
-                if (!writeAll(client, "N", 1))
-                    return false;
-                continue;
-            }
-            packet = code == ProtocolV3 ? renamed(head.mid(4, 4), body) : head + body;
-            return true;
-        }
-    }
-
-    QByteArray renamed(const QByteArray& version, const QByteArray& body) const
-    {
-        QByteArray pairs;
-        const QList<QByteArray> items = body.split('\0');
-        for (int i = 0; i + 1 < items.size(); i += 2) {
-            if (items[i].isEmpty())
-                break;
-            pairs += items[i] + '\0' + (items[i] == "database" ? database : items[i + 1]) + '\0';
-        }
-        pairs += '\0';
-        QByteArray packet(4, '\0');
-        qToBigEndian<qint32>(qint32(8 + pairs.size()), packet.data());
-        return packet + version + pairs;
-    }
 
     void pump(int a, int b)
     {
@@ -193,13 +121,9 @@ struct LoopbackForwarder::State {
 
     void relay(int client)
     {
-        QByteArray startup;
-        int upstream = -1;
-        if (readStartup(client, startup)) {
-            upstream = connectTo(targetHost, targetPort);
-            if (upstream >= 0 && writeAll(upstream, startup.constData(), startup.size()))
-                pump(client, upstream);
-        }
+        const int upstream = connectTo(targetHost, targetPort);
+        if (upstream >= 0)
+            pump(client, upstream);
         ::close(client);
         if (upstream >= 0)
             ::close(upstream);
@@ -227,12 +151,11 @@ struct LoopbackForwarder::State {
     }
 };
 
-LoopbackForwarder::LoopbackForwarder(quint16 port, const QString& database)
+LoopbackForwarder::LoopbackForwarder(quint16 port)
     : m_state(std::make_unique<State>())
 {
     State& s = *m_state;
     const QString super = qEnvironmentVariable("BRX_TEST_PG_CONNINFO");
-    s.database = database.toUtf8();
     s.targetHost = conninfoValue(super, QStringLiteral("host"), QStringLiteral("127.0.0.1")).toUtf8();
     s.targetPort = conninfoValue(super, QStringLiteral("port"), QStringLiteral("5432")).toUtf8();
     for (const char* address : {"127.0.0.1", "::1"}) {

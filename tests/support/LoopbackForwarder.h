@@ -1,10 +1,11 @@
 // A stand-in for a private exam server: listens on a fixed port of both
-// loopback addresses (127.0.0.1 and ::1) and hands every PostgreSQL
-// connection on to the throwaway server, into the test's own database
-// whatever database the client names (a private server's connection string
-// always names BrxTiKu100).
+// loopback addresses (127.0.0.1 and ::1) and hands every connection on to the
+// throwaway server byte for byte, so TLS runs end to end and the client
+// verifies the server's certificate (which names both addresses and
+// localhost). A private server's connection string names BrxTiKu100, the
+// bank that setup.sh made on the throwaway server.
 //
-//     LoopbackForwarder forwarder(3873, server.databaseName());
+//     LoopbackForwarder forwarder(3873);
 //     if (!forwarder.isListening())
 //         QSKIP(qPrintable(forwarder.error()));   // the port is taken
 //
@@ -18,7 +19,7 @@
 
 class LoopbackForwarder {
 public:
-    LoopbackForwarder(quint16 port, const QString& database);
+    explicit LoopbackForwarder(quint16 port);
     ~LoopbackForwarder();
     LoopbackForwarder(const LoopbackForwarder&) = delete;
     LoopbackForwarder& operator=(const LoopbackForwarder&) = delete;

@@ -173,6 +173,18 @@ private:
 void clearPool();
 void clearPool(const QString& connStr);
 
+// The folder where the installation keeps the central bank's certificates
+// (the program folder). Every central connection uses TLS and verifies the
+// server's certificate and name (sslmode verify-full, whatever the string
+// says); relative sslrootcert, sslcert and sslkey paths of a connection string
+// are read from this folder, and a string that names none of them (a typed
+// private server) uses CentralCaFile there (refused without it), and
+// CentralCertFile and CentralKeyFile when they exist.
+void setCertificateFolder(const QString& folder);
+inline constexpr const char* CentralCaFile = "brx-ca.crt";
+inline constexpr const char* CentralCertFile = "brx-client.crt";
+inline constexpr const char* CentralKeyFile = "brx-client.key";
+
 // How a column's values are kept, from the declared or reported type.
 enum class ColumnKind { Text, Integer, Real, Blob, DateTime, Unknown };
 

@@ -3,10 +3,17 @@
 
 #include <libpq-fe.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMutex>
+#include <QTemporaryFile>
 
 #include <poll.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -321,29 +328,168 @@ private:
     bool m_broken = false;
 };
 
+struct CertificateFolder {
+    QMutex mutex;
+    QString folder;
+    // Private copies of key files that libpq would refuse (readable by others).
+    std::map<QString, std::unique_ptr<QTemporaryFile>> keyCopies;
+};
+
+CertificateFolder& certificates()
+{
+    static CertificateFolder c;
+    return c;
+}
+
+// Each setting the client relies on, sent with the connection: startup
+// options outrank whatever defaults the login role (shared by every
+// installation, so possibly hostile) gives itself. The clock functions on the
+// server keep their own zone.
+QByteArray pinnedOptions(int statementTimeoutMs)
+{
+    const char* const settings[] = {
+        "search_path=public",
+        "default_transaction_read_only=off",
+        "default_transaction_isolation=read\\ committed",
+        "lock_timeout=0",
+        "idle_in_transaction_session_timeout=0",
+        "idle_session_timeout=0",
+        "log_parameter_max_length_on_error=0",
+        "bytea_output=hex",
+        "DateStyle=ISO,YMD",
+        "IntervalStyle=postgres",
+        "TimeZone=UTC",
+        "extra_float_digits=1",
+        "standard_conforming_strings=on",
+        "client_encoding=UTF8",
+        "transform_null_equals=off",
+        "array_nulls=on",
+        "default_table_access_method=heap",
+        "plpgsql.extra_errors=none",
+    };
+    QByteArray out = "-c statement_timeout=" + QByteArray::number(statementTimeoutMs);
+    for (const char* s : settings)
+        out += QByteArray(" -c ") + s;
+    return out;
+}
+
+// libpq reads a key only when no one else can: a key file kept where others
+// may read it (a program folder shared by several users) is used through a
+// private copy.
+QString usableKeyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    const bool mine = info.ownerId() == ::geteuid();
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!info.exists() || (mine && !(info.permissions() & others)))
+        return path;
+    CertificateFolder& c = certificates();
+    QMutexLocker lock(&c.mutex);
+    auto& copy = c.keyCopies[info.absoluteFilePath()];
+    if (!copy) {
+        QFile source(path);
+        auto file = std::make_unique<QTemporaryFile>();   // made readable by its owner only
+        if (!source.open(QIODevice::ReadOnly) || !file->open() || file->write(source.readAll()) < 0 || !file->flush())
+            return path;   // libpq names the fault
+        copy = std::move(file);
+    }
+    return copy->fileName();
+}
+
+// A certificate file named by the string, relative to the certificate
+// folder; a string that names none gets the installation's file, the
+// authority even when it is missing (nothing else vouches for a server), the
+// client's certificate and key when they are there. Empty: libpq's own default.
+QString certificateFile(const QString& named, const char* installed)
+{
+    QString folder;
+    {
+        CertificateFolder& c = certificates();
+        QMutexLocker lock(&c.mutex);
+        folder = c.folder;
+    }
+    if (!named.isEmpty())
+        return QDir::isRelativePath(named) && !folder.isEmpty() ? QDir(folder).filePath(named) : named;
+    if (folder.isEmpty())
+        return {};
+    const QString file = QDir(folder).filePath(QString::fromLatin1(installed));
+    return installed == CentralCaFile || QFileInfo::exists(file) ? file : QString();
+}
+
+// The values of these keywords in the string (keyword or URI form).
+QHash<QString, QString> conninfoValues(const QByteArray& conninfo, std::initializer_list<const char*> keys)
+{
+    QHash<QString, QString> out;
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.constData(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return out;   // connecting reports the fault
+    }
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        for (const char* k : keys) {
+            if (o->val && std::strcmp(o->keyword, k) == 0)
+                out.insert(QString::fromLatin1(k), QString::fromUtf8(o->val));
+        }
+    }
+    PQconninfoFree(options);
+    return out;
+}
+
 } // namespace
+
+void setCertificateFolder(const QString& folder)
+{
+    CertificateFolder& c = certificates();
+    QMutexLocker lock(&c.mutex);
+    c.folder = folder;
+}
 
 std::unique_ptr<ConnectionImpl> openPostgres(const ConnectionInfo& info, int connectSeconds)
 {
     // The string comes first and may say what it likes; what follows it
-    // overrides it, so every form (keywords, URI, translated ADO string) gives
-    // up connecting, and gives up on a dead network path, in time.
+    // overrides it: TLS with the server verified, the session settings, and
+    // giving up connecting, and on a dead network path, in time.
     const QByteArray conninfo = info.conninfo.toUtf8();
+    const QHash<QString, QString> named =
+        conninfoValues(conninfo, {"sslrootcert", "sslcert", "sslkey", "options"});
+    const QByteArray rootCert = certificateFile(named.value(QStringLiteral("sslrootcert")), CentralCaFile).toUtf8();
+    const QByteArray cert = certificateFile(named.value(QStringLiteral("sslcert")), CentralCertFile).toUtf8();
+    const QString keyFile = certificateFile(named.value(QStringLiteral("sslkey")), CentralKeyFile);
+    const QByteArray key = (keyFile.isEmpty() ? keyFile : usableKeyFile(keyFile)).toUtf8();
+    QByteArray options = named.value(QStringLiteral("options")).toUtf8();
+    options += (options.isEmpty() ? "" : " ") + pinnedOptions(connectSeconds * 1000);
     const QByteArray seconds = QByteArray::number(connectSeconds);
     const QByteArray userTimeout = QByteArray::number(connectSeconds * 1000);
-    const char* const keys[] = {"dbname",           "connect_timeout",  "keepalives",
-                                "keepalives_idle",  "keepalives_interval", "keepalives_count",
-                                "tcp_user_timeout", "client_encoding",  nullptr};
-    const char* const values[] = {conninfo.constData(), seconds.constData(), "1", "10", "5", "3",
-                                  userTimeout.constData(), "UTF8", nullptr};
-    PGconn* raw = PQconnectdbParams(keys, values, 1);
+
+    std::vector<const char*> keys{"dbname",           "sslmode",          "options",
+                                  "connect_timeout",  "keepalives",       "keepalives_idle",
+                                  "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                                  "client_encoding"};
+    std::vector<const char*> values{conninfo.constData(), "verify-full", options.constData(),
+                                    seconds.constData(),  "1",           "10",
+                                    "5",                  "3",           userTimeout.constData(),
+                                    "UTF8"};
+    const auto addFile = [&](const char* k, const QByteArray& v) {
+        if (!v.isEmpty()) {
+            keys.push_back(k);
+            values.push_back(v.constData());
+        }
+    };
+    addFile("sslrootcert", rootCert);
+    addFile("sslcert", cert);
+    addFile("sslkey", key);
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+
+    PGconn* raw = PQconnectdbParams(keys.data(), values.data(), 1);
     auto conn = std::make_unique<PgConnection>(raw);
     if (!raw || PQstatus(raw) != CONNECTION_OK)
         throw Error(QStringLiteral("无法连接远程数据库：")
                     + QString::fromUtf8(raw ? PQerrorMessage(raw) : "out of memory").trimmed());
     // Server notices are not errors; the layer never prints.
     PQsetNoticeProcessor(raw, [](void*, const char*) {}, nullptr);
-    conn->executeScript(QStringLiteral("SET datestyle = ISO, YMD"));
     return conn;
 }
 
