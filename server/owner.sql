@@ -1,6 +1,7 @@
 -- The last file of the central bank, loaded after every other (setup.sh does),
 -- connected to the bank's database as a superuser. It walks over everything
--- in schema public, so a table or function that another file adds is covered
+-- in the bank's schemas (public, and brx_guard with the password-check
+-- counters), so a table or function that another file adds is covered
 -- without being named here. Run it again after changing the database's time
 -- zone.
 --
@@ -31,13 +32,15 @@ DECLARE
   r record;
 BEGIN
   EXECUTE format('GRANT TEMPORARY ON DATABASE %I TO brx_owner', current_database());
+  -- The definer functions make a counter per account in brx_guard.
+  ALTER SCHEMA brx_guard OWNER TO brx_owner;
 
   -- Objects of an extension stay its own; a sequence that belongs to a
   -- column follows its table.
   FOR r IN
     SELECT c.oid::regclass AS name, c.relkind
     FROM pg_class c
-    WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+    WHERE c.relnamespace IN ('public'::regnamespace, 'brx_guard'::regnamespace) AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
       AND NOT EXISTS (SELECT 1 FROM pg_depend d
                       WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
                         AND (d.deptype = 'e' OR (c.relkind = 'S' AND d.deptype IN ('a', 'i'))))
@@ -47,7 +50,7 @@ BEGIN
   FOR r IN
     SELECT c.oid::regclass AS name, c.relkind
     FROM pg_class c
-    WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+    WHERE c.relnamespace IN ('public'::regnamespace, 'brx_guard'::regnamespace) AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
   LOOP
     IF r.relkind = 'S' THEN
       EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM PUBLIC, brx', r.name);

@@ -87,6 +87,9 @@ void TestFrmVokSQL::init()
     for (const QString& account : Accounts)
         m_fx.createAccount(account, QStringLiteral("pw-") + account, 1);
     m_fx.createAccount(AdminAccount1(), AdminPassword, 8);
+    // The bank gives the login role no write; what a server's administrator
+    // grants it, the console writes as it.
+    m_fx.admin(QStringLiteral("GRANT UPDATE (考试分钟, 说明) ON 用户表 TO brx"));
     RemoteUserFixture::logInAs(AdminAccount1(), AdminPassword, 8);
 }
 
@@ -464,7 +467,9 @@ void TestFrmVokSQL::levelChangeSendsNoSecretInText()
     m_fx.admin(QStringLiteral("UPDATE 用户表 SET 信誉度 = 9, 密码 = brx_hash_password(?) WHERE 用户号 = ?"),
                {password, AdminAccount1()});
     const QString database = QLatin1Char('"') + m_fx.server->databaseName() + QLatin1Char('"');
-    for (const char* setting : {"log_statement = 'all'", "log_parameter_max_length = 0", "log_parameter_max_length_on_error = 0"})
+    // The bank hides the role's statements from one another; here they are
+    // tracked, so the test sees what another session would have seen.
+    for (const char* setting : {"track_activities = on", "log_statement = 'all'", "log_parameter_max_length = 0", "log_parameter_max_length_on_error = 0"})
         m_fx.admin(QStringLiteral("ALTER ROLE brx IN DATABASE ") + database + QStringLiteral(" SET ") + QString::fromUtf8(setting));
     db::clearPool(RemoteConnStr);
     QString secret = password;
