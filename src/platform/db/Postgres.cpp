@@ -3,11 +3,15 @@
 
 #include <libpq-fe.h>
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 
 #include <poll.h>
 
+#include <cerrno>
+#include <climits>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -186,19 +190,75 @@ struct PgParams {
 
 class PgResult {
 public:
-    explicit PgResult(PGresult* r) : m_r(r) {}
+    explicit PgResult(PGresult* r = nullptr) : m_r(r) {}
     ~PgResult() { PQclear(m_r); }
     PgResult(const PgResult&) = delete;
     PgResult& operator=(const PgResult&) = delete;
     PGresult* get() const { return m_r; }
+    void reset(PGresult* r)
+    {
+        PQclear(m_r);
+        m_r = r;
+    }
+    PGresult* release() { return std::exchange(m_r, nullptr); }
 
 private:
     PGresult* m_r;
 };
 
+// A central call is given up after this when its time-out is "none", the
+// data-access default.
+constexpr int DefaultCommandSeconds = 30;
+
+// Waits until the socket is ready for `events` or the deadline passes; false
+// when it passed.
+bool waitSocket(int socket, short events, const QDeadlineTimer& deadline)
+{
+    pollfd fd{socket, events, 0};
+    for (;;) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0)
+            return false;
+        const int ready = ::poll(&fd, 1, left < 0 ? -1 : int(std::min<qint64>(left, INT_MAX)));
+        if (ready > 0)
+            return true;
+        if (ready == 0)
+            return false;
+        if (errno != EINTR)
+            return true;   // libpq finds out what is wrong with the socket
+    }
+}
+
+QString secondsText(int milliseconds)
+{
+    return QString::number((milliseconds + 999) / 1000);
+}
+
+// Connects within the deadline, whatever a server or a proxy on the way does:
+// libpq's own connect_timeout counts whole seconds, afresh for each address
+// of a host name, and the statements after it would have none at all.
+PGconn* connectWithin(const char* const* keys, const char* const* values, int deadlineMs)
+{
+    PGconn* conn = PQconnectStartParams(keys, values, 1);
+    if (!conn)
+        throw Error(QStringLiteral("无法连接远程数据库：out of memory"));
+    const QDeadlineTimer deadline(deadlineMs);
+    // As the first poll would, wait until the socket can be written.
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    while (PQstatus(conn) != CONNECTION_BAD && state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+        const short events = state == PGRES_POLLING_READING ? POLLIN : POLLOUT;
+        if (PQsocket(conn) < 0 || !waitSocket(PQsocket(conn), events, deadline)) {
+            PQfinish(conn);
+            throw Error(QStringLiteral("无法连接远程数据库：服务器在 %1 秒内没有应答").arg(secondsText(deadlineMs)));
+        }
+        state = PQconnectPoll(conn);
+    }
+    return conn;
+}
+
 class PgConnection final : public ConnectionImpl {
 public:
-    explicit PgConnection(PGconn* c) : m_conn(c) {}
+    PgConnection(PGconn* c, int deadlineMs) : m_conn(c), m_deadlineMs(deadlineMs) {}
     ~PgConnection() override { PQfinish(m_conn); }
 
     Engine engine() const override { return Engine::PostgreSQL; }
@@ -212,8 +272,10 @@ public:
 
     void executeScript(const QString& sql) override
     {
-        PgResult r(PQexec(m_conn, sql.toUtf8().constData()));
-        check(r.get());
+        const QDeadlineTimer deadline(m_deadlineMs);
+        if (!PQsendQuery(m_conn, sql.toUtf8().constData()))
+            check(nullptr);
+        PgResult r(results(deadline));
     }
 
     QueryResult query(const QString& sql, const Params& params) override
@@ -252,33 +314,33 @@ public:
 
     void setTimeout(int seconds) override
     {
+        if (seconds <= 0)
+            seconds = DefaultCommandSeconds;
+        m_deadlineMs = centralDeadlineMs(seconds);
         if (seconds == m_timeout)
             return;
-        executeScript(QStringLiteral("SET statement_timeout = %1").arg(seconds > 0 ? seconds * 1000 : 0));
+        executeScript(QStringLiteral("SET statement_timeout = %1").arg(seconds * 1000));
         m_timeout = seconds;
     }
 
     bool healthy() const override { return PQstatus(m_conn) == CONNECTION_OK && !m_broken; }
 
+    bool transactionOpen() const override { return PQtransactionStatus(m_conn) != PQTRANS_IDLE; }
+
     bool answers(int waitMilliseconds) override
     {
         if (!healthy() || !PQsendQuery(m_conn, ""))
             return false;
-        QElapsedTimer clock;
-        clock.start();
-        PQconsumeInput(m_conn);
-        while (PQisBusy(m_conn)) {
-            const qint64 left = waitMilliseconds - clock.elapsed();
-            pollfd fd{PQsocket(m_conn), POLLIN, 0};
-            if (left <= 0 || fd.fd < 0 || poll(&fd, 1, int(left)) <= 0 || !PQconsumeInput(m_conn)) {
-                m_broken = true;
-                return false;
-            }
-        }
+        const QDeadlineTimer deadline(waitMilliseconds);
         bool ok = true;
-        while (PGresult* r = PQgetResult(m_conn)) {
-            ok = ok && PQresultStatus(r) == PGRES_EMPTY_QUERY;
-            PQclear(r);
+        try {
+            while (PGresult* r = nextResult(deadline, false)) {
+                ok = ok && PQresultStatus(r) == PGRES_EMPTY_QUERY;
+                PQclear(r);
+            }
+        } catch (const Error&) {
+            m_broken = true;
+            return false;
         }
         return ok && healthy();
     }
@@ -287,17 +349,82 @@ private:
     PGresult* run(const QString& sql, const Params& params)
     {
         refuseNul(params);
+        const QDeadlineTimer deadline(m_deadlineMs);
         const QByteArray text = numberPlaceholders(sql).toUtf8();
         const PgParams p(params);
-        PGresult* r = PQexecParams(m_conn, text.constData(), static_cast<int>(params.size()), p.types.data(),
-                                   p.values.data(), p.lengths.data(), p.formats.data(), 0);
-        try {
-            check(r);
-        } catch (...) {
-            PQclear(r);
-            throw;
+        if (!PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), p.types.data(),
+                               p.values.data(), p.lengths.data(), p.formats.data(), 0))
+            check(nullptr);
+        return results(deadline);
+    }
+
+    // Every result of the command sent, each waited for until the deadline:
+    // the last one, or the first failure thrown once all have come.
+    PGresult* results(const QDeadlineTimer& deadline)
+    {
+        PgResult last;
+        PgResult failure;
+        bool any = false;
+        while (PGresult* r = nextResult(deadline, true)) {
+            any = true;
+            const ExecStatusType st = PQresultStatus(r);
+            if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK)
+                last.reset(r);
+            else if (!failure.get())
+                failure.reset(r);
+            else
+                PQclear(r);
         }
-        return r;
+        if (failure.get() || !any)
+            check(failure.get());
+        return last.release();
+    }
+
+    // The next result of the command sent, null when there is none left. The
+    // connection is non-blocking, so neither a large parameter nor a silent
+    // server holds the caller beyond the deadline; after it the statement is
+    // cancelled (`cancel`) and the connection given up.
+    PGresult* nextResult(const QDeadlineTimer& deadline, bool cancel)
+    {
+        for (;;) {
+            const int unsent = PQflush(m_conn);
+            if (unsent < 0 || !PQconsumeInput(m_conn))
+                lost();
+            if (unsent == 0 && !PQisBusy(m_conn))
+                return PQgetResult(m_conn);
+            if (!waitSocket(PQsocket(m_conn), unsent ? POLLIN | POLLOUT : POLLIN, deadline))
+                giveUp(cancel);
+        }
+    }
+
+    [[noreturn]] void lost()
+    {
+        m_broken = true;
+        throw Error(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+    }
+
+    [[noreturn]] void giveUp(bool cancel)
+    {
+        m_broken = true;
+        pathLost = true;
+        if (cancel)
+            cancelInBackground();
+        throw Error(QStringLiteral("远程数据库在 %1 秒内没有应答，已放弃本次操作").arg(secondsText(m_deadlineMs)));
+    }
+
+    // Asks the server to stop the statement. PQcancel waits for the server
+    // without a limit of its own, so on a path that went silent it may never
+    // return: it must not hold up the caller.
+    void cancelInBackground()
+    {
+        PGcancel* cancel = PQgetCancel(m_conn);
+        if (!cancel)
+            return;
+        std::thread([cancel] {
+            char error[256];
+            PQcancel(cancel, error, sizeof error);
+            PQfreeCancel(cancel);
+        }).detach();
     }
 
     void check(PGresult* r)
@@ -317,6 +444,7 @@ private:
     }
 
     PGconn* m_conn;
+    int m_deadlineMs;
     int m_timeout = -1;
     bool m_broken = false;
 };
@@ -336,11 +464,15 @@ std::unique_ptr<ConnectionImpl> openPostgres(const ConnectionInfo& info, int con
                                 "tcp_user_timeout", "client_encoding",  nullptr};
     const char* const values[] = {conninfo.constData(), seconds.constData(), "1", "10", "5", "3",
                                   userTimeout.constData(), "UTF8", nullptr};
-    PGconn* raw = PQconnectdbParams(keys, values, 1);
-    auto conn = std::make_unique<PgConnection>(raw);
-    if (!raw || PQstatus(raw) != CONNECTION_OK)
-        throw Error(QStringLiteral("无法连接远程数据库：")
-                    + QString::fromUtf8(raw ? PQerrorMessage(raw) : "out of memory").trimmed());
+    const int deadlineMs = centralDeadlineMs(connectSeconds);
+    PGconn* raw = connectWithin(keys, values, deadlineMs);
+    auto conn = std::make_unique<PgConnection>(raw, deadlineMs);
+    if (PQstatus(raw) != CONNECTION_OK)
+        throw Error(QStringLiteral("无法连接远程数据库：") + QString::fromUtf8(PQerrorMessage(raw)).trimmed());
+    // Nothing may block on a server that stops answering: every wait is
+    // the caller's, under its deadline.
+    if (PQsetnonblocking(raw, 1) != 0)
+        throw Error(QStringLiteral("无法连接远程数据库：") + QString::fromUtf8(PQerrorMessage(raw)).trimmed());
     // Server notices are not errors; the layer never prints.
     PQsetNoticeProcessor(raw, [](void*, const char*) {}, nullptr);
     conn->executeScript(QStringLiteral("SET datestyle = ISO, YMD"));
