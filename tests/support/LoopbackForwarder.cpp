@@ -80,6 +80,13 @@ int connectTo(const QByteArray& host, const QByteArray& port)
     return fd;
 }
 
+quint16 boundPort(int fd)
+{
+    sockaddr_in a{};
+    socklen_t length = sizeof a;
+    return ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0 ? ntohs(a.sin_port) : 0;
+}
+
 bool writeAll(int fd, const char* data, qsizetype size)
 {
     while (size > 0) {
@@ -99,8 +106,10 @@ struct LoopbackForwarder::State {
     QByteArray targetHost;
     QByteArray targetPort;
     std::vector<int> listeners;
+    quint16 port = 0;
     int wake[2] = {-1, -1};
     std::atomic<bool> stopping{false};
+    std::atomic<bool> stalled{false};
     std::thread acceptor;
     std::mutex mutex;
     std::vector<std::thread> relays;
@@ -173,10 +182,23 @@ struct LoopbackForwarder::State {
         return packet + version + pairs;
     }
 
+    // Reads and drops what the client sends, answering nothing, until the
+    // forwarder goes.
+    void hold(int client)
+    {
+        char buffer[65536];
+        while (waitReadable(client) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
+        }
+    }
+
     void pump(int a, int b)
     {
         char buffer[65536];
         while (!stopping) {
+            if (stalled) {
+                hold(a);
+                return;
+            }
             pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
             const int r = ::poll(p, 2, PollMilliseconds);
             if (r < 0)
@@ -195,7 +217,9 @@ struct LoopbackForwarder::State {
     {
         QByteArray startup;
         int upstream = -1;
-        if (readStartup(client, startup)) {
+        if (stalled) {
+            hold(client);
+        } else if (readStartup(client, startup)) {
             upstream = connectTo(targetHost, targetPort);
             if (upstream >= 0 && writeAll(upstream, startup.constData(), startup.size()))
                 pump(client, upstream);
@@ -242,6 +266,9 @@ LoopbackForwarder::LoopbackForwarder(quint16 port, const QString& database)
             break;
         }
         s.listeners.push_back(fd);
+        s.port = port != 0 ? port : boundPort(fd);
+        if (port == 0)
+            break;   // a free port of one address cannot be had for the other
     }
     if (!s.error.isEmpty() || ::pipe2(s.wake, O_CLOEXEC) != 0) {
         if (s.error.isEmpty())
@@ -281,4 +308,14 @@ bool LoopbackForwarder::isListening() const
 QString LoopbackForwarder::error() const
 {
     return m_state->error;
+}
+
+quint16 LoopbackForwarder::port() const
+{
+    return m_state->port;
+}
+
+void LoopbackForwarder::stall()
+{
+    m_state->stalled = true;
 }
