@@ -1,13 +1,14 @@
 // The data layer against hostile input and broken surroundings: text holding
-// U+0000, central servers that accept and never answer, pooled connections
-// whose path went silent, and local banks that are empty, held by another
-// program, read-only or out of reach.
+// U+0000, central servers that accept and never answer, connections whose
+// path went silent, and local banks that are empty, held by another program,
+// read-only (or were, and left read-only log files) or out of reach.
 #include "platform/db/Db.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -304,6 +305,42 @@ private Q_SLOTS:
         QVERIFY2(ms < 8000, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
     }
 
+    // The path falls silent while the connection is in use (it was used just
+    // now, so the pool hands it on unchecked): the statement gives up at its
+    // deadline instead of waiting for ever, also while the server takes in
+    // nothing of a large parameter.
+    void silentStatementGivesUp_data()
+    {
+        QTest::addColumn<int>("parameterBytes");
+        QTest::newRow("short statement") << 0;
+        QTest::newRow("large parameter") << 16 * 1024 * 1024;
+    }
+    void silentStatementGivesUp()
+    {
+        QFETCH(int, parameterBytes);
+        if (qEnvironmentVariableIsEmpty("BRX_TEST_PG_CONNINFO"))
+            QSKIP("no central server");
+        Relay relay(serverParts().value(QStringLiteral("port")).toUShort());
+        const QString connStr = connectionString(QStringLiteral("keywords"), relay.port());
+        QCOMPARE(Connection::open(connStr).scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+        capCentralDeadlines(1000);
+        const auto uncap = qScopeGuard([] { capCentralDeadlines(0); });
+        relay.fallSilent();
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            Connection c = Connection::open(connStr);
+            if (parameterBytes > 0)
+                c.scalar(QStringLiteral("SELECT length(?)"), {QByteArray(parameterBytes, 'x')});
+            else
+                c.scalar(QStringLiteral("SELECT 1"));
+            QFAIL("a silent path answered");
+        } catch (const Error& e) {
+            QVERIFY2(e.description().contains(QStringLiteral("没有应答")), qPrintable(e.description()));
+        }
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("gave up after %1 ms").arg(clock.elapsed())));
+    }
+
     // A pooled connection the server ended is replaced by a new one.
     void endedPooledConnectionIsReplaced()
     {
@@ -373,6 +410,36 @@ private Q_SLOTS:
         Connection c = Connection::open(connStr, 1);
         Transaction write(c);
         write.commit();
+    }
+
+    // A bank opened while it was read-only leaves log files that are
+    // read-only too; once the bank is writable again, it is not damaged:
+    // the log files are named as the cause.
+    void readOnlyThenWritableBank()
+    {
+        QTemporaryDir dir;
+        const QString connStr = makeBank(dir.path());
+        const QString bank = dir.filePath(QStringLiteral("BrxTiKu100.mdb"));
+        const bool root = ::geteuid() == 0;
+        // The other user may write in the folder, not the bank.
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+        if (root)
+            QCOMPARE(::chown(QFile::encodeName(bank).constData(), 65534, 65534), 0);
+        QFile::setPermissions(bank, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QString description;
+        QCOMPARE(int(causeAsOtherUser(connStr, &description)), int(Error::Cause::ReadOnly));
+        QVERIFY(QFileInfo::exists(bank + QStringLiteral("-shm")));
+
+        QFile::setPermissions(bank, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        QCOMPARE(int(causeAsOtherUser(connStr, &description)), int(Error::Cause::LogReadOnly));
+        QVERIFY2(description.contains(causeText(Error::Cause::LogReadOnly)), qPrintable(description));
+        QVERIFY2(!description.contains(QStringLiteral("损坏")), qPrintable(description));
+
+        // With its log files writable as well, the bank is used as before.
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::setPermissions(bank + suffix, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(int(causeAsOtherUser(connStr, &description)), int(Error::Cause::Other));
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void bankOutOfReach_data()
