@@ -61,6 +61,9 @@ QStringList columnNames(const QVector<Column>& columns);
 // A central call's deadline in milliseconds for a time-out in seconds, within
 // the cap that tests may set (capCentralDeadlines).
 int centralDeadlineMs(int seconds);
+// The moment a central wait of `milliseconds` ends, no later than the
+// CentralDeadline of the thread.
+QDeadlineTimer centralDeadline(int milliseconds);
 
 std::unique_ptr<ConnectionImpl> openSqlite(const ConnectionInfo& info, bool create, int timeoutSeconds);
 // connectSeconds: how long connecting may take (libpq's minimum is 2).

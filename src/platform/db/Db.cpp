@@ -259,6 +259,32 @@ void capCentralDeadlines(int milliseconds)
     deadlineCapMs = std::max(milliseconds, 0);
 }
 
+namespace {
+thread_local const CentralDeadline* innermostDeadline = nullptr;
+}
+
+CentralDeadline::CentralDeadline(int seconds)
+    : m_endMs(QDeadlineTimer(centralDeadlineMs(seconds)).deadline()),
+      m_outer(innermostDeadline)
+{
+    if (m_outer)
+        m_endMs = std::min(m_endMs, m_outer->m_endMs);
+    innermostDeadline = this;
+}
+
+CentralDeadline::~CentralDeadline()
+{
+    innermostDeadline = m_outer;
+}
+
+QDeadlineTimer centralDeadline(int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    if (innermostDeadline && innermostDeadline->m_endMs < deadline.deadline())
+        deadline.setDeadline(innermostDeadline->m_endMs);
+    return deadline;
+}
+
 void clearPool()
 {
     Pool& p = pool();

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -169,6 +170,23 @@ private:
 // Compaction and replacing the bank file call it first.
 void clearPool();
 void clearPool(const QString& connStr);
+
+// While it lives, every central wait of this thread (connecting, the check of
+// a pooled connection, each statement) ends by one moment `seconds` from now
+// at the latest, so that a call of several steps, such as the server check,
+// ends within that time as a whole.
+class CentralDeadline {
+public:
+    explicit CentralDeadline(int seconds);
+    ~CentralDeadline();
+    CentralDeadline(const CentralDeadline&) = delete;
+    CentralDeadline& operator=(const CentralDeadline&) = delete;
+
+private:
+    qint64 m_endMs;
+    const CentralDeadline* m_outer;
+    friend QDeadlineTimer centralDeadline(int milliseconds);
+};
 
 // Tests shorten every central deadline (connecting, the check of a pooled
 // connection, each statement) to at most this many milliseconds instead of

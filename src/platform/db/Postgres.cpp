@@ -242,7 +242,7 @@ PGconn* connectWithin(const char* const* keys, const char* const* values, int de
     PGconn* conn = PQconnectStartParams(keys, values, 1);
     if (!conn)
         throw Error(QStringLiteral("无法连接远程数据库：out of memory"));
-    const QDeadlineTimer deadline(deadlineMs);
+    const QDeadlineTimer deadline = centralDeadline(deadlineMs);
     // As the first poll would, wait until the socket can be written.
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
     while (PQstatus(conn) != CONNECTION_BAD && state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
@@ -272,7 +272,7 @@ public:
 
     void executeScript(const QString& sql) override
     {
-        const QDeadlineTimer deadline(m_deadlineMs);
+        const QDeadlineTimer deadline = centralDeadline(m_deadlineMs);
         if (!PQsendQuery(m_conn, sql.toUtf8().constData()))
             check(nullptr);
         PgResult r(results(deadline));
@@ -331,7 +331,7 @@ public:
     {
         if (!healthy() || !PQsendQuery(m_conn, ""))
             return false;
-        const QDeadlineTimer deadline(waitMilliseconds);
+        const QDeadlineTimer deadline = centralDeadline(waitMilliseconds);
         bool ok = true;
         try {
             while (PGresult* r = nextResult(deadline, false)) {
@@ -349,7 +349,7 @@ private:
     PGresult* run(const QString& sql, const Params& params)
     {
         refuseNul(params);
-        const QDeadlineTimer deadline(m_deadlineMs);
+        const QDeadlineTimer deadline = centralDeadline(m_deadlineMs);
         const QByteArray text = numberPlaceholders(sql).toUtf8();
         const PgParams p(params);
         if (!PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), p.types.data(),

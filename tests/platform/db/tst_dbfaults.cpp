@@ -287,6 +287,18 @@ private Q_SLOTS:
         QVERIFY2(ms < 8000, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
     }
 
+    // A call of several steps (connecting, the statements after it) ends as
+    // a whole by its CentralDeadline, before the steps' own time-outs.
+    void centralDeadlineBoundsTheWholeCall()
+    {
+        Relay silent;
+        QVERIFY(silent.port() != 0);
+        const CentralDeadline whole(2);
+        const qint64 ms = msUntilFailure(connectionString(QStringLiteral("keywords"), silent.port()), 15);
+        QVERIFY2(ms >= 0, "connected to a server that never answers");
+        QVERIFY2(ms < 4000, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
+    }
+
     // A pooled connection whose path fell silent is found out before reuse;
     // the call fails within the connect time-out instead of waiting for ever.
     void silentPooledConnectionGivesUp_data() { forms(); }
