@@ -21,7 +21,8 @@ namespace {
 const QString TempFileName = QStringLiteral("TempOld.mdb");
 const QString MissingBankText = QStringLiteral("没有数据库文件？");
 // A file of the engine and the logs it may keep beside it.
-const QStringList JournalSuffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+const QStringList JournalSuffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral("-journal")};
 
 // Seconds to wait for the bank to become free before giving up.
 constexpr int LockWaitSeconds = 3;

@@ -132,8 +132,9 @@ void StartUpTest::bankHeldByAnotherProgram()
 
     QCOMPARE(messages.count(), 1);
     // The bank is whole: neither damage nor reinstalling is suggested.
-    QCOMPARE(messages.last().text, QStringLiteral("现在无法使用程序目录下的数据库文件《") + folder.bankPath()
-                                       + QStringLiteral("》：\r\n") + db::causeText(db::Error::Cause::InUse));
+    QCOMPARE(messages.last().text,
+             QStringLiteral("现在无法使用程序目录下的数据库文件《") + folder.bankPath() + QStringLiteral("》：\r\n")
+                 + db::causeText(db::Error::Cause::InUse));
     QVERIFY(!messages.messages().last().busyPointerOn);
     QVERIFY(!ui::busyPointerOn());
     QVERIFY(!mainWindow());

@@ -125,7 +125,10 @@ void TestRemoteFaults::silentServerEndsTheCall()
              return !FetchRemotePaper(QStringLiteral("r1"), 0, paper);
          }},
         {QStringLiteral("exam answer"),
-         [] { return SaveExamAnswer(1, QStringLiteral("1"), QStringLiteral("A"), QDateTime::currentDateTime()).status < 0; }},
+         [] {
+             return SaveExamAnswer(1, QStringLiteral("1"), QStringLiteral("A"), QDateTime::currentDateTime()).status
+                 < 0;
+         }},
     };
     LoggedWarnings logged;
     QElapsedTimer clock;
@@ -145,7 +148,8 @@ void TestRemoteFaults::downloadOnAFullDisk()
                      {{QStringLiteral("信誉度"), 7}, {QStringLiteral("总题数"), 6}});
     for (int i = 1; i <= 6; ++i) {
         f.addRemoteQuestion(QStringLiteral("r1-%1").arg(i), QStringLiteral("r1"),
-                            {{QStringLiteral("图片"), QStringLiteral("png")}, {QStringLiteral("位图"), picture(400 * 1024)}});
+                            {{QStringLiteral("图片"), QStringLiteral("png")},
+                             {QStringLiteral("位图"), picture(400 * 1024)}});
     }
     db::Recordset paper;
     QVERIFY(FetchRemotePaper(QStringLiteral("r1"), 0, paper));

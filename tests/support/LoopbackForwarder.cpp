@@ -187,8 +187,7 @@ struct LoopbackForwarder::State {
     void hold(int client)
     {
         char buffer[65536];
-        while (waitReadable(client) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
-        }
+        while (waitReadable(client) && ::recv(client, buffer, sizeof buffer, 0) > 0) { }
     }
 
     void pump(int a, int b)
@@ -268,7 +267,7 @@ LoopbackForwarder::LoopbackForwarder(quint16 port, const QString& database)
         s.listeners.push_back(fd);
         s.port = port != 0 ? port : boundPort(fd);
         if (port == 0)
-            break;   // a free port of one address cannot be had for the other
+            break; // a free port of one address cannot be had for the other
     }
     if (!s.error.isEmpty() || ::pipe2(s.wake, O_CLOEXEC) != 0) {
         if (s.error.isEmpty())

@@ -30,7 +30,8 @@ QString causeText(Error::Cause cause)
     case Error::Cause::NoPermission:
         return QStringLiteral("没有读写数据库文件的权限。");
     case Error::Cause::LogReadOnly:
-        return QStringLiteral("数据库文件旁的日志文件（名称以 -wal、-shm 结尾）是只读的，无法写入；请把它们改为可写后再试。");
+        return QStringLiteral(
+            "数据库文件旁的日志文件（名称以 -wal、-shm 结尾）是只读的，无法写入；请把它们改为可写后再试。");
     case Error::Cause::Other:
         break;
     }
@@ -264,8 +265,8 @@ thread_local const CentralDeadline* innermostDeadline = nullptr;
 }
 
 CentralDeadline::CentralDeadline(int seconds)
-    : m_endMs(QDeadlineTimer(centralDeadlineMs(seconds)).deadline()),
-      m_outer(innermostDeadline)
+    : m_endMs(QDeadlineTimer(centralDeadlineMs(seconds)).deadline())
+    , m_outer(innermostDeadline)
 {
     if (m_outer)
         m_endMs = std::min(m_endMs, m_outer->m_endMs);

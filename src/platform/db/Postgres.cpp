@@ -190,7 +190,10 @@ struct PgParams {
 
 class PgResult {
 public:
-    explicit PgResult(PGresult* r = nullptr) : m_r(r) {}
+    explicit PgResult(PGresult* r = nullptr)
+        : m_r(r)
+    {
+    }
     ~PgResult() { PQclear(m_r); }
     PgResult(const PgResult&) = delete;
     PgResult& operator=(const PgResult&) = delete;
@@ -225,7 +228,7 @@ bool waitSocket(int socket, short events, const QDeadlineTimer& deadline)
         if (ready == 0)
             return false;
         if (errno != EINTR)
-            return true;   // libpq finds out what is wrong with the socket
+            return true; // libpq finds out what is wrong with the socket
     }
 }
 
@@ -258,7 +261,11 @@ PGconn* connectWithin(const char* const* keys, const char* const* values, int de
 
 class PgConnection final : public ConnectionImpl {
 public:
-    PgConnection(PGconn* c, int deadlineMs) : m_conn(c), m_deadlineMs(deadlineMs) {}
+    PgConnection(PGconn* c, int deadlineMs)
+        : m_conn(c)
+        , m_deadlineMs(deadlineMs)
+    {
+    }
     ~PgConnection() override { PQfinish(m_conn); }
 
     Engine engine() const override { return Engine::PostgreSQL; }

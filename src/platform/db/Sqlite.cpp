@@ -407,7 +407,7 @@ public:
         const int finished = sqlite3_backup_finish(backup);
         if (finished != SQLITE_OK)
             throw engineError(m_db, sqlite3_extended_errcode(m_db));
-        if (stepped != SQLITE_DONE)   // busy or locked: nothing was copied
+        if (stepped != SQLITE_DONE) // busy or locked: nothing was copied
             throw engineError(m_db, stepped);
     }
 

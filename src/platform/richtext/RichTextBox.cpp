@@ -46,8 +46,8 @@ constexpr int MaxHtmlDepth = 256;
 // tag closes one).
 bool nestsDeeperThan(QStringView html, int limit)
 {
-    static const QStringList emptyElements{u"area"_qs, u"base"_qs, u"br"_qs,    u"col"_qs,   u"embed"_qs,
-                                           u"hr"_qs,   u"img"_qs,  u"input"_qs, u"link"_qs,  u"meta"_qs,
+    static const QStringList emptyElements{u"area"_qs,  u"base"_qs,   u"br"_qs,    u"col"_qs,  u"embed"_qs,
+                                           u"hr"_qs,    u"img"_qs,    u"input"_qs, u"link"_qs, u"meta"_qs,
                                            u"param"_qs, u"source"_qs, u"track"_qs, u"wbr"_qs};
     int depth = 0;
     for (qsizetype i = html.indexOf(u'<'); i >= 0 && i + 1 < html.size(); i = html.indexOf(u'<', i + 1)) {
@@ -405,7 +405,7 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
 
 // The clipboard's RTF, read no further than one character beyond the room
 // the box has; none when there is none.
-std::optional<QTextDocumentFragment> RichTextBox::pastedRtf(const QMimeData *source) const
+std::optional<QTextDocumentFragment> RichTextBox::pastedRtf(const QMimeData* source) const
 {
     const QString rtfType = QString::fromLatin1(RtfMimeType);
     if (!source->hasFormat(rtfType))
@@ -422,7 +422,7 @@ std::optional<QTextDocumentFragment> RichTextBox::pastedRtf(const QMimeData *sou
 
 // The clipboard's HTML, when it is small and flat enough to be laid out at
 // once.
-std::optional<QTextDocumentFragment> RichTextBox::pastedHtml(const QMimeData *source) const
+std::optional<QTextDocumentFragment> RichTextBox::pastedHtml(const QMimeData* source) const
 {
     if (!source->hasHtml())
         return std::nullopt;

@@ -108,8 +108,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    std::optional<QTextDocumentFragment> pastedRtf(const QMimeData *source) const;
-    std::optional<QTextDocumentFragment> pastedHtml(const QMimeData *source) const;
+    std::optional<QTextDocumentFragment> pastedRtf(const QMimeData* source) const;
+    std::optional<QTextDocumentFragment> pastedHtml(const QMimeData* source) const;
     int length() const;
     // Characters that may still go in when the selection is replaced.
     int room() const;

@@ -753,7 +753,7 @@ bool readBytes(const QByteArray &data, QTextDocument &document)
     return readBytes(data, document, Bounds()) != ReadResult::NotRtf;
 }
 
-ReadResult readBytes(const QByteArray &data, QTextDocument &document, const Bounds &bounds)
+ReadResult readBytes(const QByteArray& data, QTextDocument& document, const Bounds& bounds)
 {
     if (!isRtf(data))
         return ReadResult::NotRtf;

@@ -240,7 +240,8 @@ void TestRichTextBox::unwieldyHtmlPastesAsPlainText_data()
 {
     QTest::addColumn<QString>("html");
     QTest::newRow("elements never closed") << QStringLiteral("<div>甲").repeated(8000);
-    QTest::newRow("nested spans") << QStringLiteral("<span><b>甲").repeated(4000) + QStringLiteral("</b></span>").repeated(4000);
+    QTest::newRow("nested spans") << QStringLiteral("<span><b>甲").repeated(4000)
+            + QStringLiteral("</b></span>").repeated(4000);
     QTest::newRow("very long") << QStringLiteral("<p><b>甲</b></p>").repeated(30000);
 }
 
@@ -248,7 +249,7 @@ void TestRichTextBox::unwieldyHtmlPastesAsPlainText()
 {
     QFETCH(QString, html);
     m_box->setMaxLength(500);
-    auto *mime = new QMimeData;
+    auto* mime = new QMimeData;
     mime->setHtml(html);
     mime->setText(QString(600, u'乙'));
     QApplication::clipboard()->setMimeData(mime);
