@@ -104,13 +104,16 @@ class Connection {
 public:
     // timeoutSeconds: command time-out (busy timeout, statement_timeout);
     // 0 means none locally. Every central call has a deadline of its own on
-    // the client: connecting gives up after that time (15 seconds for none),
-    // a statement after its command time-out (the data-access default of 30
-    // seconds for none), whether or not the server or a proxy on the way
-    // still acknowledges; the statement is then cancelled and the connection
-    // given up with every idle one beside it. A central connection idle in
-    // the pool for a second or more is checked before it is reused. Text
-    // parameters holding U+0000 are refused on both engines. Throws Error.
+    // the client, whether or not the server or a proxy on the way still
+    // acknowledges: connecting gives up after that time (15 seconds for
+    // none), a statement once its command time-out (the data-access default
+    // of 30 seconds for none) passes without a word from the server and
+    // without the server taking in more of the command, so that a large
+    // picture on a slow line still goes through. The statement is then
+    // cancelled and the connection given up with every idle one beside it. A
+    // central connection idle in the pool for a second or more is checked
+    // before it is reused. Text parameters holding U+0000 are refused on both
+    // engines. Throws Error.
     static Connection open(const QString& connStr, int timeoutSeconds = 15);
     // Creates a new, empty encrypted bank file (the file must not exist).
     static Connection create(const QString& path, const QString& password);

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 
 #include <cerrno>
 #include <climits>
@@ -232,6 +233,21 @@ bool waitSocket(int socket, short events, const QDeadlineTimer& deadline)
     }
 }
 
+// Bytes that came in and wait to be read.
+int bytesToRead(int socket)
+{
+    int n = 0;
+    return ::ioctl(socket, FIONREAD, &n) == 0 ? n : 0;
+}
+
+// Bytes sent that the other end has not yet acknowledged, and bytes not yet
+// sent: the number falls as the other end takes the command in.
+int bytesOnTheWay(int socket)
+{
+    int n = 0;
+    return ::ioctl(socket, TIOCOUTQ, &n) == 0 ? n : 0;
+}
+
 QString secondsText(int milliseconds)
 {
     return QString::number((milliseconds + 999) / 1000);
@@ -279,10 +295,9 @@ public:
 
     void executeScript(const QString& sql) override
     {
-        const QDeadlineTimer deadline = centralDeadline(m_deadlineMs);
         if (!PQsendQuery(m_conn, sql.toUtf8().constData()))
             check(nullptr);
-        PgResult r(results(deadline));
+        PgResult r(results());
     }
 
     QueryResult query(const QString& sql, const Params& params) override
@@ -338,10 +353,10 @@ public:
     {
         if (!healthy() || !PQsendQuery(m_conn, ""))
             return false;
-        const QDeadlineTimer deadline = centralDeadline(waitMilliseconds);
+        QDeadlineTimer deadline = centralDeadline(waitMilliseconds);
         bool ok = true;
         try {
-            while (PGresult* r = nextResult(deadline, false)) {
+            while (PGresult* r = nextResult(deadline, waitMilliseconds, false)) {
                 ok = ok && PQresultStatus(r) == PGRES_EMPTY_QUERY;
                 PQclear(r);
             }
@@ -356,23 +371,23 @@ private:
     PGresult* run(const QString& sql, const Params& params)
     {
         refuseNul(params);
-        const QDeadlineTimer deadline = centralDeadline(m_deadlineMs);
         const QByteArray text = numberPlaceholders(sql).toUtf8();
         const PgParams p(params);
         if (!PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), p.types.data(),
                                p.values.data(), p.lengths.data(), p.formats.data(), 0))
             check(nullptr);
-        return results(deadline);
+        return results();
     }
 
-    // Every result of the command sent, each waited for until the deadline:
-    // the last one, or the first failure thrown once all have come.
-    PGresult* results(const QDeadlineTimer& deadline)
+    // Every result of the command sent: the last one, or the first failure
+    // thrown once all have come.
+    PGresult* results()
     {
         PgResult last;
         PgResult failure;
         bool any = false;
-        while (PGresult* r = nextResult(deadline, true)) {
+        QDeadlineTimer deadline = centralDeadline(m_deadlineMs);
+        while (PGresult* r = nextResult(deadline, m_deadlineMs, true)) {
             any = true;
             const ExecStatusType st = PQresultStatus(r);
             if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK)
@@ -389,9 +404,13 @@ private:
 
     // The next result of the command sent, null when there is none left. The
     // connection is non-blocking, so neither a large parameter nor a silent
-    // server holds the caller beyond the deadline; after it the statement is
+    // server holds the caller beyond the deadline. The deadline moves on by
+    // `stillMs` whenever the exchange moves (the server sends something, or
+    // takes in more of the command), so a large picture on a slow line goes
+    // through, while a server or a proxy that stops answering is given up
+    // once that time has passed without a word: the statement is then
     // cancelled (`cancel`) and the connection given up.
-    PGresult* nextResult(const QDeadlineTimer& deadline, bool cancel)
+    PGresult* nextResult(QDeadlineTimer& deadline, int stillMs, bool cancel)
     {
         for (;;) {
             const int unsent = PQflush(m_conn);
@@ -399,7 +418,15 @@ private:
                 lost();
             if (unsent == 0 && !PQisBusy(m_conn))
                 return PQgetResult(m_conn);
-            if (!waitSocket(PQsocket(m_conn), unsent ? POLLIN | POLLOUT : POLLIN, deadline))
+            const int socket = PQsocket(m_conn);
+            const int queued = bytesOnTheWay(socket);
+            const bool ready = waitSocket(socket, unsent ? POLLIN | POLLOUT : POLLIN, deadline);
+            // The other end taking in the command wakes no wait: it is seen
+            // in what is still on the way.
+            const bool moved = bytesToRead(socket) > 0 || bytesOnTheWay(socket) < queued;
+            if (moved)
+                deadline = centralDeadline(stillMs);
+            if ((!ready && !moved) || deadline.hasExpired())
                 giveUp(cancel);
         }
     }

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     explicit Relay(quint16 target = 0) : m_target(target), m_silent(target == 0)
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        // A small window, so that what the relay has not passed on is not
+        // acknowledged either, as on a slow line.
+        const int window = 16 * 1024;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -62,6 +67,13 @@ public:
     }
     quint16 port() const { return m_port; }
     void fallSilent() { m_silent = true; }
+    // From now on it passes on at most `bytes` every `ms` milliseconds in
+    // each direction, as a slow line does.
+    void throttle(int bytes, int ms)
+    {
+        m_chunk = bytes;
+        m_pauseMs = ms;
+    }
 
 private:
     static int connectTo(quint16 port)
@@ -108,12 +120,14 @@ private:
                 const int from = fds[i].fd;
                 const int to = from == pair.first ? pair.second : pair.first;
                 char buffer[16384];
-                const ssize_t n = ::read(from, buffer, sizeof buffer);
+                const ssize_t n = ::read(from, buffer, std::min<std::size_t>(sizeof buffer, m_chunk));
                 if (n <= 0 || ::write(to, buffer, std::size_t(n)) != n) {
                     ::shutdown(pair.first, SHUT_RDWR);
                     ::shutdown(pair.second, SHUT_RDWR);
                 }
             }
+            if (m_pauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(int(m_pauseMs)));
         }
     }
 
@@ -122,6 +136,8 @@ private:
     quint16 m_target;
     std::atomic<bool> m_silent;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_chunk{16384};
+    std::atomic<int> m_pauseMs{0};
     std::vector<std::pair<int, int>> m_pairs;
     std::vector<int> m_held;
     std::thread m_thread;
@@ -285,6 +301,36 @@ private Q_SLOTS:
         const qint64 ms = msUntilFailure(connectionString(form, silent.port()), 2);
         QVERIFY2(ms >= 0, "connected to a server that never answers");
         QVERIFY2(ms < 8000, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
+    }
+
+    // A slow line is no silent one: a statement whose result or parameter
+    // takes longer than the time-out to pass goes through, as long as the
+    // exchange keeps moving.
+    void slowLineGoesThrough_data()
+    {
+        QTest::addColumn<bool>("largeParameter");
+        QTest::newRow("large result") << false;
+        QTest::newRow("large parameter") << true;
+    }
+    void slowLineGoesThrough()
+    {
+        QFETCH(bool, largeParameter);
+        if (qEnvironmentVariableIsEmpty("BRX_TEST_PG_CONNINFO"))
+            QSKIP("no central server");
+        constexpr int Bytes = 300 * 1024;
+        Relay relay(serverParts().value(QStringLiteral("port")).toUShort());
+        capCentralDeadlines(1000);
+        const auto uncap = qScopeGuard([] { capCentralDeadlines(0); });
+        Connection c = Connection::open(connectionString(QStringLiteral("keywords"), relay.port()));
+        relay.throttle(4096, 50);
+        QElapsedTimer clock;
+        clock.start();
+        const int length = largeParameter
+            ? c.scalar(QStringLiteral("SELECT length(?)"), {QByteArray(Bytes, 'x')}).toInt()
+            : c.scalar(QStringLiteral("SELECT repeat('x', ?::integer)"), {Bytes}).toString().size();
+        QCOMPARE(length, Bytes);
+        // It did take longer than the time-out.
+        QVERIFY2(clock.elapsed() > 1500, qPrintable(QStringLiteral("passed in %1 ms").arg(clock.elapsed())));
     }
 
     // A call of several steps (connecting, the statements after it) ends as
