@@ -206,15 +206,17 @@ std::shared_ptr<ConnectionImpl> lease(std::unique_ptr<ConnectionImpl> c)
 {
     return std::shared_ptr<ConnectionImpl>(c.release(), [](ConnectionImpl* raw) {
         std::unique_ptr<ConnectionImpl> owned(raw);
-        if (owned->inTransaction) {
+        // A failed connection is not asked to roll back: its path may be
+        // silent, and the server ends its transaction with it anyway.
+        if (owned->healthy() && owned->inTransaction) {
             try {
                 owned->execute(QStringLiteral("ROLLBACK"), {});
+                owned->inTransaction = false;
             } catch (const Error&) {
-                return;   // dropped
+                // dropped below
             }
-            owned->inTransaction = false;
         }
-        if (!owned->healthy()) {
+        if (!owned->healthy() || owned->inTransaction) {
             if (owned->pathLost)
                 clearPool(owned->connStr);
             return;
@@ -413,7 +415,9 @@ void Connection::rollback()
     if (!inTransaction())
         return;
     m_impl->inTransaction = false;
-    m_impl->execute(QStringLiteral("ROLLBACK"), {});
+    // A failed connection is given up, which ends its transaction too.
+    if (m_impl->healthy())
+        m_impl->execute(QStringLiteral("ROLLBACK"), {});
 }
 
 bool Connection::inTransaction() const
