@@ -217,17 +217,26 @@ db::Connection openCheckedCopy(const QString& copy, const QString& key, const Co
 // the connection that holds it: the file stays the one every program opens,
 // with its locks and logs, so a program that opened it meanwhile waits and
 // then reads the new content, and none writes into a file about to go.
-QString writeBack(db::Connection& bank, const db::Connection& copy, const Counts& expected)
+// A failed write-back leaves the bank as it was; should the bank fail its
+// check once written, the checked copy is kept (`keepCopy`) and named.
+QString writeBack(db::Connection& bank, const db::Connection& copy, const QString& copyFile, const Counts& expected,
+                  bool& keepCopy)
 {
     try {
         bank.replaceContentFrom(copy);
+    } catch (const db::Error& e) {
+        return databaseFault("writeBack", e);
+    }
+    try {
         requireOk(bank, QStringLiteral("quick_check"), QStringLiteral("压缩后的数据库"));
         if (rowCounts(bank) != expected)
             throw db::Error(QStringLiteral("压缩后的数据库记录数与原数据库不符"));
         // The log is folded into the file, which shrinks to the compacted size.
         checkpoint(bank);
     } catch (const db::Error& e) {
-        return databaseFault("writeBack", e);
+        keepCopy = true;
+        return databaseFault("writeBack", e) + QStringLiteral("；完好的压缩副本保留在《")
+            + QDir::toNativeSeparators(copyFile) + QStringLiteral("》");
     }
     return {};
 }
@@ -238,6 +247,7 @@ QString writeBack(db::Connection& bank, const db::Connection& copy, const Counts
 QString exportAndReplace(const QString& dbFile, const QString& key, const QString& temp)
 {
     QString fault;
+    bool keepCopy = false;
     try {
         db::Connection bank = openAlone(dbFile, key);
         const Counts counts = rowCounts(bank);
@@ -246,14 +256,15 @@ QString exportAndReplace(const QString& dbFile, const QString& key, const QStrin
             const db::Connection copy = openCheckedCopy(temp, key, counts);
             if (copyReadyHook())
                 copyReadyHook()();
-            fault = writeBack(bank, copy, counts);
+            fault = writeBack(bank, copy, temp, counts, keepCopy);
         }
     } catch (const db::Error& e) {
         fault = databaseFault("exportAndReplace", e);
     }
     // Lets the bank go; the copy has served, or failed, either way.
     db::clearPool();
-    removeFilesOf(temp);
+    if (!keepCopy)
+        removeFilesOf(temp);
     return fault;
 }
 
