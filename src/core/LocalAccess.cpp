@@ -36,7 +36,9 @@ bool walkInTransaction(db::Connection& c, const std::function<void()>& walk)
         db::logFault(lcLocalDb(), "walkInTransaction", e);
         ok = false;
     }
-    c.commit();
+    // A full disk makes the engine roll the whole walk back by itself.
+    if (c.inTransaction())
+        c.commit();
     return ok;
 }
 

@@ -47,7 +47,8 @@ QDateTime readDate(const db::Recordset& rs, const QString& field, const QDateTim
 
 // Runs a walk of row-by-row writes on the local bank in one transaction, for
 // speed. As without one, what was written before a failure stays written: the
-// transaction is committed either way. False when the walk failed.
+// transaction is committed either way, unless the engine rolled it back by
+// itself (a full disk). False when the walk failed.
 bool walkInTransaction(db::Connection& c, const std::function<void()>& walk);
 
 // Runs `statement`, which rewrites every row of one of 总题库's tables, in one

@@ -99,15 +99,18 @@ bool bankInUse()
     return localBankCause() == db::Error::Cause::InUse;
 }
 
-// The database message, with the cause on a line of its own when it is known.
+// The database message. A bank kept from use for a known cause (another
+// program, read-only files, permissions) is intact: the message names the
+// cause instead of calling it damaged and advising to reinstall over it.
 bool refuseBank(db::Error::Cause cause)
 {
     ui::setBusyPointer(false);
-    QString text = QStringLiteral("程序目录下的数据库文件已损坏或缺少安装环境?") + crlf + QStringLiteral("请检查《") + LocalDbPath
-                   + QStringLiteral("》文件，或重新安装此软件！");
-    if (cause != db::Error::Cause::Other)
-        text += crlf + db::causeText(cause);
-    ui::MsgBox(text);
+    if (cause == db::Error::Cause::Other)
+        ui::MsgBox(QStringLiteral("程序目录下的数据库文件已损坏或缺少安装环境?") + crlf + QStringLiteral("请检查《")
+                   + LocalDbPath + QStringLiteral("》文件，或重新安装此软件！"));
+    else
+        ui::MsgBox(QStringLiteral("现在无法使用程序目录下的数据库文件《") + LocalDbPath + QStringLiteral("》：") + crlf
+                   + db::causeText(cause));
     return false;
 }
 

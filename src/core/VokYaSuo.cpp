@@ -11,8 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 // Every step gives its fault as text, empty when it went through; the first
 // fault ends the method and becomes its result. Faults of the files are
@@ -22,7 +20,9 @@ namespace {
 
 const QString TempFileName = QStringLiteral("TempOld.mdb");
 const QString MissingBankText = QStringLiteral("没有数据库文件？");
-const QStringList JournalSuffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+// A file of the engine and the logs it may keep beside it.
+const QStringList JournalSuffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral("-journal")};
 
 // Seconds to wait for the bank to become free before giving up.
 constexpr int LockWaitSeconds = 3;
@@ -40,15 +40,15 @@ FileRenamer& fileRenamer()
     return renamer;
 }
 
+std::function<void()>& copyReadyHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 QString fileFault(const char* step, const QString& fault)
 {
     db::logFault(lcFiles(), step, fault);
-    return fault;
-}
-
-QString databaseFault(const char* step, const QString& fault)
-{
-    db::logFault(lcLocalDb(), step, fault);
     return fault;
 }
 
@@ -129,6 +129,15 @@ QString quotedName(const QString& name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// Folds the write-ahead log into the bank file and empties it.
+void checkpoint(db::Connection& c)
+{
+    db::Recordset cp = c.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    cp.MoveFirst();
+    if (cp.value(0).toInt() != 0)
+        throw db::Error(QStringLiteral("数据库文件正在使用中，无法写回日志"));
+}
+
 // Opens the bank and takes it for this connection alone: every other
 // connection, the program's own included, must be closed, or the compaction
 // stops here with the bank untouched. The write-ahead log is folded into the
@@ -144,11 +153,18 @@ db::Connection openAlone(const QString& dbFile, const QString& key)
         db::logFault(lcLocalDb(), "openAlone", e);
         throw db::Error(QStringLiteral("数据库文件正在使用中，无法独占打开"));
     }
-    db::Recordset cp = c.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    cp.MoveFirst();
-    if (cp.value(0).toInt() != 0)
-        throw db::Error(QStringLiteral("数据库文件正在使用中，无法写回日志"));
+    checkpoint(c);
     return c;
+}
+
+// The copy leaves the bank's connection whatever happened to the export.
+void detachCopy(db::Connection& bank)
+{
+    try {
+        bank.execute(QStringLiteral("DETACH DATABASE brx_compact"));
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "detachCopy", e);
+    }
 }
 
 Counts rowCounts(db::Connection& c)
@@ -170,84 +186,86 @@ void requireOk(db::Connection& c, const QString& pragma, const QString& what)
         throw db::Error(what + QStringLiteral("检查未通过：") + result);
 }
 
-// Writes the bank's rows into a fresh file and notes how many each table has.
-QString exportCopy(const QString& dbFile, const QString& key, const QString& temp, Counts& counts)
+// Writes the bank's rows into a fresh file.
+QString exportCopy(db::Connection& bank, const QString& key, const QString& temp)
 {
+    if (QString fault = createEmptyFile(temp); !fault.isEmpty())
+        return fault;
     try {
-        db::Connection c = openAlone(dbFile, key);
-        counts = rowCounts(c);
-        if (QString fault = createEmptyFile(temp); !fault.isEmpty())
-            return fault;
-        c.execute(QStringLiteral("ATTACH DATABASE ? AS brx_compact KEY ?"), {temp, key});
-        c.scalar(QStringLiteral("SELECT sqlcipher_export('brx_compact')"));
-        c.execute(QStringLiteral("DETACH DATABASE brx_compact"));
-        return {};
+        bank.execute(QStringLiteral("ATTACH DATABASE ? AS brx_compact KEY ?"), {temp, key});
+        bank.scalar(QStringLiteral("SELECT sqlcipher_export('brx_compact')"));
     } catch (const db::Error& e) {
+        detachCopy(bank);
         return databaseFault("exportCopy", e);
     }
+    detachCopy(bank);
+    return {};
 }
 
 // The copy must open with the password, pass the integrity check and hold
-// every row of the bank before it may replace it.
-QString checkCopy(const QString& copy, const QString& key, const Counts& expected)
+// every row of the bank before it may replace the bank's content.
+db::Connection openCheckedCopy(const QString& copy, const QString& key, const Counts& expected)
+{
+    db::Connection c = db::Connection::open(db::localConnectionString(copy, key), LockWaitSeconds);
+    requireOk(c, QStringLiteral("integrity_check"), QStringLiteral("压缩副本的完整性"));
+    if (rowCounts(c) != expected)
+        throw db::Error(QStringLiteral("压缩副本的记录数与原数据库不符"));
+    return c;
+}
+
+// The compacted pages go into the bank file itself, in one transaction of
+// the connection that holds it: the file stays the one every program opens,
+// with its locks and logs, so a program that opened it meanwhile waits and
+// then reads the new content, and none writes into a file about to go.
+// A failed write-back leaves the bank as it was; should the bank fail its
+// check once written, the checked copy is kept (`keepCopy`) and named.
+QString writeBack(db::Connection& bank, const db::Connection& copy, const QString& copyFile, const Counts& expected,
+                  bool& keepCopy)
 {
     try {
-        db::Connection c = db::Connection::open(db::localConnectionString(copy, key), LockWaitSeconds);
-        requireOk(c, QStringLiteral("integrity_check"), QStringLiteral("压缩副本的完整性"));
-        if (rowCounts(c) != expected)
-            return databaseFault("checkCopy", QStringLiteral("压缩副本的记录数与原数据库不符"));
+        bank.replaceContentFrom(copy);
     } catch (const db::Error& e) {
-        return databaseFault("checkCopy", e);
+        return databaseFault("writeBack", e);
     }
-    db::clearPool();
-    if (QFileInfo(copy + QStringLiteral("-wal")).size() > 0)
-        return databaseFault("checkCopy", QStringLiteral("压缩副本的日志未能写回"));
-    QFile::remove(copy + QStringLiteral("-wal"));
-    QFile::remove(copy + QStringLiteral("-shm"));
+    try {
+        requireOk(bank, QStringLiteral("quick_check"), QStringLiteral("压缩后的数据库"));
+        if (rowCounts(bank) != expected)
+            throw db::Error(QStringLiteral("压缩后的数据库记录数与原数据库不符"));
+        // The log is folded into the file, which shrinks to the compacted size.
+        checkpoint(bank);
+    } catch (const db::Error& e) {
+        keepCopy = true;
+        return databaseFault("writeBack", e) + QStringLiteral("；完好的压缩副本保留在《")
+            + QDir::toNativeSeparators(copyFile) + QStringLiteral("》");
+    }
     return {};
 }
 
-// The bank's log was folded in and its last connection closed, so a log
-// file left beside it is stale; one that still holds data is not.
-QString dropStaleJournal(const QString& dbFile)
-{
-    if (QFileInfo(dbFile + QStringLiteral("-wal")).size() > 0)
-        return databaseFault("dropStaleJournal", QStringLiteral("数据库日志中仍有未写回的数据"));
-    QFile::remove(dbFile + QStringLiteral("-wal"));
-    QFile::remove(dbFile + QStringLiteral("-shm"));
-    return {};
-}
-
-// The rename must survive a power cut too.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
+// The bank is held from the export until its new content is written back and
+// checked; a program that opens it meanwhile waits for it, or is told that it
+// is in use once its own time-out has passed.
 QString exportAndReplace(const QString& dbFile, const QString& key, const QString& temp)
 {
-    Counts counts;
-    QString fault = exportCopy(dbFile, key, temp, counts);
-    db::clearPool();
-    if (fault.isEmpty())
-        fault = checkCopy(temp, key, counts);
-    if (fault.isEmpty())
-        fault = dropStaleJournal(dbFile);
-    if (fault.isEmpty())
-        fault = renameFile(temp, dbFile);
-    if (!fault.isEmpty()) {
-        // The stale copy went aside first, so what is there is this run's
-        // own; the bank itself is whole.
-        db::clearPool();
-        removeFilesOf(temp);
-        return fault;
+    QString fault;
+    bool keepCopy = false;
+    try {
+        db::Connection bank = openAlone(dbFile, key);
+        const Counts counts = rowCounts(bank);
+        fault = exportCopy(bank, key, temp);
+        if (fault.isEmpty()) {
+            const db::Connection copy = openCheckedCopy(temp, key, counts);
+            if (copyReadyHook())
+                copyReadyHook()();
+            fault = writeBack(bank, copy, temp, counts, keepCopy);
+        }
+    } catch (const db::Error& e) {
+        fault = databaseFault("exportAndReplace", e);
     }
-    syncFolder(QFileInfo(dbFile).absolutePath());
-    return {};
+    // Lets the bank go; the copy has served, or failed, either way.
+    db::clearPool();
+    if (!keepCopy)
+        removeFilesOf(temp);
+    return fault;
 }
 
 QString vacuumInPlace(const QString& dbFile, const QString& key, const QString&)
@@ -292,4 +310,9 @@ QString BrxYaSuoAccessOld(const QString& dbFile, const QString& password)
 void SetCompactFileRenamer(FileRenamer renamer)
 {
     fileRenamer() = renamer ? std::move(renamer) : FileRenamer(renameInPlace);
+}
+
+void SetCompactCopyReadyHook(std::function<void()> hook)
+{
+    copyReadyHook() = std::move(hook);
 }

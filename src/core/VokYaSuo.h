@@ -9,10 +9,12 @@
 #include <functional>
 
 // Method one: exports the bank into "TempOld.mdb" beside it, checks the copy
-// and renames it over the bank. "" on success, "没有数据库文件？" when the
-// bank is missing, otherwise the fault's description. The bank is never
-// removed before the checked copy has taken its name; a "TempOld.mdb" left by
-// an earlier run is set aside under a time-stamped name, never deleted.
+// and writes its content back into the bank file, holding the bank for itself
+// from the export until the written-back bank is checked; "TempOld.mdb" is
+// removed afterwards. "" on success, "没有数据库文件？" when the bank is
+// missing, otherwise the fault's description (a full disk named as such); the
+// bank keeps its content on every failure. A "TempOld.mdb" left by an earlier
+// run is set aside under a time-stamped name, never deleted.
 QString BrxYaSuoAccessNew(const QString& dbFile, const QString& password);
 // Method two: VACUUM in place; the same results.
 QString BrxYaSuoAccessOld(const QString& dbFile, const QString& password);
@@ -22,3 +24,8 @@ QString BrxYaSuoAccessOld(const QString& dbFile, const QString& password);
 // empty one restores the real rename.
 using FileRenamer = std::function<bool(const QString& from, const QString& to)>;
 void SetCompactFileRenamer(FileRenamer renamer);
+
+// Called by method one once the compacted copy is made and checked, while
+// the bank is still held; tests start a second program there. An empty one
+// removes it.
+void SetCompactCopyReadyHook(std::function<void()> hook);

@@ -97,6 +97,7 @@ struct PaperDownloadSteps {
 // above 0, reads the paper's questions from the server and writes each into
 // the local 总题库 (added, or overwritten whatever paper it belonged to),
 // with fresh answer statistics. False after a failure: the copy stops there,
-// rows written before it stay and `tally.errors` is 1.
+// rows written before it stay (unless the bank itself dropped them, as on a
+// full disk: the tally counts only what was kept) and `tally.errors` is 1.
 bool CopyRemotePaper(const QString& paperNo, const db::Recordset& paper, PaperDownloadTally& tally,
                      const PaperDownloadSteps& steps = {});

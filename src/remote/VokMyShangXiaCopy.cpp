@@ -108,12 +108,34 @@ db::Recordset readQuestions(const QString& paperNo)
                         {CurrentUser.用户号, RemoteCredential(), paperNo});
 }
 
-// Writes the questions in one transaction for speed; what was written before
-// a failure stays, as it would without one, so the transaction is committed
-// either way.
+// Ends the questions' transaction after a failure: what was written stays,
+// as it would without one, unless the engine rolled the transaction back by
+// itself (a full disk does) or it cannot be committed. False when nothing of
+// it was kept.
+bool keepWritten(db::Connection& local)
+{
+    if (!local.inTransaction())
+        return false;
+    try {
+        local.commit();
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "CopyRemotePaper", e);
+        try {
+            local.rollback();
+        } catch (const db::Error& failed) {
+            db::logFault(lcLocalDb(), "CopyRemotePaper", failed);
+        }
+        return false;
+    }
+}
+
+// Writes the questions in one transaction for speed. After a failure the
+// tally counts only what the bank kept.
 void copyQuestions(db::Connection& local, db::Recordset& questions, PaperDownloadTally& tally,
                    const PaperDownloadSteps& steps)
 {
+    const PaperDownloadTally before = tally;
     local.begin();
     try {
         int position = 1;
@@ -130,11 +152,12 @@ void copyQuestions(db::Connection& local, db::Recordset& questions, PaperDownloa
             if (steps.questionSaved)
                 steps.questionSaved(tally, position);
         }
-    } catch (const db::Error&) {
         local.commit();
+    } catch (const db::Error&) {
+        if (!keepWritten(local))
+            tally = before;
         throw;
     }
-    local.commit();
 }
 
 } // namespace

@@ -44,6 +44,9 @@ QString unreachableMessage(const QString& firstLine)
 
 bool ReadServerVersion(const QString& connStr)
 {
+    // The check as a whole, connecting included, ends within the connect
+    // time-out, whatever the server or a proxy on the way does.
+    const db::CentralDeadline whole(CommandTimeoutSeconds);
     try {
         db::Connection c = db::Connection::open(connStr, CommandTimeoutSeconds);
         const db::Recordset rs = c.query(QStringLiteral("SELECT * FROM ReadVb6SqlVersion()"));

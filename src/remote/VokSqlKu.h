@@ -10,7 +10,8 @@
 #include <cstdint>
 
 // Runs the server function ReadVb6SqlVersion on the connection string (its
-// own connection, 15-second time-out). Success sets RemoteProgramVersion,
+// own connection, 15-second time-out, which bounds the whole check: a server
+// that stops answering fails it within that time). Success sets RemoteProgramVersion,
 // RemoteBaseVersion and ServerToday from the server; any failure sets the
 // versions to 0 and ServerToday to EmptyDate. Shows no message.
 bool ReadServerVersion(const QString& connStr);

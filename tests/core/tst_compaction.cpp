@@ -1,8 +1,10 @@
 // Compaction of the local bank: both methods, the missing bank, a copy left
-// by an earlier run, a bank held open and a rename that fails. In every case
-// the data must still open with the password afterwards.
+// by an earlier run, a bank held open, a second program that opens the bank
+// meanwhile and a disk that fills up. In every case the data must still open
+// with the password afterwards.
 #include "BankRows.h"
 #include "EarlierBank.h"
+#include "FullDisk.h"
 #include "SharedState.h"
 #include "core/VokMain.h"
 #include "core/VokYaSuo.h"
@@ -11,9 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -70,12 +74,54 @@ QByteArray fileHead(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
 }
 
+const char* const WriterOption = "--bank-writer";
+constexpr int WriterRows = 20;
+
+// A second copy of the program on the same folder, run as a process of its
+// own (this executable with WriterOption): opens the bank with the command
+// time-out given and adds papers one by one. It prints "kept <编号>" for
+// every row the bank acknowledged, or "refused <description>".
+int runBankWriter(const QString& connStr, int timeoutSeconds)
+{
+    try {
+        db::Connection c = db::Connection::open(connStr, timeoutSeconds);
+        for (int i = 1; i <= WriterRows; ++i) {
+            const QString id = QStringLiteral("W%1").arg(i, 2, 10, QLatin1Char('0'));
+            c.execute(QStringLiteral("INSERT INTO 试卷库 (编号, 名称) VALUES (?, '第二个程序')"), {id});
+            std::printf("kept %s\n", qPrintable(id));
+            std::fflush(stdout);
+        }
+    } catch (const db::Error& e) {
+        std::printf("refused %s\n", qPrintable(e.description().replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    }
+    return 0;
+}
+
+// The papers the second program was told had been kept, and its refusal.
+struct WriterReport {
+    QStringList kept;
+    QString refused;
+};
+
+WriterReport writerReport(QProcess& writer)
+{
+    WriterReport report;
+    for (const QString& line : QString::fromUtf8(writer.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("kept ")))
+            report.kept << line.mid(5);
+        else if (line.startsWith(QLatin1String("refused ")))
+            report.refused = line.mid(8);
+    }
+    return report;
+}
+
 } // namespace
 
 class TestCompaction : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -89,7 +135,10 @@ private Q_SLOTS:
     void staleCopyIsSetAside();
     void bankInUseIsLeftAlone_data();
     void bankInUseIsLeftAlone();
-    void failedRenameKeepsTheBank();
+    void secondProgramDuringCompaction_data();
+    void secondProgramDuringCompaction();
+    void fullDiskKeepsTheBank_data();
+    void fullDiskKeepsTheBank();
     void failedSetAsideKeepsEverything();
     void blankPasswordCopyIsPlain_data();
     void blankPasswordCopyIsPlain();
@@ -98,6 +147,11 @@ private:
     std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
 };
+
+void TestCompaction::initTestCase()
+{
+    FullDisk::install();
+}
 
 void TestCompaction::init()
 {
@@ -110,6 +164,8 @@ void TestCompaction::init()
 void TestCompaction::cleanup()
 {
     SetCompactFileRenamer({});
+    SetCompactCopyReadyHook({});
+    FullDisk::setRoom(-1);
     db::clearPool();
     m_folder.reset();
     m_state.reset();
@@ -118,7 +174,7 @@ void TestCompaction::cleanup()
 void TestCompaction::compactsAndKeepsData_data()
 {
     QTest::addColumn<int>("method");
-    QTest::newRow("export and rename") << 1;
+    QTest::newRow("export and write back") << 1;
     QTest::newRow("vacuum in place") << 2;
 }
 
@@ -270,31 +326,84 @@ void TestCompaction::bankInUseIsLeftAlone()
     QCOMPARE(questionCount(LocalConnStr), 100);
 }
 
-void TestCompaction::failedRenameKeepsTheBank()
+void TestCompaction::secondProgramDuringCompaction_data()
 {
-    QStringList attempts;
-    SetCompactFileRenamer([&](const QString& from, const QString& to) {
-        attempts << QFileInfo(from).fileName() + QStringLiteral(" -> ") + QFileInfo(to).fileName();
-        errno = EBUSY;
-        return false;
+    QTest::addColumn<int>("timeoutSeconds");
+    QTest::newRow("it waits") << 15;
+    QTest::newRow("it cannot wait") << 0;
+}
+
+// A second copy of the program opens the bank while method one holds it: it
+// waits and then writes into the compacted bank, or, with no time to wait,
+// is told that the bank is in use. The bank stays whole, and every row the
+// second program was told had been kept is in it.
+void TestCompaction::secondProgramDuringCompaction()
+{
+    QFETCH(int, timeoutSeconds);
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    SetCompactCopyReadyHook([&] {
+        writer.start(QCoreApplication::applicationFilePath(),
+                     {QString::fromLatin1(WriterOption), LocalConnStr, QString::number(timeoutSeconds)});
+        // Long enough for it to reach the bank and write, were it let in.
+        writer.waitForFinished(2000);
     });
+
+    QCOMPARE(BrxYaSuoAccessNew(LocalDbPath, LocalDbPassword), QString());
+    QVERIFY(writer.state() == QProcess::NotRunning || writer.waitForFinished(30000));
+    QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+    const WriterReport report = writerReport(writer);
+
+    if (timeoutSeconds > 0) {
+        QCOMPARE(report.kept.size(), WriterRows);
+    } else {
+        QCOMPARE(report.kept, QStringList());
+        QVERIFY2(report.refused.contains(db::causeText(db::Error::Cause::InUse)), qPrintable(report.refused));
+    }
+    db::clearPool();
+    db::Connection c = db::Connection::open(LocalConnStr);
+    QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(questionCount(LocalConnStr), 100);
+    const db::Recordset papers = c.query(QStringLiteral("SELECT 编号 FROM 试卷库 WHERE 编号 LIKE 'W%' ORDER BY 编号"));
+    QStringList kept;
+    for (db::Recordset rs = papers; !rs.isEOF(); rs.MoveNext())
+        kept << rs.text(QStringLiteral("编号"));
+    QCOMPARE(kept, report.kept);
+    QCOMPARE(folderEntries(AppFolder).filter(QStringLiteral("TempOld")), QStringList());
+}
+
+void TestCompaction::fullDiskKeepsTheBank_data()
+{
+    QTest::addColumn<bool>("whileWritingBack");
+    QTest::newRow("during the export") << false;
+    QTest::newRow("while writing back") << true;
+}
+
+// The disk fills up: the result names it, the bank keeps its content, and
+// nothing of the copy (its log included) is left behind.
+void TestCompaction::fullDiskKeepsTheBank()
+{
+    QFETCH(bool, whileWritingBack);
+    const qint64 before = QFileInfo(LocalDbPath).size();
+    std::unique_ptr<FullDisk> full;
+    if (whileWritingBack)
+        SetCompactCopyReadyHook([] { FullDisk::setRoom(0); });
+    else
+        full = std::make_unique<FullDisk>(16 * 1024);
     LoggedCategories logged;
 
-    const QString result = BrxYaSuoAccessNew(LocalDbPath, LocalDbPassword);
-    QVERIFY2(result.contains(QStringLiteral("TempOld.mdb")), qPrintable(result));
-    QCOMPARE(attempts, QStringList{QStringLiteral("TempOld.mdb -> BrxTiKu100.mdb")});
-    // A file fault, logged as one.
-    QCOMPARE(logged.seen(), QStringList{QStringLiteral("brx.files")});
-    db::clearPool();
-    // The bank is whole and nothing else is left behind.
+    QCOMPARE(BrxYaSuoAccessNew(LocalDbPath, LocalDbPassword), QStringLiteral("磁盘已满，无法写入数据库"));
+    QVERIFY(logged.seen().contains(QStringLiteral("brx.localdb")));
+    FullDisk::setRoom(-1);
+    QCOMPARE(folderEntries(AppFolder).filter(QStringLiteral("TempOld")), QStringList());
+    QCOMPARE(QFileInfo(LocalDbPath).size(), before);
     QCOMPARE(questionCount(LocalConnStr), 100);
     QCOMPARE(db::Connection::open(LocalConnStr).scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
              QStringLiteral("ok"));
-    QCOMPARE(folderEntries(AppFolder).filter(QStringLiteral("TempOld")), QStringList());
 
-    // Once the file can be renamed again, the compaction goes through.
-    SetCompactFileRenamer({});
+    // With room again, the compaction goes through.
     db::clearPool();
+    SetCompactCopyReadyHook({});
     QCOMPARE(BrxYaSuoAccessNew(LocalDbPath, LocalDbPassword), QString());
     QCOMPARE(questionCount(LocalConnStr), 100);
 }
@@ -350,5 +459,12 @@ void TestCompaction::blankPasswordCopyIsPlain()
              QStringLiteral("甲,乙"));
 }
 
-QTEST_GUILESS_MAIN(TestCompaction)
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], WriterOption) == 0)
+        return runBankWriter(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]).toInt());
+    TestCompaction test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_compaction.moc"

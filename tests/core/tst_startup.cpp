@@ -131,9 +131,10 @@ void StartUpTest::bankHeldByAnotherProgram()
     QVERIFY(!RunStartUp(folder.path()));
 
     QCOMPARE(messages.count(), 1);
-    QCOMPARE(messages.last().text, QStringLiteral("程序目录下的数据库文件已损坏或缺少安装环境?\r\n请检查《") + folder.bankPath()
-                                       + QStringLiteral("》文件，或重新安装此软件！\r\n")
-                                       + db::causeText(db::Error::Cause::InUse));
+    // The bank is whole: neither damage nor reinstalling is suggested.
+    QCOMPARE(messages.last().text,
+             QStringLiteral("现在无法使用程序目录下的数据库文件《") + folder.bankPath() + QStringLiteral("》：\r\n")
+                 + db::causeText(db::Error::Cause::InUse));
     QVERIFY(!messages.messages().last().busyPointerOn);
     QVERIFY(!ui::busyPointerOn());
     QVERIFY(!mainWindow());

@@ -76,6 +76,13 @@ int connectTo(const QByteArray& host, const QByteArray& port)
     return fd;
 }
 
+quint16 boundPort(int fd)
+{
+    sockaddr_in a{};
+    socklen_t length = sizeof a;
+    return ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0 ? ntohs(a.sin_port) : 0;
+}
+
 bool writeAll(int fd, const char* data, qsizetype size)
 {
     while (size > 0) {
@@ -94,17 +101,45 @@ struct LoopbackForwarder::State {
     QByteArray targetHost;
     QByteArray targetPort;
     std::vector<int> listeners;
+    quint16 port = 0;
     int wake[2] = {-1, -1};
     std::atomic<bool> stopping{false};
+    std::atomic<bool> stalled{false};
     std::thread acceptor;
     std::mutex mutex;
     std::vector<std::thread> relays;
     QString error;
 
+    // Waits until fd is readable; false when stopping or on an error.
+    bool waitReadable(int fd)
+    {
+        while (!stopping) {
+            pollfd p{fd, POLLIN, 0};
+            const int r = ::poll(&p, 1, PollMilliseconds);
+            if (r > 0)
+                return true;
+            if (r < 0)
+                return false;
+        }
+        return false;
+    }
+
+    // Reads and drops what the client sends, answering nothing, until the
+    // forwarder goes.
+    void hold(int client)
+    {
+        char buffer[65536];
+        while (waitReadable(client) && ::recv(client, buffer, sizeof buffer, 0) > 0) { }
+    }
+
     void pump(int a, int b)
     {
         char buffer[65536];
         while (!stopping) {
+            if (stalled) {
+                hold(a);
+                return;
+            }
             pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
             const int r = ::poll(p, 2, PollMilliseconds);
             if (r < 0)
@@ -121,9 +156,14 @@ struct LoopbackForwarder::State {
 
     void relay(int client)
     {
-        const int upstream = connectTo(targetHost, targetPort);
-        if (upstream >= 0)
-            pump(client, upstream);
+        int upstream = -1;
+        if (stalled) {
+            hold(client);
+        } else {
+            upstream = connectTo(targetHost, targetPort);
+            if (upstream >= 0)
+                pump(client, upstream);
+        }
         ::close(client);
         if (upstream >= 0)
             ::close(upstream);
@@ -165,6 +205,9 @@ LoopbackForwarder::LoopbackForwarder(quint16 port)
             break;
         }
         s.listeners.push_back(fd);
+        s.port = port != 0 ? port : boundPort(fd);
+        if (port == 0)
+            break; // a free port of one address cannot be had for the other
     }
     if (!s.error.isEmpty() || ::pipe2(s.wake, O_CLOEXEC) != 0) {
         if (s.error.isEmpty())
@@ -204,4 +247,14 @@ bool LoopbackForwarder::isListening() const
 QString LoopbackForwarder::error() const
 {
     return m_state->error;
+}
+
+quint16 LoopbackForwarder::port() const
+{
+    return m_state->port;
+}
+
+void LoopbackForwarder::stall()
+{
+    m_state->stalled = true;
 }

@@ -11,6 +11,11 @@
 //
 // Clear the data layer's pool before the forwarder goes: pooled connections
 // through it are cut.
+//
+// Port 0 takes a free port of 127.0.0.1 alone (port() tells which). stall()
+// makes it a server that stopped answering while its TCP stack still
+// acknowledges: every connection, open or new, stays open, what a client
+// sends is read and dropped, and nothing comes back.
 #pragma once
 
 #include <QString>
@@ -26,6 +31,8 @@ public:
 
     bool isListening() const;
     QString error() const;
+    quint16 port() const;
+    void stall();
 
     struct State;
 

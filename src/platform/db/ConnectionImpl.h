@@ -33,9 +33,22 @@ public:
     // Asks the other end whether it still answers, waiting at most
     // waitMilliseconds; an idle pooled connection is asked before reuse.
     virtual bool answers(int waitMilliseconds) { Q_UNUSED(waitMilliseconds); return true; }
+    // Whether the engine still has a transaction open: it may roll one back
+    // by itself (SQLite does on a full disk).
+    virtual bool transactionOpen() const { return inTransaction; }
+    // Replaces this bank's whole content by the source's (see
+    // Connection::replaceContentFrom).
+    virtual void replaceContentFrom(ConnectionImpl& source)
+    {
+        Q_UNUSED(source);
+        throw Error(QStringLiteral("此数据库不支持整体替换内容"));
+    }
 
     QString connStr;
     bool inTransaction = false;
+    // The other end stopped answering: the connections idle beside this one
+    // share its path and are given up with it.
+    bool pathLost = false;
     qint64 idleSince = 0;   // QDateTime::currentMSecsSinceEpoch() when pooled
 };
 
@@ -46,6 +59,13 @@ void refuseNul(const Params& params);
 // "INSERT INTO table (cols) VALUES (?, …)", or DEFAULT VALUES without columns.
 QString insertStatement(const QString& table, const QStringList& cols);
 QStringList columnNames(const QVector<Column>& columns);
+
+// A central call's deadline in milliseconds for a time-out in seconds, within
+// the cap that tests may set (capCentralDeadlines).
+int centralDeadlineMs(int seconds);
+// The moment a central wait of `milliseconds` ends, no later than the
+// CentralDeadline of the thread.
+QDeadlineTimer centralDeadline(int milliseconds);
 
 std::unique_ptr<ConnectionImpl> openSqlite(const ConnectionInfo& info, bool create, int timeoutSeconds);
 // connectSeconds: how long connecting may take (libpq's minimum is 2).

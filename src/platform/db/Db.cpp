@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -28,6 +29,9 @@ QString causeText(Error::Cause cause)
         return QStringLiteral("数据库文件或其所在的文件夹是只读的，无法写入。");
     case Error::Cause::NoPermission:
         return QStringLiteral("没有读写数据库文件的权限。");
+    case Error::Cause::LogReadOnly:
+        return QStringLiteral(
+            "数据库文件旁的日志文件（名称以 -wal、-shm 结尾）是只读的，无法写入；请把它们改为可写后再试。");
     case Error::Cause::Other:
         break;
     }
@@ -178,9 +182,13 @@ namespace {
 
 constexpr int MaxIdlePerString = 4;
 // A central connection idle this long is asked whether the server still
-// answers before it is reused; one used just now is not.
+// answers before it is reused. One used just now is not: should its path
+// have gone silent since, the statement that follows gives up at its own
+// deadline, and every idle connection beside it with it.
 constexpr qint64 CheckAfterIdleMs = 1000;
 constexpr int MaxCheckMs = 2000;
+
+std::atomic<int> deadlineCapMs{0};
 
 struct Pool {
     QMutex mutex;
@@ -198,16 +206,21 @@ std::shared_ptr<ConnectionImpl> lease(std::unique_ptr<ConnectionImpl> c)
 {
     return std::shared_ptr<ConnectionImpl>(c.release(), [](ConnectionImpl* raw) {
         std::unique_ptr<ConnectionImpl> owned(raw);
-        if (owned->inTransaction) {
+        // A failed connection is not asked to roll back: its path may be
+        // silent, and the server ends its transaction with it anyway.
+        if (owned->healthy() && owned->inTransaction) {
             try {
                 owned->execute(QStringLiteral("ROLLBACK"), {});
+                owned->inTransaction = false;
             } catch (const Error&) {
-                return;   // dropped
+                // dropped below
             }
-            owned->inTransaction = false;
         }
-        if (!owned->healthy())
+        if (!owned->healthy() || owned->inTransaction) {
+            if (owned->pathLost)
+                clearPool(owned->connStr);
             return;
+        }
         owned->idleSince = QDateTime::currentMSecsSinceEpoch();
         Pool& p = pool();
         QMutexLocker lock(&p.mutex);
@@ -237,6 +250,44 @@ int connectSeconds(int timeoutSeconds)
 
 } // namespace
 
+int centralDeadlineMs(int seconds)
+{
+    const int ms = std::max(seconds, 0) * 1000;
+    const int cap = deadlineCapMs;
+    return cap > 0 ? std::min(ms, cap) : ms;
+}
+
+void capCentralDeadlines(int milliseconds)
+{
+    deadlineCapMs = std::max(milliseconds, 0);
+}
+
+namespace {
+thread_local const CentralDeadline* innermostDeadline = nullptr;
+}
+
+CentralDeadline::CentralDeadline(int seconds)
+    : m_endMs(QDeadlineTimer(centralDeadlineMs(seconds)).deadline())
+    , m_outer(innermostDeadline)
+{
+    if (m_outer)
+        m_endMs = std::min(m_endMs, m_outer->m_endMs);
+    innermostDeadline = this;
+}
+
+CentralDeadline::~CentralDeadline()
+{
+    innermostDeadline = m_outer;
+}
+
+QDeadlineTimer centralDeadline(int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    if (innermostDeadline && innermostDeadline->m_endMs < deadline.deadline())
+        deadline.setDeadline(innermostDeadline->m_endMs);
+    return deadline;
+}
+
 void clearPool()
 {
     Pool& p = pool();
@@ -263,14 +314,17 @@ void refuseNul(const Params& params)
 
 Connection Connection::open(const QString& connStr, int timeoutSeconds)
 {
-    int connectMs = connectSeconds(timeoutSeconds) * 1000;
+    int connectMs = centralDeadlineMs(connectSeconds(timeoutSeconds));
     if (std::unique_ptr<ConnectionImpl> c = takeIdle(connStr)) {
         const bool check = c->engine() == Engine::PostgreSQL
                            && QDateTime::currentMSecsSinceEpoch() - c->idleSince >= CheckAfterIdleMs;
         const int waitMs = std::min(MaxCheckMs, connectMs / 2);
         if (!check || c->answers(waitMs)) {
-            c->setTimeout(timeoutSeconds);
-            return Connection(lease(std::move(c)));
+            // Leased first: should the path have gone silent, the failed
+            // connection takes its idle siblings with it.
+            Connection reused(lease(std::move(c)));
+            reused.m_impl->setTimeout(timeoutSeconds);
+            return reused;
         }
         // Its path is gone, and with it that of every idle sibling; a new
         // connection gets what is left of the time.
@@ -282,8 +336,9 @@ Connection Connection::open(const QString& connStr, int timeoutSeconds)
                                             ? openSqlite(info, false, timeoutSeconds)
                                             : openPostgres(info, std::max(2, connectMs / 1000));
     c->connStr = connStr;
-    c->setTimeout(timeoutSeconds);
-    return Connection(lease(std::move(c)));
+    Connection opened(lease(std::move(c)));
+    opened.m_impl->setTimeout(timeoutSeconds);
+    return opened;
 }
 
 Connection Connection::create(const QString& path, const QString& password)
@@ -349,21 +404,39 @@ void Connection::begin()
 
 void Connection::commit()
 {
+    if (!inTransaction())
+        throw Error(QStringLiteral("数据库已自行撤销了本次事务，其中的修改都没有保存"));
     m_impl->execute(QStringLiteral("COMMIT"), {});
     m_impl->inTransaction = false;
 }
 
 void Connection::rollback()
 {
+    if (!inTransaction())
+        return;
     m_impl->inTransaction = false;
-    m_impl->execute(QStringLiteral("ROLLBACK"), {});
+    // A failed connection is given up, which ends its transaction too.
+    if (m_impl->healthy())
+        m_impl->execute(QStringLiteral("ROLLBACK"), {});
 }
 
-bool Connection::inTransaction() const { return m_impl->inTransaction; }
+bool Connection::inTransaction() const
+{
+    if (m_impl->inTransaction && !m_impl->transactionOpen())
+        m_impl->inTransaction = false;
+    return m_impl->inTransaction;
+}
+
+void Connection::replaceContentFrom(const Connection& source)
+{
+    if (m_impl->inTransaction)
+        throw Error(QStringLiteral("事务进行中，不能替换数据库内容"));
+    m_impl->replaceContentFrom(*source.m_impl);
+}
 
 Transaction::~Transaction()
 {
-    if (!m_done) {
+    if (!m_done && m_conn.inTransaction()) {
         try {
             m_conn.rollback();
         } catch (const Error&) {

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,9 @@ enum class Engine { SQLCipher, PostgreSQL };
 class Error : public std::runtime_error {
 public:
     // What keeps the local bank from being used, where the engine tells.
-    enum class Cause { Other, InUse, ReadOnly, NoPermission };
+    // LogReadOnly: the bank may be written, but the log files beside it
+    // (left by a run while the bank itself was read-only) may not.
+    enum class Cause { Other, InUse, ReadOnly, NoPermission, LogReadOnly };
 
     explicit Error(const QString& description, const QString& detail = {}, Cause cause = Cause::Other);
     // What went wrong, in words a user can read.
@@ -100,10 +103,17 @@ struct KeyedQuery {
 class Connection {
 public:
     // timeoutSeconds: command time-out (busy timeout, statement_timeout);
-    // 0 means none. A central connection also gives up connecting, and a
-    // dead network path, after that time (15 seconds for none). A pooled
-    // central connection is checked before it is reused. Text parameters
-    // holding U+0000 are refused on both engines. Throws Error.
+    // 0 means none locally. Every central call has a deadline of its own on
+    // the client, whether or not the server or a proxy on the way still
+    // acknowledges: connecting gives up after that time (15 seconds for
+    // none), a statement once its command time-out (the data-access default
+    // of 30 seconds for none) passes without a word from the server and
+    // without the server taking in more of the command, so that a large
+    // picture on a slow line still goes through. The statement is then
+    // cancelled and the connection given up with every idle one beside it. A
+    // central connection idle in the pool for a second or more is checked
+    // before it is reused. Text parameters holding U+0000 are refused on both
+    // engines. Throws Error.
     static Connection open(const QString& connStr, int timeoutSeconds = 15);
     // Creates a new, empty encrypted bank file (the file must not exist).
     static Connection create(const QString& path, const QString& password);
@@ -127,7 +137,15 @@ public:
     void begin();
     void commit();
     void rollback();
+    // False also once the engine has rolled the transaction back by itself
+    // (SQLite does on a full disk or an I/O error): nothing of it was kept.
     bool inTransaction() const;
+
+    // A local bank: replaces its whole content by the source bank's (same
+    // key), page by page in one transaction of this connection, so the file
+    // stays the same file and nobody who opens it meanwhile sees a mixture.
+    // A failure leaves the content as it was. Throws Error.
+    void replaceContentFrom(const Connection& source);
 
     ConnectionImpl* impl() const { return m_impl.get(); }
 
@@ -184,6 +202,28 @@ void setCertificateFolder(const QString& folder);
 inline constexpr const char* CentralCaFile = "brx-ca.crt";
 inline constexpr const char* CentralCertFile = "brx-client.crt";
 inline constexpr const char* CentralKeyFile = "brx-client.key";
+
+// While it lives, every central wait of this thread (connecting, the check of
+// a pooled connection, each statement) ends by one moment `seconds` from now
+// at the latest, so that a call of several steps, such as the server check,
+// ends within that time as a whole.
+class CentralDeadline {
+public:
+    explicit CentralDeadline(int seconds);
+    ~CentralDeadline();
+    CentralDeadline(const CentralDeadline&) = delete;
+    CentralDeadline& operator=(const CentralDeadline&) = delete;
+
+private:
+    qint64 m_endMs;
+    const CentralDeadline* m_outer;
+    friend QDeadlineTimer centralDeadline(int milliseconds);
+};
+
+// Tests shorten every central deadline (connecting, the check of a pooled
+// connection, each statement) to at most this many milliseconds instead of
+// waiting out the real time-outs; 0 lifts the cap.
+void capCentralDeadlines(int milliseconds);
 
 // How a column's values are kept, from the declared or reported type.
 enum class ColumnKind { Text, Integer, Real, Blob, DateTime, Unknown };

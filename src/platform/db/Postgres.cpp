@@ -3,18 +3,23 @@
 
 #include <libpq-fe.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QTemporaryFile>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -193,19 +198,97 @@ struct PgParams {
 
 class PgResult {
 public:
-    explicit PgResult(PGresult* r) : m_r(r) {}
+    explicit PgResult(PGresult* r = nullptr)
+        : m_r(r)
+    {
+    }
     ~PgResult() { PQclear(m_r); }
     PgResult(const PgResult&) = delete;
     PgResult& operator=(const PgResult&) = delete;
     PGresult* get() const { return m_r; }
+    void reset(PGresult* r)
+    {
+        PQclear(m_r);
+        m_r = r;
+    }
+    PGresult* release() { return std::exchange(m_r, nullptr); }
 
 private:
     PGresult* m_r;
 };
 
+// A central call is given up after this when its time-out is "none", the
+// data-access default.
+constexpr int DefaultCommandSeconds = 30;
+
+// Waits until the socket is ready for `events` or the deadline passes; false
+// when it passed.
+bool waitSocket(int socket, short events, const QDeadlineTimer& deadline)
+{
+    pollfd fd{socket, events, 0};
+    for (;;) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0)
+            return false;
+        const int ready = ::poll(&fd, 1, left < 0 ? -1 : int(std::min<qint64>(left, INT_MAX)));
+        if (ready > 0)
+            return true;
+        if (ready == 0)
+            return false;
+        if (errno != EINTR)
+            return true; // libpq finds out what is wrong with the socket
+    }
+}
+
+// Bytes that came in and wait to be read.
+int bytesToRead(int socket)
+{
+    int n = 0;
+    return ::ioctl(socket, FIONREAD, &n) == 0 ? n : 0;
+}
+
+// Bytes sent that the other end has not yet acknowledged, and bytes not yet
+// sent: the number falls as the other end takes the command in.
+int bytesOnTheWay(int socket)
+{
+    int n = 0;
+    return ::ioctl(socket, TIOCOUTQ, &n) == 0 ? n : 0;
+}
+
+QString secondsText(int milliseconds)
+{
+    return QString::number((milliseconds + 999) / 1000);
+}
+
+// Connects within the deadline, whatever a server or a proxy on the way does:
+// libpq's own connect_timeout counts whole seconds, afresh for each address
+// of a host name, and the statements after it would have none at all.
+PGconn* connectWithin(const char* const* keys, const char* const* values, int deadlineMs)
+{
+    PGconn* conn = PQconnectStartParams(keys, values, 1);
+    if (!conn)
+        throw Error(QStringLiteral("无法连接远程数据库：out of memory"));
+    const QDeadlineTimer deadline = centralDeadline(deadlineMs);
+    // As the first poll would, wait until the socket can be written.
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    while (PQstatus(conn) != CONNECTION_BAD && state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+        const short events = state == PGRES_POLLING_READING ? POLLIN : POLLOUT;
+        if (PQsocket(conn) < 0 || !waitSocket(PQsocket(conn), events, deadline)) {
+            PQfinish(conn);
+            throw Error(QStringLiteral("无法连接远程数据库：服务器在 %1 秒内没有应答").arg(secondsText(deadlineMs)));
+        }
+        state = PQconnectPoll(conn);
+    }
+    return conn;
+}
+
 class PgConnection final : public ConnectionImpl {
 public:
-    explicit PgConnection(PGconn* c) : m_conn(c) {}
+    PgConnection(PGconn* c, int deadlineMs)
+        : m_conn(c)
+        , m_deadlineMs(deadlineMs)
+    {
+    }
     ~PgConnection() override { PQfinish(m_conn); }
 
     Engine engine() const override { return Engine::PostgreSQL; }
@@ -219,8 +302,9 @@ public:
 
     void executeScript(const QString& sql) override
     {
-        PgResult r(PQexec(m_conn, sql.toUtf8().constData()));
-        check(r.get());
+        if (!PQsendQuery(m_conn, sql.toUtf8().constData()))
+            check(nullptr);
+        PgResult r(results());
     }
 
     QueryResult query(const QString& sql, const Params& params) override
@@ -259,33 +343,33 @@ public:
 
     void setTimeout(int seconds) override
     {
+        if (seconds <= 0)
+            seconds = DefaultCommandSeconds;
+        m_deadlineMs = centralDeadlineMs(seconds);
         if (seconds == m_timeout)
             return;
-        executeScript(QStringLiteral("SET statement_timeout = %1").arg(seconds > 0 ? seconds * 1000 : 0));
+        executeScript(QStringLiteral("SET statement_timeout = %1").arg(seconds * 1000));
         m_timeout = seconds;
     }
 
     bool healthy() const override { return PQstatus(m_conn) == CONNECTION_OK && !m_broken; }
 
+    bool transactionOpen() const override { return PQtransactionStatus(m_conn) != PQTRANS_IDLE; }
+
     bool answers(int waitMilliseconds) override
     {
         if (!healthy() || !PQsendQuery(m_conn, ""))
             return false;
-        QElapsedTimer clock;
-        clock.start();
-        PQconsumeInput(m_conn);
-        while (PQisBusy(m_conn)) {
-            const qint64 left = waitMilliseconds - clock.elapsed();
-            pollfd fd{PQsocket(m_conn), POLLIN, 0};
-            if (left <= 0 || fd.fd < 0 || poll(&fd, 1, int(left)) <= 0 || !PQconsumeInput(m_conn)) {
-                m_broken = true;
-                return false;
-            }
-        }
+        QDeadlineTimer deadline = centralDeadline(waitMilliseconds);
         bool ok = true;
-        while (PGresult* r = PQgetResult(m_conn)) {
-            ok = ok && PQresultStatus(r) == PGRES_EMPTY_QUERY;
-            PQclear(r);
+        try {
+            while (PGresult* r = nextResult(deadline, waitMilliseconds, false)) {
+                ok = ok && PQresultStatus(r) == PGRES_EMPTY_QUERY;
+                PQclear(r);
+            }
+        } catch (const Error&) {
+            m_broken = true;
+            return false;
         }
         return ok && healthy();
     }
@@ -296,15 +380,92 @@ private:
         refuseNul(params);
         const QByteArray text = numberPlaceholders(sql).toUtf8();
         const PgParams p(params);
-        PGresult* r = PQexecParams(m_conn, text.constData(), static_cast<int>(params.size()), p.types.data(),
-                                   p.values.data(), p.lengths.data(), p.formats.data(), 0);
-        try {
-            check(r);
-        } catch (...) {
-            PQclear(r);
-            throw;
+        if (!PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), p.types.data(),
+                               p.values.data(), p.lengths.data(), p.formats.data(), 0))
+            check(nullptr);
+        return results();
+    }
+
+    // Every result of the command sent: the last one, or the first failure
+    // thrown once all have come.
+    PGresult* results()
+    {
+        PgResult last;
+        PgResult failure;
+        bool any = false;
+        QDeadlineTimer deadline = centralDeadline(m_deadlineMs);
+        while (PGresult* r = nextResult(deadline, m_deadlineMs, true)) {
+            any = true;
+            const ExecStatusType st = PQresultStatus(r);
+            if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK)
+                last.reset(r);
+            else if (!failure.get())
+                failure.reset(r);
+            else
+                PQclear(r);
         }
-        return r;
+        if (failure.get() || !any)
+            check(failure.get());
+        return last.release();
+    }
+
+    // The next result of the command sent, null when there is none left. The
+    // connection is non-blocking, so neither a large parameter nor a silent
+    // server holds the caller beyond the deadline. The deadline moves on by
+    // `stillMs` whenever the exchange moves (the server sends something, or
+    // takes in more of the command), so a large picture on a slow line goes
+    // through, while a server or a proxy that stops answering is given up
+    // once that time has passed without a word: the statement is then
+    // cancelled (`cancel`) and the connection given up.
+    PGresult* nextResult(QDeadlineTimer& deadline, int stillMs, bool cancel)
+    {
+        for (;;) {
+            const int unsent = PQflush(m_conn);
+            if (unsent < 0 || !PQconsumeInput(m_conn))
+                lost();
+            if (unsent == 0 && !PQisBusy(m_conn))
+                return PQgetResult(m_conn);
+            const int socket = PQsocket(m_conn);
+            const int queued = bytesOnTheWay(socket);
+            const bool ready = waitSocket(socket, unsent ? POLLIN | POLLOUT : POLLIN, deadline);
+            // The other end taking in the command wakes no wait: it is seen
+            // in what is still on the way.
+            const bool moved = bytesToRead(socket) > 0 || bytesOnTheWay(socket) < queued;
+            if (moved)
+                deadline = centralDeadline(stillMs);
+            if ((!ready && !moved) || deadline.hasExpired())
+                giveUp(cancel);
+        }
+    }
+
+    [[noreturn]] void lost()
+    {
+        m_broken = true;
+        throw Error(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+    }
+
+    [[noreturn]] void giveUp(bool cancel)
+    {
+        m_broken = true;
+        pathLost = true;
+        if (cancel)
+            cancelInBackground();
+        throw Error(QStringLiteral("远程数据库在 %1 秒内没有应答，已放弃本次操作").arg(secondsText(m_deadlineMs)));
+    }
+
+    // Asks the server to stop the statement. PQcancel waits for the server
+    // without a limit of its own, so on a path that went silent it may never
+    // return: it must not hold up the caller.
+    void cancelInBackground()
+    {
+        PGcancel* cancel = PQgetCancel(m_conn);
+        if (!cancel)
+            return;
+        std::thread([cancel] {
+            char error[256];
+            PQcancel(cancel, error, sizeof error);
+            PQfreeCancel(cancel);
+        }).detach();
     }
 
     void check(PGresult* r)
@@ -324,6 +485,7 @@ private:
     }
 
     PGconn* m_conn;
+    int m_deadlineMs;
     int m_timeout = -1;
     bool m_broken = false;
 };
@@ -483,11 +645,15 @@ std::unique_ptr<ConnectionImpl> openPostgres(const ConnectionInfo& info, int con
     keys.push_back(nullptr);
     values.push_back(nullptr);
 
-    PGconn* raw = PQconnectdbParams(keys.data(), values.data(), 1);
-    auto conn = std::make_unique<PgConnection>(raw);
-    if (!raw || PQstatus(raw) != CONNECTION_OK)
-        throw Error(QStringLiteral("无法连接远程数据库：")
-                    + QString::fromUtf8(raw ? PQerrorMessage(raw) : "out of memory").trimmed());
+    const int deadlineMs = centralDeadlineMs(connectSeconds);
+    PGconn* raw = connectWithin(keys.data(), values.data(), deadlineMs);
+    auto conn = std::make_unique<PgConnection>(raw, deadlineMs);
+    if (PQstatus(raw) != CONNECTION_OK)
+        throw Error(QStringLiteral("无法连接远程数据库：") + QString::fromUtf8(PQerrorMessage(raw)).trimmed());
+    // Nothing may block on a server that stops answering: every wait is
+    // the caller's, under its deadline.
+    if (PQsetnonblocking(raw, 1) != 0)
+        throw Error(QStringLiteral("无法连接远程数据库：") + QString::fromUtf8(PQerrorMessage(raw)).trimmed());
     // Server notices are not errors; the layer never prints.
     PQsetNoticeProcessor(raw, [](void*, const char*) {}, nullptr);
     return conn;

@@ -42,6 +42,13 @@ Error::Cause causeOfFile(const QString& path)
         return Error::Cause::NoPermission;
     if (::access(file.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK) != 0)
         return Error::Cause::ReadOnly;
+    // A run while the bank was read-only leaves its log files read-only too;
+    // the engine then cannot open the bank even once it is writable again.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QByteArray log = file + suffix;
+        if (::access(log.constData(), F_OK) == 0 && ::access(log.constData(), R_OK | W_OK) != 0)
+            return Error::Cause::LogReadOnly;
+    }
     return Error::Cause::Other;
 }
 
@@ -54,7 +61,12 @@ Error engineError(sqlite3* db, int rc, QString path = {})
     const char* file = sqlite3_db_filename(db, "main");
     if (path.isEmpty() && file)
         path = QString::fromUtf8(file);
-    switch (rc & 0xff) {
+    int code = rc & 0xff;
+    // A fault inside an SQL function (sqlcipher_export) comes back as a
+    // plain error that carries the engine's text of the real one.
+    if (code == SQLITE_ERROR && engine == QLatin1String(sqlite3_errstr(SQLITE_FULL)))
+        code = SQLITE_FULL;
+    switch (code) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Error(causeText(Error::Cause::InUse), engine, Error::Cause::InUse);
@@ -63,9 +75,9 @@ Error engineError(sqlite3* db, int rc, QString path = {})
     case SQLITE_AUTH:
     case SQLITE_CANTOPEN: {
         Error::Cause cause = path.isEmpty() ? Error::Cause::Other : causeOfFile(path);
-        if (cause == Error::Cause::Other && (rc & 0xff) == SQLITE_READONLY)
+        if (cause == Error::Cause::Other && code == SQLITE_READONLY)
             cause = Error::Cause::ReadOnly;
-        if (cause == Error::Cause::Other && (rc & 0xff) != SQLITE_CANTOPEN)
+        if (cause == Error::Cause::Other && code != SQLITE_CANTOPEN)
             cause = Error::Cause::NoPermission;
         return Error(cause == Error::Cause::Other ? QStringLiteral("无法打开数据库文件") : causeText(cause), engine,
                      cause);
@@ -399,6 +411,26 @@ public:
     {
         m_rowsOnly = on;
         sqlite3_set_authorizer(m_db, on ? &SqliteConnection::rowsOnly : nullptr, nullptr);
+    }
+
+    bool transactionOpen() const override { return !sqlite3_get_autocommit(m_db); }
+
+    void replaceContentFrom(ConnectionImpl& source) override
+    {
+        auto* from = dynamic_cast<SqliteConnection*>(&source);
+        if (!from || from == this)
+            throw Error(QStringLiteral("只能用另一个本地数据库替换内容"));
+        // The engine's backup copies every page in one write transaction of
+        // this connection and commits it whole, or leaves the bank as it was.
+        sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", from->m_db, "main");
+        if (!backup)
+            throw engineError(m_db, sqlite3_extended_errcode(m_db));
+        const int stepped = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        if (finished != SQLITE_OK)
+            throw engineError(m_db, sqlite3_extended_errcode(m_db));
+        if (stepped != SQLITE_DONE) // busy or locked: nothing was copied
+            throw engineError(m_db, stepped);
     }
 
     QStringList dateTextColumns(const QString& table) override

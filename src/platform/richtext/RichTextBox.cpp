@@ -35,6 +35,48 @@ QString withNewlines(QString text)
     return text;
 }
 
+// Pasted HTML is laid out by Qt's parser, whose time grows with the length
+// of the text times the depth its elements nest to: HTML beyond these
+// bounds is pasted as its plain text.
+constexpr qsizetype MaxPastedHtml = 256 * 1024;
+constexpr int MaxHtmlDepth = 256;
+
+// True when the elements of the HTML nest deeper than `limit` (counted
+// without a parse: every start tag that is not empty opens one, every end
+// tag closes one).
+bool nestsDeeperThan(QStringView html, int limit)
+{
+    static const QStringList emptyElements{u"area"_qs,  u"base"_qs,   u"br"_qs,    u"col"_qs,  u"embed"_qs,
+                                           u"hr"_qs,    u"img"_qs,    u"input"_qs, u"link"_qs, u"meta"_qs,
+                                           u"param"_qs, u"source"_qs, u"track"_qs, u"wbr"_qs};
+    int depth = 0;
+    for (qsizetype i = html.indexOf(u'<'); i >= 0 && i + 1 < html.size(); i = html.indexOf(u'<', i + 1)) {
+        if (html.sliced(i).startsWith(u"<!--")) {
+            i = html.indexOf(u"-->", i);
+            if (i < 0)
+                break;
+            continue;
+        }
+        const bool endTag = html[i + 1] == u'/';
+        const qsizetype nameStart = i + (endTag ? 2 : 1);
+        qsizetype nameEnd = nameStart;
+        while (nameEnd < html.size() && html[nameEnd].isLetterOrNumber())
+            ++nameEnd;
+        const qsizetype close = html.indexOf(u'>', nameEnd);
+        if (nameEnd == nameStart || close < 0)
+            continue;
+        if (endTag) {
+            depth = std::max(depth - 1, 0);
+        } else if (html[close - 1] != u'/'
+                   && !emptyElements.contains(html.sliced(nameStart, nameEnd - nameStart).toString().toLower())
+                   && ++depth > limit) {
+            return true;
+        }
+        i = close;
+    }
+    return false;
+}
+
 // The value every attribute set shares, or none when they differ.
 template<typename T, typename Get>
 std::optional<T> common(const std::vector<rtf::CharAttributes> &all, Get get)
@@ -334,44 +376,60 @@ QMimeData *RichTextBox::createMimeDataFromSelection() const
     return data;
 }
 
+// What a paste brings is outside input, as a stored value is: it is read
+// within bounds, so that no clipboard content holds the box up.
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
     if (!source)
         return;
-    const QString rtfType = QString::fromLatin1(RtfMimeType);
     std::optional<QTextDocumentFragment> fragment;
-    if (acceptRichText() && source->hasFormat(rtfType)) {
-        QTextDocument part;
-        part.setDefaultFont(document()->defaultFont());
-        if (rtf::readBytes(source->data(rtfType), part))
-            fragment = QTextDocumentFragment(&part);
+    if (acceptRichText()) {
+        fragment = pastedRtf(source);
+        if (!fragment)
+            fragment = pastedHtml(source);
     }
-    const bool fromRtf = fragment.has_value();
-    if (!fromRtf && m_maxLength <= 0) {
-        QTextEdit::insertFromMimeData(source);
-        return;
-    }
-    if (!fromRtf) {
-        fragment = source->hasHtml() && acceptRichText()
-                       ? QTextDocumentFragment::fromHtml(source->html(), document())
-                       : QTextDocumentFragment::fromPlainText(source->text());
-    }
-
     QTextCursor cursor = textCursor();
-    const QString plain = fragment->toPlainText();
-    if (m_maxLength > 0 && plain.size() > room()) {
-        // Too long: as much of the plain text as fits.
-        const QString clipped = clipToRoom(withNewlines(plain));
-        if (clipped.isEmpty())
+    QString plain = fragment ? fragment->toPlainText() : source->text();
+    if (!fragment || (m_maxLength > 0 && plain.size() > room())) {
+        // Too long for the box, or not to be laid out: as much of the plain
+        // text as fits.
+        plain = clipToRoom(withNewlines(plain));
+        if (plain.isEmpty())
             return;
-        cursor.insertText(clipped);
-    } else if (fromRtf) {
-        cursor.insertFragment(*fragment);
+        cursor.insertText(plain);
     } else {
-        QTextEdit::insertFromMimeData(source);
-        return;
+        cursor.insertFragment(*fragment);
     }
     setTextCursor(cursor);
+}
+
+// The clipboard's RTF, read no further than one character beyond the room
+// the box has; none when there is none.
+std::optional<QTextDocumentFragment> RichTextBox::pastedRtf(const QMimeData* source) const
+{
+    const QString rtfType = QString::fromLatin1(RtfMimeType);
+    if (!source->hasFormat(rtfType))
+        return std::nullopt;
+    QTextDocument part;
+    part.setDefaultFont(document()->defaultFont());
+    rtf::Bounds bounds;
+    if (m_maxLength > 0)
+        bounds.chars = room() + 1;
+    if (rtf::readBytes(source->data(rtfType), part, bounds) == rtf::ReadResult::NotRtf)
+        return std::nullopt;
+    return QTextDocumentFragment(&part);
+}
+
+// The clipboard's HTML, when it is small and flat enough to be laid out at
+// once.
+std::optional<QTextDocumentFragment> RichTextBox::pastedHtml(const QMimeData* source) const
+{
+    if (!source->hasHtml())
+        return std::nullopt;
+    const QString html = source->html();
+    if (html.size() > MaxPastedHtml || nestsDeeperThan(html, MaxHtmlDepth))
+        return std::nullopt;
+    return QTextDocumentFragment::fromHtml(html, document());
 }
 
 void RichTextBox::focusInEvent(QFocusEvent *event)

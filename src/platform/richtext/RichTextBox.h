@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <functional>
@@ -107,6 +108,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    std::optional<QTextDocumentFragment> pastedRtf(const QMimeData* source) const;
+    std::optional<QTextDocumentFragment> pastedHtml(const QMimeData* source) const;
     int length() const;
     // Characters that may still go in when the selection is replaced.
     int room() const;

@@ -750,11 +750,15 @@ ReadResult read(QStringView text, QTextDocument &document, const Bounds &bounds)
 
 bool readBytes(const QByteArray &data, QTextDocument &document)
 {
+    return readBytes(data, document, Bounds()) != ReadResult::NotRtf;
+}
+
+ReadResult readBytes(const QByteArray& data, QTextDocument& document, const Bounds& bounds)
+{
     if (!isRtf(data))
-        return false;
+        return ReadResult::NotRtf;
     const QString text = QString::fromLatin1(data);
-    readInto(text, true, document);
-    return true;
+    return readInto(text, true, document, bounds) ? ReadResult::Cut : ReadResult::Whole;
 }
 
 } // namespace rtf

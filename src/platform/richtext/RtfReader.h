@@ -42,5 +42,6 @@ ReadResult read(QStringView text, QTextDocument &document, const Bounds &bounds)
 // The same for the bytes of an RTF file: bytes above 0x7F are characters of
 // the document's code page, as \'hh escapes are.
 bool readBytes(const QByteArray &data, QTextDocument &document);
+ReadResult readBytes(const QByteArray& data, QTextDocument& document, const Bounds& bounds);
 
 } // namespace rtf

@@ -1,13 +1,14 @@
 // The data layer against hostile input and broken surroundings: text holding
-// U+0000, central servers that accept and never answer, pooled connections
-// whose path went silent, and local banks that are empty, held by another
-// program, read-only or out of reach.
+// U+0000, central servers that accept and never answer, connections whose
+// path went silent, and local banks that are empty, held by another program,
+// read-only (or were, and left read-only log files) or out of reach.
 #include "platform/db/Db.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,10 @@ public:
     explicit Relay(quint16 target = 0) : m_target(target), m_silent(target == 0)
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        // A small window, so that what the relay has not passed on is not
+        // acknowledged either, as on a slow line.
+        const int window = 16 * 1024;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -61,6 +67,13 @@ public:
     }
     quint16 port() const { return m_port; }
     void fallSilent() { m_silent = true; }
+    // From now on it passes on at most `bytes` every `ms` milliseconds in
+    // each direction, as a slow line does.
+    void throttle(int bytes, int ms)
+    {
+        m_chunk = bytes;
+        m_pauseMs = ms;
+    }
 
 private:
     static int connectTo(quint16 port)
@@ -107,12 +120,14 @@ private:
                 const int from = fds[i].fd;
                 const int to = from == pair.first ? pair.second : pair.first;
                 char buffer[16384];
-                const ssize_t n = ::read(from, buffer, sizeof buffer);
+                const ssize_t n = ::read(from, buffer, std::min<std::size_t>(sizeof buffer, m_chunk));
                 if (n <= 0 || ::write(to, buffer, std::size_t(n)) != n) {
                     ::shutdown(pair.first, SHUT_RDWR);
                     ::shutdown(pair.second, SHUT_RDWR);
                 }
             }
+            if (m_pauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(int(m_pauseMs)));
         }
     }
 
@@ -121,6 +136,8 @@ private:
     quint16 m_target;
     std::atomic<bool> m_silent;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_chunk{16384};
+    std::atomic<int> m_pauseMs{0};
     std::vector<std::pair<int, int>> m_pairs;
     std::vector<int> m_held;
     std::thread m_thread;
@@ -286,6 +303,48 @@ private Q_SLOTS:
         QVERIFY2(ms < 8000, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
     }
 
+    // A slow line is no silent one: a statement whose result or parameter
+    // takes longer than the time-out to pass goes through, as long as the
+    // exchange keeps moving.
+    void slowLineGoesThrough_data()
+    {
+        QTest::addColumn<bool>("largeParameter");
+        QTest::newRow("large result") << false;
+        QTest::newRow("large parameter") << true;
+    }
+    void slowLineGoesThrough()
+    {
+        QFETCH(bool, largeParameter);
+        if (qEnvironmentVariableIsEmpty("BRX_TEST_PG_CONNINFO"))
+            QSKIP("no central server");
+        constexpr int Bytes = 300 * 1024;
+        Relay relay(serverParts().value(QStringLiteral("port")).toUShort());
+        capCentralDeadlines(1000);
+        const auto uncap = qScopeGuard([] { capCentralDeadlines(0); });
+        Connection c = Connection::open(connectionString(QStringLiteral("keywords"), relay.port()));
+        relay.throttle(4096, 50);
+        QElapsedTimer clock;
+        clock.start();
+        const int length = largeParameter
+            ? c.scalar(QStringLiteral("SELECT length(?)"), {QByteArray(Bytes, 'x')}).toInt()
+            : c.scalar(QStringLiteral("SELECT repeat('x', ?::integer)"), {Bytes}).toString().size();
+        QCOMPARE(length, Bytes);
+        // It did take longer than the time-out.
+        QVERIFY2(clock.elapsed() > 1500, qPrintable(QStringLiteral("passed in %1 ms").arg(clock.elapsed())));
+    }
+
+    // A call of several steps (connecting, the statements after it) ends as
+    // a whole by its CentralDeadline, before the steps' own time-outs.
+    void centralDeadlineBoundsTheWholeCall()
+    {
+        Relay silent;
+        QVERIFY(silent.port() != 0);
+        const CentralDeadline whole(2);
+        const qint64 ms = msUntilFailure(connectionString(QStringLiteral("keywords"), silent.port()), 15);
+        QVERIFY2(ms >= 0, "connected to a server that never answers");
+        QVERIFY2(ms < 4000, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
+    }
+
     // A pooled connection whose path fell silent is found out before reuse;
     // the call fails within the connect time-out instead of waiting for ever.
     void silentPooledConnectionGivesUp_data() { forms(); }
@@ -302,6 +361,42 @@ private Q_SLOTS:
         const qint64 ms = msUntilFailure(connStr, 2);
         QVERIFY2(ms >= 0, "a silent path answered");
         QVERIFY2(ms < 8000, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
+    }
+
+    // The path falls silent while the connection is in use (it was used just
+    // now, so the pool hands it on unchecked): the statement gives up at its
+    // deadline instead of waiting for ever, also while the server takes in
+    // nothing of a large parameter.
+    void silentStatementGivesUp_data()
+    {
+        QTest::addColumn<int>("parameterBytes");
+        QTest::newRow("short statement") << 0;
+        QTest::newRow("large parameter") << 16 * 1024 * 1024;
+    }
+    void silentStatementGivesUp()
+    {
+        QFETCH(int, parameterBytes);
+        if (qEnvironmentVariableIsEmpty("BRX_TEST_PG_CONNINFO"))
+            QSKIP("no central server");
+        Relay relay(serverParts().value(QStringLiteral("port")).toUShort());
+        const QString connStr = connectionString(QStringLiteral("keywords"), relay.port());
+        QCOMPARE(Connection::open(connStr).scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+        capCentralDeadlines(1000);
+        const auto uncap = qScopeGuard([] { capCentralDeadlines(0); });
+        relay.fallSilent();
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            Connection c = Connection::open(connStr);
+            if (parameterBytes > 0)
+                c.scalar(QStringLiteral("SELECT length(?)"), {QByteArray(parameterBytes, 'x')});
+            else
+                c.scalar(QStringLiteral("SELECT 1"));
+            QFAIL("a silent path answered");
+        } catch (const Error& e) {
+            QVERIFY2(e.description().contains(QStringLiteral("没有应答")), qPrintable(e.description()));
+        }
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("gave up after %1 ms").arg(clock.elapsed())));
     }
 
     // A pooled connection the server ended is replaced by a new one.
@@ -373,6 +468,36 @@ private Q_SLOTS:
         Connection c = Connection::open(connStr, 1);
         Transaction write(c);
         write.commit();
+    }
+
+    // A bank opened while it was read-only leaves log files that are
+    // read-only too; once the bank is writable again, it is not damaged:
+    // the log files are named as the cause.
+    void readOnlyThenWritableBank()
+    {
+        QTemporaryDir dir;
+        const QString connStr = makeBank(dir.path());
+        const QString bank = dir.filePath(QStringLiteral("BrxTiKu100.mdb"));
+        const bool root = ::geteuid() == 0;
+        // The other user may write in the folder, not the bank.
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+        if (root)
+            QCOMPARE(::chown(QFile::encodeName(bank).constData(), 65534, 65534), 0);
+        QFile::setPermissions(bank, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QString description;
+        QCOMPARE(int(causeAsOtherUser(connStr, &description)), int(Error::Cause::ReadOnly));
+        QVERIFY(QFileInfo::exists(bank + QStringLiteral("-shm")));
+
+        QFile::setPermissions(bank, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        QCOMPARE(int(causeAsOtherUser(connStr, &description)), int(Error::Cause::LogReadOnly));
+        QVERIFY2(description.contains(causeText(Error::Cause::LogReadOnly)), qPrintable(description));
+        QVERIFY2(!description.contains(QStringLiteral("损坏")), qPrintable(description));
+
+        // With its log files writable as well, the bank is used as before.
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::setPermissions(bank + suffix, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(int(causeAsOtherUser(connStr, &description)), int(Error::Cause::Other));
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void bankOutOfReach_data()

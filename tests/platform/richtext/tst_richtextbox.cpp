@@ -47,6 +47,8 @@ private Q_SLOTS:
     void maxLengthHoldsForSelText();
     void copyAndPasteKeepAttributes();
     void pastesRtfFromOtherPrograms();
+    void unwieldyHtmlPastesAsPlainText_data();
+    void unwieldyHtmlPastesAsPlainText();
     void zeroMaxLengthIsUnlimited();
 
     void selectionProperties();
@@ -229,6 +231,31 @@ void TestRichTextBox::pastesRtfFromOtherPrograms()
     m_box->setSelStart(2);
     m_box->paste();
     QCOMPARE(m_box->Text(), QStringLiteral("中文中"));
+}
+
+// Qt's HTML parser takes time in proportion to the length times the depth:
+// HTML that nests deep, or is very long, is not laid out but pasted as the
+// clipboard's plain text, as much as fits.
+void TestRichTextBox::unwieldyHtmlPastesAsPlainText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("elements never closed") << QStringLiteral("<div>甲").repeated(8000);
+    QTest::newRow("nested spans") << QStringLiteral("<span><b>甲").repeated(4000)
+            + QStringLiteral("</b></span>").repeated(4000);
+    QTest::newRow("very long") << QStringLiteral("<p><b>甲</b></p>").repeated(30000);
+}
+
+void TestRichTextBox::unwieldyHtmlPastesAsPlainText()
+{
+    QFETCH(QString, html);
+    m_box->setMaxLength(500);
+    auto* mime = new QMimeData;
+    mime->setHtml(html);
+    mime->setText(QString(600, u'乙'));
+    QApplication::clipboard()->setMimeData(mime);
+
+    m_box->paste();
+    QCOMPARE(m_box->Text(), QString(500, u'乙'));
 }
 
 void TestRichTextBox::zeroMaxLengthIsUnlimited()
