@@ -43,7 +43,9 @@
 # Statement logging never shows the values the role sends (passwords travel as
 # parameters): the role's and the database's log_parameter_max_length and
 # log_parameter_max_length_on_error are 0; its statements are not tracked, so
-# no session sees another's statement text.
+# no session sees another's statement text; and a statement of the role that
+# fails is not written to the log (log_min_error_statement), so text typed
+# into the administrator's console leaks nowhere.
 #
 # An existing database BrxTiKu100 is left alone and the script stops.
 set -euo pipefail
@@ -182,6 +184,7 @@ ALTER ROLE brx LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOREPLICATION
 ALTER ROLE brx SET log_parameter_max_length = 0;
 ALTER ROLE brx SET log_parameter_max_length_on_error = 0;
 ALTER ROLE brx SET track_activities = off;
+ALTER ROLE brx SET log_min_error_statement = panic;
 -- The owner of the bank's tables and functions; nobody logs in as it.
 \if :owner_new
 CREATE ROLE brx_owner;

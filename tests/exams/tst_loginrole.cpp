@@ -124,6 +124,7 @@ private Q_SLOTS:
     void hostileDefaultsLeaveTheClientWorking();
     void serverClockKeepsTheBanksZone();
     void otherSessionsUnseen();
+    void failedStatementsStayOutOfTheLog();
     void clientRequiresVerifiedTls_data();
     void clientRequiresVerifiedTls();
     void certificatesBesideTheProgram_data();
@@ -278,6 +279,16 @@ void TestLoginRole::otherSessionsUnseen()
                  .toInt(),
              0);
     QCOMPARE(first.scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+// Text the role sends that fails (a console command with a typo) is not
+// written to the server's log, and the role cannot make it so.
+void TestLoginRole::failedStatementsStayOutOfTheLog()
+{
+    db::Connection c = login();
+    QCOMPARE(c.scalar(QStringLiteral("SHOW log_min_error_statement")).toString(), QStringLiteral("panic"));
+    QVERIFY(fails(c, QStringLiteral("SET log_min_error_statement = error")));
+    QVERIFY(fails(c, QStringLiteral("ALTER ROLE brx SET log_min_error_statement = error")));
 }
 
 void TestLoginRole::clientRequiresVerifiedTls_data()
