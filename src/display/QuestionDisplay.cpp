@@ -12,6 +12,7 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/LineShape.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Palette.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,10 +21,12 @@
 #include <QPainter>
 #include <QPixmapCache>
 
+using namespace ui::colour;
+
 namespace {
 
-constexpr unsigned LetterColour = 0xC00000;   // &HBBGGRR: (0, 0, 192)
-constexpr unsigned TickColour = 0x0000C0;     // (192, 0, 0)
+constexpr unsigned LetterColour = Blue192;
+constexpr unsigned TickColour = Red192;
 
 constexpr QSize MoveIconSize(40, 24);
 constexpr int CtrlAlone = 2;   // the shift state of the Ctrl key alone

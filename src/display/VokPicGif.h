@@ -11,6 +11,8 @@
 // host may also set them with setProperty().
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QFont>
 #include <QVariantMap>
 #include <QWidget>
@@ -206,7 +208,7 @@ private:
     media::MoviePlayer* m_flash = nullptr;
 
     quint32 m_backColor = 0x8000000F;
-    quint32 m_foreColor = 0x808080;   // the label's designed grey
+    quint32 m_foreColor = ui::colour::Grey128;   // the label's designed grey
     int m_backStyle = 1;
     int m_borderStyle = 0;
 

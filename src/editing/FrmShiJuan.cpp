@@ -11,11 +11,14 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/MultiLineTextBox.h"
+#include "platform/ui/Palette.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+
+using namespace ui::colour;
 
 using editing::RecordMove;
 
@@ -26,10 +29,6 @@ const QString TitleOnePaper = QStringLiteral("管理 -- 单个试卷集的相关
 const QString TitleAdding = QStringLiteral("试卷管理 ------ 添加一套新试卷");
 const QString TitleEditing = QStringLiteral("试卷管理 ------ 修改当前试卷");
 const QString LeaveEditingFirst = QStringLiteral("请脱离编辑状态后，再添加试卷！");
-
-constexpr unsigned Grey = 0x808080;
-constexpr unsigned DarkBlue = 0x800000;
-constexpr unsigned DarkRed = 0x0000C0;
 
 // Who may change a bound box.
 enum class Access { Open, WithRights, Locked, Disabled, Hidden };
@@ -143,7 +142,7 @@ void FrmShiJuan::buildControls()
 
     Lab标题 = ui::addControl<QLabel>(
         this, {QStringLiteral("Lab标题"), TitleAtOpening, {0, 150, 11910, 480}, {},
-               {.size = 15, .bold = true, .fore = DarkBlue, .align = Qt::AlignCenter}});
+               {.size = 15, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}});
     buildFields();
     buildPickers();
     buildButtons();
@@ -170,7 +169,7 @@ void FrmShiJuan::buildFields()
             box = line;
             if (row.access == Access::Locked) {
                 line->setReadOnly(true);
-                ui::setForeColour(line, Grey);
+                ui::setForeColour(line, Grey128);
             }
         }
         box->setEnabled(row.access != Access::Disabled);
@@ -197,7 +196,7 @@ void FrmShiJuan::buildPickers()
     Label1 = ui::addControl<QLabel>(
         this, {QStringLiteral("Label1"),
                QStringLiteral("位置、阶段、类别、性质、难度这五个参数，将影响试卷和试题的归类，应仔细选择修改。"),
-               {PickerLabelLeft, 3240, 5835, 720}, {}, {.fore = DarkRed}});
+               {PickerLabelLeft, 3240, 5835, 720}, {}, {.fore = Red192}});
     Label1->setWordWrap(true);
 }
 

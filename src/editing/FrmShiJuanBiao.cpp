@@ -14,10 +14,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowLauncher.h"
+#include "platform/ui/Palette.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -72,11 +75,11 @@ void FrmShiJuanBiao::buildControls()
 
     LabBiaoTi = ui::addControl<QLabel>(this, {QStringLiteral("LabBiaoTi"), QStringLiteral("管 理 【 本 地 试 卷 集 】"),
                                               {0, 90, WindowWidth, 480}, {},
-                                              {.size = 16, .bold = true, .fore = 0x800000, .align = Qt::AlignCenter}});
+                                              {.size = 16, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}});
     LabTiShi = ui::addControl<QLabel>(
         this, {QStringLiteral("LabTiShi"),
                QStringLiteral("点击最左侧边栏，选定表格中的一个【试卷集】； 此后，再点击表格下部的【命令按钮】进行相关操作。"),
-               {0, 600, WindowWidth, 330}, {}, {.fore = 0x000080, .align = Qt::AlignCenter}});
+               {0, 600, WindowWidth, 330}, {}, {.fore = Red128, .align = Qt::AlignCenter}});
 
     grdDataGrid = ui::addControl<ui::DataGrid>(this, {QStringLiteral("grdDataGrid"), {}, {0, GridTop, WindowWidth, 6000}});
     m_model = new db::RecordsetModel(this);

@@ -13,6 +13,7 @@
 #include "platform/ui/LineShape.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Palette.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+
+using namespace ui::colour;
 
 using editing::RecordMove;
 
@@ -37,9 +40,6 @@ constexpr int RightColumn = 15368;
 constexpr int RightWidth = 3120;
 // The drop-down part of a picker shows beside the box over it.
 constexpr int ArrowWidth = 265;
-
-constexpr unsigned DarkRed = 0x000080;
-constexpr unsigned DarkBlue = 0x800000;
 
 const QString RichTip = QStringLiteral("RTF输入，可输入上标、下标、粗体、斜体等格式文本。");
 const QString PictureTip =
@@ -183,7 +183,7 @@ void FrmTianJia::buildHeader()
 
 void FrmTianJia::buildQuestionArea()
 {
-    const ui::Look letterLook{.size = 12, .bold = true, .family = QStringLiteral("宋体"), .fore = DarkBlue,
+    const ui::Look letterLook{.size = 12, .bold = true, .family = QStringLiteral("宋体"), .fore = Blue128,
                               .align = Qt::AlignLeft | Qt::AlignTop};
     for (int i = 1; i <= 6; ++i) {
         auto* box = new RichTextBox(this);
@@ -316,7 +316,7 @@ void FrmTianJia::buildPanel()
     lblLabels.insert(14, ui::addControl<QLabel>(
                              FrameDaAn, {QStringLiteral("lblLabels(14)"), QStringLiteral(" 设置答案的解释性图片及文字 "),
                                          {600, 240, 7695, 405}, {},
-                                         {.size = 12, .bold = true, .fore = DarkRed, .align = Qt::AlignCenter}}));
+                                         {.size = 12, .bold = true, .fore = Red128, .align = Qt::AlignCenter}}));
     Line1 = new ui::LineShape(FrameDaAn);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setPoints(240, 720, 9720, 720);

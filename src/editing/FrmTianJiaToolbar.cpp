@@ -7,9 +7,12 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Palette.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -40,11 +43,11 @@ const FormatRow FormatRows[] = {
     {"Comman01", "↑", 600, "上标 -- 选中文本的RTF格式"},
     {"Comman02", "⊕", 600, "字体居中 -- 选中文本的RTF格式"},
     {"Comman03", "↓", 600, "下标 -- 选中文本的RTF格式"},
-    {"Comman10", "红", 600, "红色--RTF格式按钮", 0x0000FF},
-    {"Command10a", "绿", 600, "绿色--RTF格式按钮", 0x00C000},
-    {"Command10b", "蓝", 600, "蓝色--RTF格式按钮", 0xFFFF00},
-    {"Command10c", "紫", 600, "紫色--RTF格式按钮", 0xC000C0},
-    {"Command10d", "黑", 600, "黑色--RTF格式按钮", 0x000000, 0xFFFFFF},
+    {"Comman10", "红", 600, "红色--RTF格式按钮", Red},
+    {"Command10a", "绿", 600, "绿色--RTF格式按钮", Green192},
+    {"Command10b", "蓝", 600, "蓝色--RTF格式按钮", Cyan},
+    {"Command10c", "紫", 600, "紫色--RTF格式按钮", Magenta192},
+    {"Command10d", "黑", 600, "黑色--RTF格式按钮", Black, White},
 };
 
 } // namespace

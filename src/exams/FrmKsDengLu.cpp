@@ -12,11 +12,14 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLauncher.h"
 #include "remote/VokSqlKuExam.h"
+#include "platform/ui/Palette.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -104,7 +107,7 @@ void FrmKsDengLu::buildControls()
     setFixedSizeTwips(9300, 8200);
 
     ui::addControl<QLabel>(this, {QStringLiteral("Label标题"), QStringLiteral("远程考试 -- 用户登录系统"),
-                                  {0, 240, 9300, 540}, {}, {.size = 18, .bold = true, .fore = 0x800000, .align = Qt::AlignCenter}});
+                                  {0, 240, 9300, 540}, {}, {.size = 18, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}});
 
     const int rows[] = {1080, 1620, 2160, 3240, 3780, 4320};
     const QString captions[] = {QStringLiteral("考试类别："), QStringLiteral("考生编号："), QStringLiteral("登录密码："),
@@ -117,7 +120,7 @@ void FrmKsDengLu::buildControls()
     for (int i = 0; i < 6; ++i) {
         ui::addControl<QLabel>(this, {labelNames[i], captions[i], {600, rows[i] + 45, 1440, 300}, {}, {.size = 11}});
         ui::addControl<QLabel>(this, {ui::arrayName(QStringLiteral("LabelTs"), i + 1), hints[i],
-                                      {HintLeft, rows[i] + 45, 3700, 300}, {}, {.fore = 0x808080}});
+                                      {HintLeft, rows[i] + 45, 3700, 300}, {}, {.fore = Grey128}});
     }
 
     Combo考类 = ui::addControl<QComboBox>(this, {QStringLiteral("Combo考类"), {}, {InputLeft, rows[0], InputWidth, 390}});
@@ -134,7 +137,7 @@ void FrmKsDengLu::buildControls()
                                                      {600, 4920, 8100, 600}, {}, {.size = 12, .bold = true}});
 
     ui::addControl<QLabel>(this, {QStringLiteral("Label注意"), QStringLiteral("注意事项："), {600, 5700, 1300, 300},
-                                  {}, {.bold = true, .fore = 0x0000C0}});
+                                  {}, {.bold = true, .fore = Red192}});
     ui::addControl<QLabel>(this, {ui::arrayName(QStringLiteral("Label注意"), 1),
                                   QStringLiteral("考试前必须由监考人员处领取考生编号及密码"), {1900, 5700, 6800, 300}});
     ui::addControl<QLabel>(this, {ui::arrayName(QStringLiteral("Label注意"), 2),

@@ -11,6 +11,7 @@
 #include "platform/ui/LineShape.h"
 #include "platform/ui/MessageService.h"
 #include "remote/VokSqlKuExam.h"
+#include "platform/ui/Palette.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -19,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+using namespace ui::colour;
+
 namespace {
 
 // The client area; the window fills a 1024 x 768 screen with its frame.
@@ -26,16 +29,6 @@ constexpr int FormWidth = 15270;
 constexpr int FormHeight = 11025;
 
 constexpr int TimerIntervalMs = 1000;
-
-// Colours, &HBBGGRR.
-constexpr unsigned Red = 0x0000FF;
-constexpr unsigned DarkRed = 0x0000C0;
-constexpr unsigned Navy = 0x800000;
-constexpr unsigned Lilac = 0xFFC0FF;
-constexpr unsigned Cyan = 0xFFFF00;       // 16776960
-constexpr unsigned Teal = 0xC0C000;       // 12632064
-constexpr unsigned PanelTeal = 0x808000;
-constexpr unsigned PanelBack = 0xF0FAFA;
 
 // The legend, dcButColor(0) … dcButColor(5).
 constexpr std::array<unsigned, 6> LegendColours = {16751432, 16761087, 16711680, 65280, 255, 8421504};
@@ -130,18 +123,18 @@ void FrmKsKaoShi::createHeader()
     lblLabels[4] = addLabel(this, {lbl(4), QStringLiteral("阶段:"), {1080, 45, 2055, 255}});
     lblLabels[5] = addLabel(this, {lbl(5), QStringLiteral("类别:"), {3300, 45, 2655, 255}, {}, {.size = 12, .bold = true}});
     lblLabels[6] = addLabel(this, {lbl(6), QStringLiteral("性质:"), {6120, 45, 1455, 255}, {},
-                                   {.size = 12, .bold = true, .fore = DarkRed}});
+                                   {.size = 12, .bold = true, .fore = Red192}});
 
     const QString scoreTip = QStringLiteral("本题的分数");
     Label本题 = addLabel(this, {QStringLiteral("Label本题"), QStringLiteral("该题："), {10080, 45, 720, 255}, scoreTip});
     lblLabels[22] = addLabel(this, {lbl(22), {}, {10800, 45, 600, 255}, scoreTip,
-                                    {.size = 12, .bold = true, .fore = DarkRed, .align = Qt::AlignCenter}});
+                                    {.size = 12, .bold = true, .fore = Red192, .align = Qt::AlignCenter}});
     Label分数 = addLabel(this, {QStringLiteral("Label分数"), QStringLiteral("分"), {11400, 45, 330, 255}, scoreTip});
 
     const QString timeTip = QStringLiteral("还剩余分钟数/测试总分钟数");
     LabFen = addLabel(this, {QStringLiteral("LabFen"), QStringLiteral("分钟："), {12960, 45, 675, 255}, timeTip});
     labTime1 = addLabel(this, {QStringLiteral("labTime1"), QStringLiteral("剩余"), {13635, 45, 660, 255}, timeTip,
-                               {.size = 12, .bold = true, .fore = DarkRed, .align = Qt::AlignRight | Qt::AlignVCenter}});
+                               {.size = 12, .bold = true, .fore = Red192, .align = Qt::AlignRight | Qt::AlignVCenter}});
     Line3 = new ui::LineShape(this);
     Line3->setObjectName(QStringLiteral("Line3"));
     Line3->setPoints(14425, 0, 14295, 300);
@@ -163,7 +156,7 @@ void FrmKsKaoShi::createAnswerControls()
 {
     TextHuiDa = ui::addControl<QLineEdit>(this, {QStringLiteral("TextHuiDa"), {}, {1800, 8280, 3050, 600},
                                                  QStringLiteral("请输入答案"),
-                                                 {.size = 18, .bold = true, .fore = Navy, .back = Lilac}});
+                                                 {.size = 18, .bold = true, .fore = Blue128, .back = Lilac}});
     TextHuiDa->setMaxLength(20);
     TextHuiDa->hide();
     ButHuiDa = addButton(this, {QStringLiteral("ButHuiDa"), QStringLiteral(" 回  答 "), {11880, 8280, 3150, 585}, {},
@@ -172,7 +165,7 @@ void FrmKsKaoShi::createAnswerControls()
     ButHuiDa->hide();
     LabelHuiDa = addLabel(this, {QStringLiteral("LabelHuiDa"), QStringLiteral("你的回答："), {8160, 8880, 1560, 300}});
     lblLabels[14] = addLabel(this, {lbl(14), {}, {9720, 8880, 2100, 300}, QStringLiteral("考生的回答内容"),
-                                    {.size = 12, .bold = true, .fore = Navy}});
+                                    {.size = 12, .bold = true, .fore = Blue128}});
     CmdBiaoJi = addButton(this, {QStringLiteral("CmdBiaoJi"), QStringLiteral("临时标记"), {11880, 8880, 1650, 390},
                                  QStringLiteral("给本题做标记，以便下次再检查"), {.back = Cyan}},
                           &FrmKsKaoShi::CmdBiaoJi_Click);
@@ -187,7 +180,7 @@ void FrmKsKaoShi::createBottomPanel()
     m_grid = std::make_unique<QuestionGrid>(FrameDaTi, LegendColours, [this](int n) { dcButton1_Click(n); });
     ui::onClick(m_grid->title(), [this] { FocusNavButton(); });
 
-    const ui::Look handIn{.size = 12, .bold = true, .back = Teal};
+    const ui::Look handIn{.size = 12, .bold = true, .back = Teal192};
     dcButTiJiao = addButton(FrameDaTi, {QStringLiteral("dcButTiJiao"), QStringLiteral("提交 试卷"), {14550, 80, 750, 660},
                                         {}, handIn},
                             &FrmKsKaoShi::dcButTiJiao_Click);
@@ -209,7 +202,7 @@ void FrmKsKaoShi::createBottomPanel()
 void FrmKsKaoShi::createHiddenFrame()
 {
     FrameYC = ui::addControl<QGroupBox>(this, {QStringLiteral("FrameYC"), QStringLiteral(" 隐藏信息 "),
-                                               {11220, 3840, 3975, 3615}, {}, {.back = PanelBack}});
+                                               {11220, 3840, 3975, 3615}, {}, {.back = Ivory}});
     FrameYC->hide();
     QWidget* p = FrameYC;
 
@@ -227,9 +220,9 @@ void FrmKsKaoShi::createHiddenFrame()
     connect(cmdLast, &QPushButton::clicked, this, &FrmKsKaoShi::cmdLast_Click);
 
     LabMyDaAn = addLabel(p, {QStringLiteral("LabMyDaAn"), QStringLiteral("正确答案："), {240, 960, 1500, 300},
-                             {}, {.size = 12, .bold = true, .fore = PanelTeal}});
+                             {}, {.size = 12, .bold = true, .fore = Teal128}});
     lblLabels[18] = addLabel(p, {lbl(18), {}, {1740, 960, 2040, 300}, QStringLiteral("正确答案"),
-                                 {.size = 12, .bold = true, .fore = Navy}});
+                                 {.size = 12, .bold = true, .fore = Blue128}});
 
     // The row's other values, as the window holds them, three to a line.
     struct Hidden {

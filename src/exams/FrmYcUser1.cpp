@@ -10,12 +10,15 @@
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/WindowLauncher.h"
 #include "remote/VokSqlKu.h"
+#include "platform/ui/Palette.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -88,9 +91,9 @@ FrmYcUser1::~FrmYcUser1() = default;
 void FrmYcUser1::buildControls()
 {
     ui::addControl<QLabel>(this, {"Label1", "修改远程用户的真实信息", {0, 300, 11910, 600}, {},
-                                  {.size = 18, .bold = true, .fore = 0x800000, .align = Qt::AlignCenter}});
+                                  {.size = 18, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}});
     ui::addControl<QLabel>(this, {"Label2", "真实信息仅管理员可见，此作为提高用户级别、获得增值服务、领取奖励的依据。",
-                                  {0, 960, 11910, 360}, {}, {.size = 10.5, .fore = 0x000080, .align = Qt::AlignCenter}});
+                                  {0, 960, 11910, 360}, {}, {.size = 10.5, .fore = Red128, .align = Qt::AlignCenter}});
 
     for (int i = 0; i < Columns.size(); ++i) {
         const QString caption = QString::fromUtf8(Fields[i].caption);

@@ -12,6 +12,7 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLauncher.h"
+#include "platform/ui/Palette.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <optional>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -149,7 +152,7 @@ FrmYcUser2::~FrmYcUser2() = default;
 void FrmYcUser2::buildControls()
 {
     ui::addControl<QLabel>(this, {"Label1", "修改远程用户的相关配置信息", {0, 300, 11910, 600}, {},
-                                  {.size = 18, .bold = true, .fore = 0x800000, .align = Qt::AlignCenter}});
+                                  {.size = 18, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}});
     const ui::Look captionLook{.align = Qt::AlignRight | Qt::AlignVCenter};
 
     for (const ShownField& f : ShownFields) {

@@ -10,9 +10,12 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
 #include "remote/VokSqlKu.h"
+#include "platform/ui/Palette.h"
 
 #include <QLabel>
 #include <QLineEdit>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -41,15 +44,15 @@ FrmYcUserMM::FrmYcUserMM(QWidget* parent)
 void FrmYcUserMM::buildControls()
 {
     ui::addControl<QLabel>(this, {"Label1", "修 改 登 陆 密 码", {0, 300, 7905, 600}, {},
-                                  {.size = 18, .bold = true, .fore = 0x800000, .align = Qt::AlignCenter}});
+                                  {.size = 18, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}});
     const ui::Look caption{.size = 10.5, .align = Qt::AlignRight | Qt::AlignVCenter};
     const ui::ControlRow captions[] = {
         {"Label2", "用户号", {RowLeft, rowTop(0) + 30, 1200, 360}, {}, caption},
         {"Label3", "旧密码", {RowLeft, rowTop(1) + 30, 1200, 360}, {}, caption},
         {"Label4", "新密码", {RowLeft, rowTop(2) + 30, 1200, 360}, {}, caption},
         {"Label5", "新密码", {RowLeft, rowTop(3) + 30, 1200, 360}, {}, caption},
-        {"Label6", "6 - 12 位字符", {HintLeft, rowTop(2) + 30, 2200, 360}, {}, {.fore = 0x808080}},
-        {"Label7", "6 - 12 位字符", {HintLeft, rowTop(3) + 30, 2200, 360}, {}, {.fore = 0x808080}},
+        {"Label6", "6 - 12 位字符", {HintLeft, rowTop(2) + 30, 2200, 360}, {}, {.fore = Grey128}},
+        {"Label7", "6 - 12 位字符", {HintLeft, rowTop(3) + 30, 2200, 360}, {}, {.fore = Grey128}},
     };
     for (const ui::ControlRow& row : captions)
         ui::addControl<QLabel>(this, row);

@@ -10,19 +10,18 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Palette.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 
+using namespace ui::colour;
+
 namespace {
 
 const QString RefusedText = QStringLiteral("没有此用户！可能你输入的注册信息有误?");
 const QString LockedText = QStringLiteral("该用户的密码多次输入错误，已被暂时锁定，请10分钟后再试！");
-
-constexpr unsigned Navy = 0x800000;
-constexpr unsigned Maroon = 0x000080;
-constexpr unsigned DarkGreen = 0x006000;
 
 } // namespace
 
@@ -39,11 +38,11 @@ FrmYcZhuCe::FrmYcZhuCe(QWidget* parent)
 
 void FrmYcZhuCe::buildControls()
 {
-    const ui::Look heading{.size = 9, .bold = true, .fore = Maroon};
+    const ui::Look heading{.size = 9, .bold = true, .fore = Red128};
     const ui::Look notice{.size = 10.5};
-    const ui::Look value{.size = 12, .bold = true, .fore = Navy};
+    const ui::Look value{.size = 12, .bold = true, .fore = Blue128};
     const ui::ControlRow labels[] = {
-        {"Lab标题", "欢迎您进行远程用户登录", {0, 420, 11910, 720}, {}, {.size = 22, .bold = true, .fore = Navy, .align = Qt::AlignCenter}},
+        {"Lab标题", "欢迎您进行远程用户登录", {0, 420, 11910, 720}, {}, {.size = 22, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}},
         {"Lab用户", "注册用户名", {1800, 1620, 1500, 420}, {}, {.size = 12, .align = Qt::AlignRight | Qt::AlignVCenter}},
         {"Lab密码", "注册密码", {1800, 2340, 1500, 420}, {}, {.size = 12, .align = Qt::AlignRight | Qt::AlignVCenter}},
         {"LabTs1", "信誉：", {7200, 1500, 900, 360}, {}, {.size = 10.5, .align = Qt::AlignRight | Qt::AlignVCenter}},
@@ -59,7 +58,7 @@ void FrmYcZhuCe::buildControls()
         {"Lab05", "4、严禁输入违反法规、攻击他人的信息，录入垃圾信息将进行扣减积分等处罚。", {1560, 5760, 9600, 360}, {}, notice},
         {"Label2", "备 注 ：", {1200, 6300, 1800, 360}, {}, heading},
         {"Lab06", "1、上传有效试卷可增加积分，积分可兑换奖品或现金，细则由管理员另行解释。", {1560, 6720, 9600, 360}, {}, notice},
-        {"LabelRead", "", {300, 7560, 11310, 420}, {}, {.size = 10.5, .fore = DarkGreen, .align = Qt::AlignCenter, .underline = true}},
+        {"LabelRead", "", {300, 7560, 11310, 420}, {}, {.size = 10.5, .fore = Green96, .align = Qt::AlignCenter, .underline = true}},
     };
     for (const ui::ControlRow& row : labels)
         ui::addControl<QLabel>(this, row);

@@ -5,8 +5,11 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DcButton.h"
+#include "platform/ui/Palette.h"
 
 #include <QLabel>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -31,12 +34,12 @@ void FrmHelp::buildControls()
 {
     setWindowTitle(QStringLiteral("帮助文件"));
     setFixedSizeTwips(11400, 8400);
-    ui::setBackColour(this, 0xFFFFFF);
+    ui::setBackColour(this, White);
 
     const ui::FormRow<FrmHelp, QLabel> labels[] = {
         {&FrmHelp::LabelTop,
          {"LabelTop", "《澜舟智苑》--- 开放的学习与培训平台", {120, 120, 7800, 600}, {},
-          {.size = 21.75, .family = QStringLiteral("隶书"), .fore = 0x000080, .align = Qt::AlignCenter}}},
+          {.size = 21.75, .family = QStringLiteral("隶书"), .fore = Red128, .align = Qt::AlignCenter}}},
     };
     const ui::FormRow<FrmHelp, ui::DcButton> buttons[] = {
         {&FrmHelp::dcButton1, {"dcButton1", "访问首页", {8100, 180, 1500, 480}}, &FrmHelp::dcButton1_Click},

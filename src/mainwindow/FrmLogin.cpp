@@ -17,6 +17,7 @@
 #include "platform/ui/WindowLauncher.h"
 #include "remote/FrmFar.h"
 #include "remote/VokSqlKu.h"
+#include "platform/ui/Palette.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -35,14 +36,11 @@
 
 #include <algorithm>
 
+using namespace ui::colour;
+
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-// Colours (&HBBGGRR) of the user row: navy while a remote login is active,
-// maroon otherwise.
-constexpr unsigned Navy = 0x800000;
-constexpr unsigned Maroon = 0x000080;
 
 const QString NoStudyRowsText =
     QStringLiteral("按你当前设定的选择条件，本地数据库中无对应记录，请重新设置你的选择条件！");
@@ -125,13 +123,13 @@ void FrmLogin::createControls()
     const ui::FormRow<FrmLogin, QLabel> labels[] = {
         {&FrmLogin::LabTop01,
          {"LabTop01", "", {240, 120, 9300, 720}, "点击此标题 --- 设置我的默认试卷",
-          {.size = 20, .bold = true, .fore = 0xA00000, .align = Qt::AlignCenter}},
+          {.size = 20, .bold = true, .fore = Blue160, .align = Qt::AlignCenter}},
          &FrmLogin::TogglePaperList},
         {&FrmLogin::Lab版本, {"Lab版本", "", {10350, 510, 1350, 300}, {}, {.align = Qt::AlignRight | Qt::AlignVCenter}},
          &FrmLogin::VersionLabelClick},
         {&FrmLogin::LabTop02, {"LabTop02", "设置当前试卷：", {360, 990, 2400, 360}, paperTip, bold11},
          &FrmLogin::TogglePaperList},
-        {&FrmLogin::Lab标题, {"Lab标题", "", {360, 1350, 9180, 600}, paperTip, {.size = 16, .bold = true, .fore = 0x0000A0}},
+        {&FrmLogin::Lab标题, {"Lab标题", "", {360, 1350, 9180, 600}, paperTip, {.size = 16, .bold = true, .fore = Red160}},
          &FrmLogin::TogglePaperList},
     };
     ui::addFormControls(this, this, labels);
@@ -283,8 +281,9 @@ void FrmLogin::Activate()
     RefreshMainButtons();
     LabUser->setText(CurrentUser.用户号);
     LabXYD->setText(QString::number(CurrentUser.信誉度));
-    ui::setForeColour(LabNet, RemoteMode ? Navy : Maroon);
-    ui::setForeColour(LabXYD, RemoteMode ? Navy : Maroon);
+    // Navy while a remote login is active, maroon otherwise.
+    ui::setForeColour(LabNet, RemoteMode ? Blue128 : Red128);
+    ui::setForeColour(LabXYD, RemoteMode ? Blue128 : Red128);
     LabNet->setText(RemoteMode ? QStringLiteral("( 远程 )") : QStringLiteral("( 本地 )"));
     dcBut注册->setCaption(RemoteMode ? QStringLiteral("远程编辑") : QStringLiteral("远程登录"));
 }

@@ -9,11 +9,14 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLauncher.h"
+#include "platform/ui/Palette.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -74,7 +77,7 @@ void FrmUserGL::buildControls()
                                            {.size = 14, .bold = true, .align = Qt::AlignCenter}});
 
     // The upper rows, up to the display-title switch, in a grey frame.
-    QFrame* grey = framed(this, QStringLiteral("Frame1"), {165, 675, 10200, 2190}, 0x808080);
+    QFrame* grey = framed(this, QStringLiteral("Frame1"), {165, 675, 10200, 2190}, Grey128);
     ui::addControlArray(lblLabels, grey, QStringLiteral("lblLabels"), {
         {0, "当前用户名:", {165, 165, 1620, 270}},
         {11, "信誉度:", {1875, 165, 1620, 270}},
@@ -105,7 +108,7 @@ void FrmUserGL::buildControls()
     ui::addControlArray(txtFields, this, QStringLiteral("txtFields"), {{3, "", {}}, {4, "", {}}, {5, "", {}}, {6, "", {}}, {7, "", {}}});
 
     // Paper and scope: the "[红色方框]" of the hint.
-    QFrame* red = framed(this, QStringLiteral("Frame2"), {165, 2955, 10200, 2670}, 0x000080);
+    QFrame* red = framed(this, QStringLiteral("Frame2"), {165, 2955, 10200, 2670}, Red128);
     ui::addControlArray(lblLabels, red, QStringLiteral("lblLabels"), {
         {28, "当前试卷", {165, 165, 1185, 390}},
         {3, "地理位置", {630, 1125, 720, 390}},

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageService.h"
 #include "remote/VokSqlKu.h"
 #include "brx_settings.h"
+#include "platform/ui/Palette.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -25,9 +28,6 @@ const QString OkTitle = QStringLiteral("OK.OK.OK");
 const QString ErrorTitle = QStringLiteral("Error!");
 
 constexpr int AddressMaxLength = 16;
-
-constexpr unsigned Navy = 0x800000;
-constexpr unsigned DarkGreen = 0x006000;
 
 bool isAddressChar(QChar c)
 {
@@ -65,12 +65,12 @@ void FrmCnnLocal::buildControls()
 {
     const ui::Look note{.size = 10.5};
     const ui::ControlRow labels[] = {
-        {"Lab标题", "设置正规考试或下载时所用的网络地址", {0, 420, 11760, 720}, {}, {.size = 20, .bold = true, .fore = Navy, .align = Qt::AlignCenter}},
+        {"Lab标题", "设置正规考试或下载时所用的网络地址", {0, 420, 11760, 720}, {}, {.size = 20, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}},
         {"Label1", "在此输入服务器的网络地址：", {840, 2940, 3960, 420}, {}, {.size = 12, .align = Qt::AlignRight | Qt::AlignVCenter}},
         {"Label2", "为提高网络运行速度，正式考试时，一般采用局域网架设考试专用服务器。", {1200, 4920, 9840, 360}, {}, note},
         {"Label3", "从监考老师处获知专用服务器的网络地址，测试后，自动存入本地数据库。", {1200, 5400, 9840, 360}, {}, note},
         {"Label4", "请注意：每次重新启动程序后，自动采用默认值，需人工再次指定此地址。", {1200, 5880, 9840, 360}, {}, note},
-        {"LabelRead", "", {300, 7380, 11160, 420}, {}, {.size = 10.5, .fore = DarkGreen, .align = Qt::AlignCenter, .underline = true}},
+        {"LabelRead", "", {300, 7380, 11160, 420}, {}, {.size = 10.5, .fore = Green96, .align = Qt::AlignCenter, .underline = true}},
     };
     for (const ui::ControlRow& row : labels)
         ui::addControl<QLabel>(this, row);

@@ -12,19 +12,18 @@
 #include "remote/VokSqlKu.h"
 #include "remote/VokTongBu.h"
 #include "brx_settings.h"
+#include "platform/ui/Palette.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 
 #include <cmath>
 
+using namespace ui::colour;
+
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-constexpr unsigned Navy = 0x800000;
-constexpr unsigned Maroon = 0x000080;
-constexpr unsigned DarkGreen = 0x006000;
 
 // A connection string as the maintainer's buttons show it: the password
 // masked first, so that no cut can leave part of it.
@@ -82,10 +81,10 @@ FrmFar::FrmFar(QWidget* parent)
 void FrmFar::buildControls()
 {
     const ui::Look caption{.size = 12, .align = Qt::AlignRight | Qt::AlignVCenter};
-    const ui::Look version{.size = 12, .bold = true, .fore = Maroon, .align = Qt::AlignLeft | Qt::AlignVCenter};
-    const ui::Look verdict{.size = 10.5, .fore = Navy, .align = Qt::AlignLeft | Qt::AlignTop};
+    const ui::Look version{.size = 12, .bold = true, .fore = Red128, .align = Qt::AlignLeft | Qt::AlignVCenter};
+    const ui::Look verdict{.size = 10.5, .fore = Blue128, .align = Qt::AlignLeft | Qt::AlignTop};
     const ui::ControlRow labels[] = {
-        {"Lab标题", "澜舟智苑程序及基础数据库 远程更新", {0, 300, 11910, 720}, {}, {.size = 20, .bold = true, .fore = Navy, .align = Qt::AlignCenter}},
+        {"Lab标题", "澜舟智苑程序及基础数据库 远程更新", {0, 300, 11910, 720}, {}, {.size = 20, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}},
         {"Label1", "本地程序代码版本：", {360, 1380, 2940, 420}, {}, caption},
         {"LabPrgVer", "", {3360, 1380, 1500, 420}, {}, version},
         {"Label2", "远程最新程序版本：", {360, 1920, 2940, 420}, {}, caption},
@@ -97,7 +96,7 @@ void FrmFar::buildControls()
         {"LabelRead1", "下载新程序包后，卸载本机澜舟智苑程序，再安装最新的程序包。当程序版本前面数字相同时，可选择保留原数据库，否则必须覆盖旧数据库。",
          {600, 2640, 5100, 1560}, {}, verdict},
         {"LabelRead2", "安装最新程序软件包后，再升级本地的基础数据库。", {6000, 2640, 5300, 1560}, {}, verdict},
-        {"LabelRead3", "", {300, 7620, 11310, 420}, {}, {.size = 10.5, .fore = DarkGreen, .align = Qt::AlignCenter, .underline = true}},
+        {"LabelRead3", "", {300, 7620, 11310, 420}, {}, {.size = 10.5, .fore = Green96, .align = Qt::AlignCenter, .underline = true}},
     };
     for (const ui::ControlRow& row : labels)
         ui::addControl<QLabel>(this, row);

@@ -17,11 +17,14 @@
 #include "remote/PaperGrid.h"
 #include "remote/XinXiFrame.h"
 #include "brx_settings.h"
+#include "platform/ui/Palette.h"
 
 #include <QLabel>
 #include <QScreen>
 
 #include <optional>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -91,7 +94,7 @@ void FrmShiJuanUp::buildControls()
                                                 {0, FormHeight - ButtonStripHeight, FormWidth, ButtonStripHeight}});
     Com上传数据 = ui::addControl<ui::DcButton>(picButtons, {QStringLiteral("Com上传数据"),
                                                            QStringLiteral("上 传 此 试 卷 集 中 的 试 题"),
-                                                           {4200, 30, 5400, 370}, {}, {.back = 0xC0FFC0}});
+                                                           {4200, 30, 5400, 370}, {}, {.back = PaleGreen}});
     cmdClose = ui::addControl<ui::DcButton>(picButtons, {QStringLiteral("cmdClose"), QStringLiteral("关闭(&C)"),
                                                         {10200, 30, 1500, 370}});
 

@@ -10,11 +10,14 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "brx_settings.h"
+#include "platform/ui/Palette.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -46,9 +49,6 @@ const char* const Examples[] = {
     "update Biao set ZD1=replace(ZD1,'123','abc') where (ZD2='678')",
     "update Biao set RQ='2011-12-20' where (RQ2>'2012-1-16')",
 };
-
-constexpr unsigned Navy = 0x800000;
-constexpr unsigned Maroon = 0x000080;
 
 QStringList tableNames()
 {
@@ -101,7 +101,7 @@ FrmVokSQL::FrmVokSQL(QWidget* parent)
 
 void FrmVokSQL::buildControls()
 {
-    const ui::Look caption{.size = 10.5, .bold = true, .fore = Navy, .align = Qt::AlignRight | Qt::AlignVCenter};
+    const ui::Look caption{.size = 10.5, .bold = true, .fore = Blue128, .align = Qt::AlignRight | Qt::AlignVCenter};
     ui::addControl<QLabel>(this, {"LabCnn", "链接串", {240, 210, 780, 360}, {}, caption});
     ComboCnn = ui::addControl<QComboBox>(this, {"ComboCnn", "", {1080, 210, 1860, 360}});
     ComboCnn->addItems({QStringLiteral("本地链接串"), QStringLiteral("远程链接串")});
@@ -123,7 +123,7 @@ void FrmVokSQL::buildControls()
     auto* run = ui::addControl<QPushButton>(this, {"CommandVok", "执 行 SQL 命 令", {1920, 6630, 3960, 480}, {}, {.size = 10.5, .bold = true}});
     connect(run, &QPushButton::clicked, this, [this] { CommandVok_Click(); });
     CommandVok = run;
-    TextJieLun = ui::addControl<ui::MultiLineTextBox>(this, {"TextJieLun", "", {240, 7200, 5640, 1560}, {}, {.size = 10.5, .fore = Maroon}});
+    TextJieLun = ui::addControl<ui::MultiLineTextBox>(this, {"TextJieLun", "", {240, 7200, 5640, 1560}, {}, {.size = 10.5, .fore = Red128}});
     TextJieLun->setReadOnly(true);
     TextJieLun->setText(QStringLiteral("结论：此处显示运行结论"));
     // The design text above is not a change.
@@ -133,7 +133,7 @@ void FrmVokSQL::buildControls()
 
 void FrmVokSQL::buildReadAndWrite()
 {
-    const ui::Look caption{.size = 10.5, .bold = true, .fore = Navy, .align = Qt::AlignRight | Qt::AlignVCenter};
+    const ui::Look caption{.size = 10.5, .bold = true, .fore = Blue128, .align = Qt::AlignRight | Qt::AlignVCenter};
     const ui::Look note{.size = 9, .align = Qt::AlignLeft | Qt::AlignVCenter};
     const ui::Look button{.size = 10.5, .bold = true};
     ui::addControls<QLabel>(this, {

@@ -15,9 +15,12 @@
 #include "platform/ui/Screen.h"
 #include "remote/PaperGrid.h"
 #include "remote/XinXiFrame.h"
+#include "platform/ui/Palette.h"
 
 #include <QComboBox>
 #include <QLabel>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -82,7 +85,7 @@ void FrmXiaZaiSJ::buildControls()
     LabBiaoTi = ui::addControl<QLabel>(this, {QStringLiteral("LabBiaoTi"), QStringLiteral("下载 或 管理  远程试卷集"),
                                               {240, 90, 6600, 540}, {},
                                               {.size = 21.75, .bold = true, .family = QStringLiteral("宋体"),
-                                               .fore = 0x800000, .align = Qt::AlignLeft | Qt::AlignVCenter}});
+                                               .fore = Blue128, .align = Qt::AlignLeft | Qt::AlignVCenter}});
     ComboDrop3 = ui::addControl<QComboBox>(this, {ui::arrayName(QStringLiteral("ComboDrop"), 3), {},
                                                   {7200, 150, 3300, 420}, QStringLiteral("按类别选择远程试卷集")});
     CommandZiJi = ui::addControl<ui::DcButton>(this, {QStringLiteral("CommandZiJi"), QStringLiteral("仅显示自己的试卷"),
@@ -91,7 +94,7 @@ void FrmXiaZaiSJ::buildControls()
         this, {QStringLiteral("LabTiShi"),
                QStringLiteral("选择表格中的一个【试卷集】 -- 点击下部的【命令按钮】进行相关操作。 "
                               "试卷的信誉度小于4，表示未经管理员审核。"),
-               {240, 690, 14760, 300}, {}, {.fore = 0x000080}});
+               {240, 690, 14760, 300}, {}, {.fore = Red128}});
 
     ComboDrop3->addItem(QStringLiteral("   "));
     for (int i = 0; i < LeiBieList.Count && i < LeiBieList.Names.size(); ++i)

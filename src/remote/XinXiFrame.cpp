@@ -1,6 +1,7 @@
 #include "remote/XinXiFrame.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Palette.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -8,14 +9,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace ui::colour;
 
-constexpr unsigned Pink = 0xFFC0FF;       // &HBBGGRR
-constexpr unsigned Blue = 0xC00000;
-constexpr unsigned DarkBlue = 0x800000;
-constexpr unsigned Black = 0x000000;
-constexpr unsigned DarkerRed = 0x000040;
-constexpr unsigned DarkRed = 0x000080;
+namespace {
 
 constexpr int LineWidth = 5295;
 constexpr int LineHeight = 495;
@@ -28,8 +24,8 @@ struct LineRow {
 
 // From top to bottom; LabXinXi8 is the progress line.
 constexpr LineRow Lines[] = {
-    {1, 960, DarkBlue}, {2, 1440, DarkBlue}, {3, 1920, Black}, {4, 2400, Black},
-    {7, 2880, Black},   {8, 3360, DarkerRed}, {5, 3840, DarkBlue}, {6, 4320, DarkBlue},
+    {1, 960, Blue128}, {2, 1440, Blue128}, {3, 1920, Black}, {4, 2400, Black},
+    {7, 2880, Black},   {8, 3360, Red64}, {5, 3840, Blue128}, {6, 4320, Blue128},
 };
 
 } // namespace
@@ -41,11 +37,11 @@ XinXiFrame::XinXiFrame(const QString& heading, const QStringList& captions, QWid
     m_captions.resize(8);
     setObjectName(QStringLiteral("FrameXinXi"));
     setFrameShape(QFrame::NoFrame);
-    ui::applyLook(this, {.size = 15.75, .family = QStringLiteral("宋体"), .back = Pink});
+    ui::applyLook(this, {.size = 15.75, .family = QStringLiteral("宋体"), .back = Lilac});
     ui::placeTwips(this, 4320, 2760, 5655, 5775);
 
     LabXinXi = ui::addControl<QLabel>(this, {QStringLiteral("LabXinXi"), heading, {LineLeft, 240, 5175, LineHeight}, {},
-                                             {.size = 18, .bold = true, .fore = Blue, .align = Qt::AlignCenter}});
+                                             {.size = 18, .bold = true, .fore = Blue192, .align = Qt::AlignCenter}});
     for (const LineRow& row : Lines) {
         m_lines[row.number - 1] = ui::addControl<QLabel>(
             this, {QStringLiteral("LabXinXi%1").arg(row.number), {}, {LineLeft, row.top, LineWidth, LineHeight}, {},
@@ -53,7 +49,7 @@ XinXiFrame::XinXiFrame(const QString& heading, const QStringList& captions, QWid
     }
     LabelCom = ui::addControl<QLabel>(this, {QStringLiteral("LabelCom"), QStringLiteral("隐 藏 该 消 息 框"),
                                              {LineLeft, 5040, 5175, LineHeight}, {},
-                                             {.size = 18, .bold = true, .fore = DarkRed, .align = Qt::AlignCenter}});
+                                             {.size = 18, .bold = true, .fore = Red128, .align = Qt::AlignCenter}});
     LabelCom->setFrameShape(QFrame::Box);
     LabelCom->installEventFilter(this);
     hide();

@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowLauncher.h"
+#include "platform/ui/Palette.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -24,6 +25,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -36,16 +39,6 @@ constexpr int LowerScreen = 10800;   // 720 pixels
 constexpr int AboveTop = -360;
 
 constexpr int TimerIntervalMs = 1000;
-
-// Colours, &HBBGGRR.
-constexpr unsigned Red = 0x0000FF;
-constexpr unsigned DarkRed = 0x0000C0;
-constexpr unsigned Navy = 0x800000;
-constexpr unsigned Lilac = 0xFFC0FF;
-constexpr unsigned Cyan = 0xFFFF00;            // 16776960
-constexpr unsigned Teal = 0xC0C000;            // 12632064
-constexpr unsigned Lavender = 0xBA9EA0;        // 12230304
-constexpr unsigned PanelTeal = 0x808000;
 
 // The legend, in the order of dcButColor(0) … dcButColor(5).
 constexpr std::array<unsigned, 6> LegendColours = {16751432, 16744703, 16711680, 65280, 255, 8421504};
@@ -130,18 +123,18 @@ void FrmKaoShi::createHeader()
     lblLabels[4] = addLabel(this, {lbl(4), {}, {1080, 45, 2055, 255}, QStringLiteral("阶段")});
     lblLabels[5] = addLabel(this, {lbl(5), {}, {3300, 45, 2655, 255}, QStringLiteral("类别"), {.size = 12, .bold = true}});
     lblLabels[6] = addLabel(this, {lbl(6), {}, {6120, 45, 1455, 255}, QStringLiteral("题型"),
-                                   {.size = 12, .bold = true, .fore = DarkRed}});
+                                   {.size = 12, .bold = true, .fore = Red192}});
 
     const QString scoreTip = QStringLiteral("此题的分数");
     Label本题 = addLabel(this, {QStringLiteral("Label本题"), QStringLiteral("该题："), {10080, 45, 720, 255}, scoreTip});
     lblLabels[12] = addLabel(this, {lbl(12), {}, {10800, 45, 600, 255}, scoreTip,
-                                    {.size = 12, .bold = true, .fore = DarkRed, .align = Qt::AlignCenter}});
+                                    {.size = 12, .bold = true, .fore = Red192, .align = Qt::AlignCenter}});
     Label分数 = addLabel(this, {QStringLiteral("Label分数"), QStringLiteral("分"), {11400, 45, 330, 255}, scoreTip});
 
     const QString timeTip = QStringLiteral("还剩余分钟数/测试总分钟数");
     LabFen = addLabel(this, {QStringLiteral("LabFen"), QStringLiteral("时间："), {12960, 45, 675, 255}, timeTip});
     labTime1 = addLabel(this, {QStringLiteral("labTime1"), {}, {13635, 45, 660, 255}, timeTip,
-                               {.size = 12, .bold = true, .fore = DarkRed, .align = Qt::AlignRight | Qt::AlignVCenter}});
+                               {.size = 12, .bold = true, .fore = Red192, .align = Qt::AlignRight | Qt::AlignVCenter}});
     Line3 = new ui::LineShape(this);
     Line3->setObjectName(QStringLiteral("Line3"));
     Line3->setPoints(14425, 0, 14295, 300);
@@ -158,14 +151,14 @@ void FrmKaoShi::createAnswerControls()
 {
     TextHuiDa = ui::addControl<QLineEdit>(this, {QStringLiteral("TextHuiDa"), {}, {1800, 8280, 3050, 600},
                                                  QStringLiteral("请输入答案"),
-                                                 {.size = 18, .bold = true, .fore = Navy, .back = Lilac}});
+                                                 {.size = 18, .bold = true, .fore = Blue128, .back = Lilac}});
     TextHuiDa->setMaxLength(20);
     TextHuiDa->hide();
     ButHuiDa = addButton(this, {QStringLiteral("ButHuiDa"), {}, {11880, 8280, 3150, 585}, {}, {.size = 15.75, .back = Cyan}},
                          &FrmKaoShi::ButHuiDa_Click);
     LabelHuiDa = addLabel(this, {QStringLiteral("LabelHuiDa"), QStringLiteral("你的回答："), {8160, 8880, 1560, 300}});
     lblLabels[14] = addLabel(this, {lbl(14), {}, {9720, 8880, 2100, 300}, QStringLiteral("你的回答"),
-                                    {.size = 12, .bold = true, .fore = Navy}});
+                                    {.size = 12, .bold = true, .fore = Blue128}});
     CmdBiaoJi = addButton(this, {QStringLiteral("CmdBiaoJi"), QStringLiteral("标记 "), {11880, 8880, 1650, 390},
                                  QStringLiteral("给本题做标记，以便下次再检查"), {.back = Cyan}},
                           &FrmKaoShi::CmdBiaoJi_Click);
@@ -185,7 +178,7 @@ void FrmKaoShi::createBottomPanel()
     for (int k = 0; k < 6; ++k)
         dcButColor[k] = m_grid->sample(QuestionGrid::Legend(k));
 
-    const ui::Look handIn{.size = 12, .bold = true, .back = Teal};
+    const ui::Look handIn{.size = 12, .bold = true, .back = Teal192};
     dcButTiJiao = addButton(p, {QStringLiteral("dcButTiJiao"), QStringLiteral("提交试卷"), {14550, 80, 750, 660}, {}, handIn},
                             &FrmKaoShi::dcButTiJiao_Click);
     dcButMyExit = addButton(p, {QStringLiteral("dcButMyExit"), QStringLiteral("封卷再考"), {14550, 800, 750, 660}, {}, handIn},
@@ -207,7 +200,7 @@ void FrmKaoShi::createBottomPanel()
 void FrmKaoShi::createHiddenFrame()
 {
     FrameYC = ui::addControl<QGroupBox>(this, {QStringLiteral("FrameYC"), QStringLiteral(" 隐藏信息 "),
-                                               {11220, 3840, 3975, 3615}, {}, {.back = 0xF0FAFA}});
+                                               {11220, 3840, 3975, 3615}, {}, {.back = Ivory}});
     FrameYC->hide();
     QWidget* p = FrameYC;
 
@@ -240,9 +233,9 @@ void FrmKaoShi::createHiddenFrame()
     }
 
     LabMyDaAn = addLabel(p, {QStringLiteral("LabMyDaAn"), QStringLiteral("正确答案："), {240, 960, 1500, 300},
-                             {}, {.size = 12, .bold = true, .fore = PanelTeal}});
+                             {}, {.size = 12, .bold = true, .fore = Teal128}});
     lblLabels[18] = addLabel(p, {lbl(18), {}, {1740, 960, 2040, 300}, QStringLiteral("正确答案"),
-                                 {.size = 12, .bold = true, .fore = Navy}});
+                                 {.size = 12, .bold = true, .fore = Blue128}});
 
     // The row's other values, as the window holds them.
     struct Hidden {

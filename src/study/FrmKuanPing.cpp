@@ -13,6 +13,7 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/LineShape.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Palette.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRubberBand>
+
+using namespace ui::colour;
 
 namespace {
 
@@ -32,19 +35,6 @@ constexpr int DefaultFormWidth = 15360;    // 1024 x 768
 constexpr int DefaultFormHeight = 11520;
 
 constexpr int CountdownIntervalMs = 500;
-
-// Colours, &HBBGGRR.
-constexpr unsigned Cyan = 0xFFFF00;            // (0, 255, 255)
-constexpr unsigned DarkRed = 0x0000C0;         // (192, 0, 0)
-constexpr unsigned DarkBlue = 0xC00000;        // (0, 0, 192)
-constexpr unsigned Navy = 0x800000;            // (0, 0, 128)
-constexpr unsigned Teal = 0x808000;            // (0, 128, 128)
-constexpr unsigned Grey = 0x404040;            // (64, 64, 64)
-constexpr unsigned Pink = 0x8080FF;            // (255, 128, 128)
-constexpr unsigned PaleGreen = 0xC0FFC0;       // (192, 255, 192)
-constexpr unsigned Lilac = 0xFFC0FF;           // (255, 192, 255)
-constexpr unsigned Green = 0x40FF40;           // (64, 255, 64)
-constexpr unsigned PanelBack = 0xF0FAFA;       // (250, 250, 240)
 
 const QString NoRowsText = QStringLiteral("按当前的学习条件，没有找到可以学习的试题！");
 const QString LoadFailedText = QStringLiteral("读取学习试题时出错，无法打开学习窗口！");
@@ -138,10 +128,10 @@ void FrmKuanPing::createQuestionArea()
     const QString scoreTip = QStringLiteral("此题的分数");
     const QString countTip = QStringLiteral("答对数/总答题数");
     lblLabels[5] = addLabel(this, {lbl(5), {}, {0, 0, 2655, 255}, QStringLiteral("类别"), {.size = 12, .bold = true, .fore = 0}});
-    lblLabels[6] = addLabel(this, {lbl(6), {}, {0, 0, 1455, 255}, QStringLiteral("题型"), {.size = 12, .bold = true, .fore = DarkRed}});
+    lblLabels[6] = addLabel(this, {lbl(6), {}, {0, 0, 1455, 255}, QStringLiteral("题型"), {.size = 12, .bold = true, .fore = Red192}});
     LabelBenTi = addLabel(this, {QStringLiteral("LabelBenTi"), QStringLiteral("本题："), {0, 0, 855, 255}, scoreTip});
     lblLabels[14] = addLabel(this, {lbl(14), {}, {0, 0, 615, 255}, scoreTip,
-                                    {.size = 12, .bold = true, .fore = DarkRed, .align = Qt::AlignCenter}});
+                                    {.size = 12, .bold = true, .fore = Red192, .align = Qt::AlignCenter}});
     LabelFenShu = addLabel(this, {QStringLiteral("LabelFenShu"), QStringLiteral("分"), {0, 0, 495, 255}, scoreTip});
     lblLabels[12] = addLabel(this, {lbl(12), {}, {0, 0, 855, 255}, countTip, {.align = Qt::AlignRight | Qt::AlignVCenter}});
     LabelXieGang = addLabel(this, {QStringLiteral("LabelXieGang"), QStringLiteral("/"), {0, 0, 255, 255}, countTip,
@@ -201,19 +191,19 @@ void FrmKuanPing::createAnswerFrame()
 
     TextHuiDa = ui::addControl<QLineEdit>(FrameHuiDa, {QStringLiteral("TextHuiDa"), {}, {600, 480, 3135, 735},
                                                        QStringLiteral("请输入答案"),
-                                                       {.size = 18, .bold = true, .fore = Navy, .back = Lilac}});
+                                                       {.size = 18, .bold = true, .fore = Blue128, .back = Lilac}});
     TextHuiDa->setMaxLength(20);
     m_controls << TextHuiDa;
     dcButHuiDa = addButton(FrameHuiDa, {QStringLiteral("dcButHuiDa"), QStringLiteral("提 交 答 案"), {600, 720, 3135, 645},
                                         QStringLiteral("完成回答，提交答案"),
-                                        {.size = 15.75, .bold = true, .back = Green}},
+                                        {.size = 15.75, .bold = true, .back = LightGreen}},
                            &FrmKuanPing::dcButHuiDa_Click);
 }
 
 void FrmKuanPing::createPanel()
 {
     FrameDaAn = ui::addControl<QGroupBox>(this, {QStringLiteral("FrameDaAn"), QStringLiteral(" 解 答 "),
-                                                 {0, 0, 10245, 10245}, {}, {.back = PanelBack}});
+                                                 {0, 0, 10245, 10245}, {}, {.back = Ivory}});
     FrameDaAn->hide();
     m_controls << FrameDaAn;
     QWidget* p = FrameDaAn;
@@ -236,17 +226,17 @@ void FrmKuanPing::createPanel()
     connect(VokPicGif2, &VokPicGif::BrxShowOk, this, &FrmKuanPing::VokPicGif2_BrxShowOk);
     m_controls << VokPicGif2;
 
-    const ui::Look heading{.size = 15.75, .bold = true, .fore = Grey, .align = Qt::AlignCenter};
+    const ui::Look heading{.size = 15.75, .bold = true, .fore = Grey64, .align = Qt::AlignCenter};
     LabelDi = addLabel(p, {QStringLiteral("LabelDi"), QStringLiteral("第"), {360, 360, 495, 330}, {}, heading});
     lblLabels[11] = addLabel(p, {lbl(11), {}, {840, 360, 855, 330}, {},
-                                 {.size = 15.75, .bold = true, .fore = DarkRed, .align = Qt::AlignCenter}});
+                                 {.size = 15.75, .bold = true, .fore = Red192, .align = Qt::AlignCenter}});
     LabelTi = addLabel(p, {QStringLiteral("LabelTi"), QStringLiteral("题"), {1680, 360, 495, 330}, {}, heading});
     lblLabels[3] = addLabel(p, {lbl(3), {}, {2820, 420, 2055, 255}});
-    lblLabels[4] = addLabel(p, {lbl(4), {}, {4860, 420, 2055, 255}, {}, {.fore = DarkBlue}});
+    lblLabels[4] = addLabel(p, {lbl(4), {}, {4860, 420, 2055, 255}, {}, {.fore = Blue192}});
     lblLabels[7] = addLabel(p, {lbl(7), {}, {7020, 420, 1320, 255}});
     LabelMiaoShu = addLabel(p, {QStringLiteral("LabelMiaoShu"), QStringLiteral("30 秒"), {8460, 360, 1410, 330},
                                 QStringLiteral("剩余显示秒数，点击后停止计时。"),
-                                {.size = 15.75, .bold = true, .fore = DarkRed, .align = Qt::AlignCenter}});
+                                {.size = 15.75, .bold = true, .fore = Red192, .align = Qt::AlignCenter}});
     LabelMiaoShu->setCursor(Qt::PointingHandCursor);
     ui::onClick(LabelMiaoShu, [this] { LabelMiaoShu_Click(); });
 
@@ -271,15 +261,15 @@ void FrmKuanPing::createPanel()
     for (int i = 0; i < 4; ++i) {
         LabelGaoZhi[i] = addLabel(p, {ui::arrayName(QStringLiteral("LabelGaoZhi"), i), help[i],
                                       {5040, helpTops[i], 4800, helpHeights[i]}, {},
-                                      {.size = 15, .bold = true, .fore = Pink}});
+                                      {.size = 15, .bold = true, .fore = Salmon}});
         LabelGaoZhi[i]->setWordWrap(true);
         LabelGaoZhi[i]->setAutoFillBackground(false);
     }
 
     LabMyDaAn = addLabel(p, {QStringLiteral("LabMyDaAn"), QStringLiteral("正确答案:"), {2880, 9060, 1695, 420}, {},
-                             {.size = 15, .bold = true, .fore = Teal}});
+                             {.size = 15, .bold = true, .fore = Teal128}});
     lblLabels[18] = addLabel(p, {lbl(18), {}, {4440, 9060, 3255, 420}, QStringLiteral("正确答案"),
-                                 {.size = 15, .bold = true, .fore = Navy, .align = Qt::AlignCenter}});
+                                 {.size = 15, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}});
 
     const ui::Look button{.size = 12, .back = Cyan};
     dcButEdit = addButton(p, {QStringLiteral("dcButEdit"), QStringLiteral("编辑此题"), {600, 9000, 1575, 480}, {}, button},

@@ -14,15 +14,18 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/Twips.h"
 #include "study/StudyMarking.h"
+#include "platform/ui/Palette.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace ui::colour;
+
 namespace {
 
-constexpr unsigned RightColour = 0x40FF40;   // &HBBGGRR
-constexpr unsigned WrongColour = 0x8080FF;
+constexpr unsigned RightColour = LightGreen;
+constexpr unsigned WrongColour = Salmon;
 
 const QString RightVerdict = QStringLiteral("你真棒！ =>  下一题");
 const QString WrongVerdict = QStringLiteral("回答错误！ ==>  下一题");

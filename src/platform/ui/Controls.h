@@ -4,7 +4,7 @@
 // so a window's layout reads as its list of controls.
 //
 //   const ui::ControlRow rows[] = {
-//       {"Lab标题", "", {360, 1350, 9180, 600}, "点击此标题", {.size = 16, .bold = true, .fore = 0x0000A0}},
+//       {"Lab标题", "", {360, 1350, 9180, 600}, "点击此标题", {.size = 16, .bold = true, .fore = ui::colour::Red160}},
 //       ...
 //   };
 //   for (const auto& row : rows) ui::addControl<QLabel>(this, row);
