@@ -64,8 +64,8 @@ class TestDb : public QObject {
 private:
     QTemporaryDir m_dir;
     QString m_local;        // connection string of the local test bank
-    QString m_central;      // conninfo of the central test schema ("" without a server)
-    QString m_schema;
+    QString m_central;      // conninfo of the central test database ("" without a server)
+    QString m_database;
 
     QString connFor(const QString& engine) const
     {
@@ -103,10 +103,13 @@ private Q_SLOTS:
 
         const QString admin = qEnvironmentVariable("BRX_TEST_PG_CONNINFO");
         if (!admin.isEmpty()) {
-            m_schema = QStringLiteral("t%1").arg(QCoreApplication::applicationPid());
-            m_central = admin + QStringLiteral(" options='-c search_path=%1'").arg(m_schema);
+            // A database of its own: the data layer pins search_path, so a
+            // schema of its own would not be found.
+            m_database = QStringLiteral("tst_db_%1").arg(QCoreApplication::applicationPid());
+            m_central = admin + QStringLiteral(" dbname=%1").arg(m_database);
             Connection c = Connection::open(admin);
-            c.executeScript(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1;").arg(m_schema));
+            c.executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_database));
+            c.executeScript(QStringLiteral("CREATE DATABASE %1").arg(m_database));
             Connection s = Connection::open(m_central);
             s.executeScript(QString::fromUtf8(CentralTable));
         }
@@ -115,9 +118,9 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         clearPool();
-        if (!m_schema.isEmpty()) {
+        if (!m_database.isEmpty()) {
             Connection c = Connection::open(qEnvironmentVariable("BRX_TEST_PG_CONNINFO"));
-            c.executeScript(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
+            c.executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
         }
     }
 
