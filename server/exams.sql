@@ -1,8 +1,8 @@
 -- Online exams on the central bank BrxTiKu100 (PostgreSQL 15): the exam
--- functions, the tables they keep for the examinees' password checks and
--- exam sessions, and the login role's rights on 考类表, 考生表 and 考题库.
--- Load after schema.sql, functions.sql (brx_val, brx_proven_account) and
--- roles.sql; needs pgcrypto (gen_random_bytes).
+-- functions, the table of the examinees' exam sessions, and the login role's
+-- rights on 考类表, 考生表 and 考题库. Load after schema.sql, functions.sql
+-- (brx_val, brx_proven_account, the brx_guard counters) and roles.sql; needs
+-- pgcrypto (gen_random_bytes).
 --
 -- Every installation can recover the login role brx, so it writes none of the
 -- exam tables itself:
@@ -11,9 +11,9 @@
 --     build, delete, mark and rank question sets through the functions that
 --     take 操作人 and 操作人密码;
 --   * an examinee proves his category, number and password once, through a
---     counted check (brx_exam_try_password, brx_exam_password_result), and
---     gets a session key; his exam's calls (his row, his set and pictures,
---     answers, minutes, the hand-in, his own marking) take that key.
+--     counted check (brx_exam_check_password), and gets a session key; his
+--     exam's calls (his row, his set and pictures, answers, minutes, the
+--     hand-in, his own marking) take that key.
 -- brx reads 考类表 and, of 考生表, only the columns the exam login lists
 -- before a password (考类, 考试人, 有效日); 考题库 not at all. While an exam
 -- is open the examinee's reads carry no right answer (答案), no explanation
@@ -50,38 +50,12 @@ $$;
 -- ---- Examinee password checks ---------------------------------------------
 --
 -- Examinee passwords are numbers from 0 to 1,000,000, so they are guessed in
--- seconds unless failures are counted: after FailureLimit (5) failed checks
--- of one examinee within FailureWindow (10 minutes) his checks are refused
--- for LockTime (10 minutes), the right password too. A count that a caller
--- could roll back would count nothing, so a check is made in two steps:
--- brx_exam_try_password records the check and its outcome and hands out a
--- random receipt; brx_exam_password_result tells the outcome for the receipt
--- only once the transaction that recorded the check has committed. Within
--- one transaction (one statement of many checks, too) every check sees the
--- failures recorded before it; rolled back, the checks leave nothing to tell.
--- An exam already under way goes on with its session key, which no check
--- touches.
-
--- The recent failed checks of an examinee and the end of his lock.
-CREATE TABLE brx_examinee_failures (
-    考类       text             NOT NULL,
-    考试人     text             NOT NULL,
-    失败时间   timestamptz[]    NOT NULL DEFAULT '{}',
-    锁定至     timestamptz      NOT NULL DEFAULT '-infinity',
-    PRIMARY KEY (考类, 考试人)
-);
-
--- Checks not yet told: the receipt's digest, the outcome (1 right, 0 wrong,
--- 2 refused while locked) and the transaction that recorded it.
-CREATE TABLE brx_examinee_checks (
-    凭据摘要   bytea            PRIMARY KEY,
-    考类       text             NOT NULL,
-    考试人     text             NOT NULL,
-    结果       smallint         NOT NULL,
-    事务       xid8             NOT NULL,
-    时间       timestamptz      NOT NULL
-);
-CREATE INDEX brx_examinee_checks_时间 ON brx_examinee_checks (时间);
+-- seconds unless failures are counted. They are counted as the accounts' are
+-- (functions.sql, brx_guard_attempt): after 5 failed checks of one examinee
+-- within 10 minutes his checks are refused for 10 minutes, the right password
+-- too, whatever the callers roll back, and a check takes no row lock, so a
+-- check left open in a transaction blocks nobody. An exam already under way
+-- goes on with its session key, which no check touches.
 
 -- Open exams: the digest of the session key, the examinee, when the exam's
 -- clock started in the session (at its first read of the set, its first
@@ -97,7 +71,7 @@ CREATE TABLE brx_examinee_sessions (
 );
 CREATE INDEX brx_examinee_sessions_考生 ON brx_examinee_sessions (考类, 考试人);
 
--- The digest under which a receipt or a session key is kept.
+-- The digest under which a session key is kept.
 CREATE FUNCTION brx_exam_digest(a_键 text) RETURNS bytea
 LANGUAGE sql IMMUTABLE AS $$
   SELECT sha256(convert_to(coalesce($1, ''), 'UTF8'))
@@ -110,78 +84,85 @@ LANGUAGE sql STABLE AS $$
   SELECT date_trunc('day', localtimestamp)
 $$;
 
--- Records a check of the examinee's password and returns its receipt. The
--- examinee's row must be valid today and hold a password (an empty one admits
--- nobody). Every check of a known examinee writes his failure row the same
--- way, right, wrong or refused, so the time a check takes tells nothing.
-CREATE FUNCTION brx_exam_try_password(a_考类 text, a_考试人 text, a_密码 text) RETURNS text
-LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp SET lock_timeout = '5s' AS $$
-DECLARE
-  FailureLimit constant integer := 5;
-  FailureWindow constant interval := interval '10 minutes';
-  LockTime constant interval := interval '10 minutes';
-  receipt constant text := encode(gen_random_bytes(16), 'hex');
-  checked_at constant timestamptz := clock_timestamp();
-  known boolean := false;
-  matches boolean := false;
-  f brx_examinee_failures%ROWTYPE;
-  failures timestamptz[];
-  outcome smallint := 0;
+-- The name an examinee's failed checks are counted under. Category and
+-- number may hold any character; the category's length keeps every pair
+-- apart.
+CREATE FUNCTION brx_exam_guard(a_考类 text, a_考试人 text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT 'examinee:' || length($1) || ':' || $1 || ':' || $2
+$$;
+
+-- Every examinee has his counter from the moment his row is made, however it
+-- is made; a category or number changed takes the count of the new name, and
+-- the counter of a name no row holds any more goes.
+CREATE FUNCTION brx_exam_examinee_counted() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
-  DELETE FROM brx_examinee_checks c WHERE c.时间 < checked_at - interval '10 minutes';
-  SELECT true, s.密码 <> '' AND s.密码 = a_密码 INTO known, matches
-  FROM 考生表 s
-  WHERE s.考类 = a_考类 AND s.考试人 = a_考试人 AND s.有效日 >= brx_exam_today();
-  IF known THEN
-    INSERT INTO brx_examinee_failures (考类, 考试人) VALUES (a_考类, a_考试人) ON CONFLICT DO NOTHING;
-    SELECT * INTO f FROM brx_examinee_failures x WHERE x.考类 = a_考类 AND x.考试人 = a_考试人 FOR UPDATE;
-    failures := ARRAY(SELECT t FROM unnest(f.失败时间) t WHERE t > checked_at - FailureWindow ORDER BY t);
-    IF f.锁定至 > checked_at THEN
-      outcome := 2;
-    ELSIF coalesce(matches, false) THEN
-      outcome := 1;
-    ELSE
-      failures := failures || checked_at;
-      IF cardinality(failures) >= FailureLimit THEN
-        f.锁定至 := checked_at + LockTime;
-        failures := '{}';
-      END IF;
-    END IF;
-    UPDATE brx_examinee_failures x SET 失败时间 = failures, 锁定至 = f.锁定至
-    WHERE x.考类 = a_考类 AND x.考试人 = a_考试人;
+  IF TG_OP <> 'DELETE' THEN
+    PERFORM brx_guard_make(brx_exam_guard(NEW.考类, NEW.考试人));
   END IF;
-  INSERT INTO brx_examinee_checks (凭据摘要, 考类, 考试人, 结果, 事务, 时间)
-  VALUES (brx_exam_digest(receipt), a_考类, a_考试人, outcome, pg_current_xact_id(), checked_at);
-  RETURN receipt;
+  IF TG_OP <> 'INSERT'
+     AND NOT EXISTS (SELECT 1 FROM 考生表 s WHERE s.考类 = OLD.考类 AND s.考试人 = OLD.考试人) THEN
+    PERFORM brx_guard_drop(brx_exam_guard(OLD.考类, OLD.考试人));
+  END IF;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER 考生表_计数 AFTER INSERT OR DELETE OR UPDATE OF 考类, 考试人 ON 考生表
+  FOR EACH ROW EXECUTE FUNCTION brx_exam_examinee_counted();
+DO $$
+BEGIN
+  PERFORM brx_guard_make(brx_exam_guard(s.考类, s.考试人)) FROM 考生表 s;
 END
 $$;
 
--- The outcome of a check, once the transaction that recorded it has
--- committed: 1 right, with a new session key; 0 wrong (or no such examinee);
--- 2 refused, the examinee's checks being locked. A receipt is told once. An
--- unknown receipt, or one whose check has not committed yet, is an error.
-CREATE FUNCTION brx_exam_password_result(a_凭据 text) RETURNS TABLE (结果 smallint, 会话 text)
+-- A new exam session of the examinee: the key's text, given to the client
+-- once. Expired sessions go (those another login is deleting are left to it:
+-- nobody waits for another's transaction).
+CREATE FUNCTION brx_exam_new_session(a_考类 text, a_考试人 text) RETURNS text
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  SessionLife constant interval := interval '1 day';
+  new_key constant text := encode(gen_random_bytes(32), 'hex');
+BEGIN
+  DELETE FROM brx_examinee_sessions s
+  WHERE s.键摘要 IN (SELECT k.键摘要 FROM brx_examinee_sessions k WHERE k.到期 < clock_timestamp()
+                     FOR UPDATE SKIP LOCKED);
+  INSERT INTO brx_examinee_sessions (键摘要, 考类, 考试人, 到期)
+  VALUES (brx_exam_digest(new_key), a_考类, a_考试人, clock_timestamp() + SessionLife);
+  RETURN new_key;
+END
+$$;
+
+-- A check of the examinee's password: 结果 1 right, with the key of a new
+-- exam session in 会话; 0 wrong, or no examinee of that category and number
+-- valid today; 2 refused, his checks being locked. An empty password admits
+-- nobody. The check counts whatever becomes of the caller's transaction; one
+-- rolled back loses the session it opened.
+CREATE FUNCTION brx_exam_check_password(a_考类 text, a_考试人 text, a_密码 text)
+RETURNS TABLE (结果 smallint, 会话 text)
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 #variable_conflict use_column
 DECLARE
-  SessionLife constant interval := interval '1 day';
-  c brx_examinee_checks%ROWTYPE;
-  new_key text;
+  guard constant text := brx_exam_guard(a_考类, a_考试人);
+  stored text;
+  ticket bigint;
 BEGIN
-  DELETE FROM brx_examinee_checks x WHERE x.凭据摘要 = brx_exam_digest(a_凭据) RETURNING * INTO c;
+  SELECT s.密码 INTO stored FROM 考生表 s
+  WHERE s.考类 = a_考类 AND s.考试人 = a_考试人 AND s.有效日 >= brx_exam_today();
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'no such password check' USING ERRCODE = 'invalid_parameter_value';
+    RETURN QUERY SELECT 0::smallint, NULL::text;
+    RETURN;
   END IF;
-  IF pg_xact_status(c.事务) IS DISTINCT FROM 'committed' THEN
-    RAISE EXCEPTION 'the password check has not been committed' USING ERRCODE = 'invalid_transaction_state';
+  ticket := brx_guard_attempt(guard);
+  IF ticket IS NULL THEN
+    RETURN QUERY SELECT 2::smallint, NULL::text;
+  ELSIF stored = '' OR stored IS DISTINCT FROM a_密码 THEN
+    RETURN QUERY SELECT 0::smallint, NULL::text;
+  ELSE
+    PERFORM brx_guard_passed(guard, ticket);
+    RETURN QUERY SELECT 1::smallint, brx_exam_new_session(a_考类, a_考试人);
   END IF;
-  IF c.结果 = 1 THEN
-    DELETE FROM brx_examinee_sessions s WHERE s.到期 < clock_timestamp();
-    new_key := encode(gen_random_bytes(32), 'hex');
-    INSERT INTO brx_examinee_sessions (键摘要, 考类, 考试人, 到期)
-    VALUES (brx_exam_digest(new_key), c.考类, c.考试人, clock_timestamp() + SessionLife);
-  END IF;
-  RETURN QUERY SELECT c.结果, new_key;
 END
 $$;
 
@@ -464,7 +445,7 @@ $$;
 CREATE FUNCTION brx_exam_void_sessions(a_考类 text, a_考试人 text) RETURNS void
 LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
   DELETE FROM brx_examinee_sessions s WHERE s.考类 = $1 AND s.考试人 = $2;
-  DELETE FROM brx_examinee_failures f WHERE f.考类 = $1 AND f.考试人 = $2;
+  SELECT brx_guard_clear(brx_exam_guard($1, $2));
 $$;
 -- A question's kind is the leading number of 性质 rounded halves to the even
 -- neighbour (round on double precision rounds so): 知识 0, 判断 1, 单选 2..7,
@@ -923,7 +904,7 @@ $$;
 -- login lists before a password; the sets and the functions' own tables not
 -- at all.
 REVOKE ALL ON 考类表, 考生表, 考题库 FROM brx;
-REVOKE ALL ON brx_examinee_failures, brx_examinee_checks, brx_examinee_sessions FROM PUBLIC, brx;
+REVOKE ALL ON brx_examinee_sessions FROM PUBLIC, brx;
 GRANT SELECT ON 考类表 TO brx;
 GRANT SELECT (考类, 考试人, 有效日) ON 考生表 TO brx;
 
@@ -940,8 +921,7 @@ END
 $$;
 
 GRANT EXECUTE ON FUNCTION
-    brx_exam_try_password(text, text, text),
-    brx_exam_password_result(text),
+    brx_exam_check_password(text, text, text),
     brx_exam_login(text),
     brx_exam_enter(text, text, text, text, timestamp),
     brx_exam_minutes(text, integer),

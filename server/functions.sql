@@ -34,38 +34,76 @@ $$;
 -- Failed password checks ------------------------------------------------------
 --
 -- Passwords can be guessed through any function that proves one, so failed
--- checks are counted per account on the server: after GuardLimit (5) failures
--- within GuardSeconds (600) of the first, the account's password checks are
--- refused for GuardSeconds, the right password too. A signed-in user is not
--- disturbed: his calls prove him with the session key of his login, which no
--- count touches.
+-- checks are counted on the server, per account and per examinee, each under
+-- a name (brx_account_guard, exams.sql's brx_exam_guard): after GuardLimit (5)
+-- checks within GuardSeconds (600) of the first, the name's password checks
+-- are refused for GuardSeconds from the fifth, the right password too. A
+-- signed-in user or an examinee in his exam is not disturbed: his calls prove
+-- him with the session key of his login, which no count touches.
 --
 -- The count must hold whatever the caller does with the transaction (a loop
 -- of guesses inside one statement that fails at its end, or a transaction
--- rolled back), so it lives where a rollback cannot reach it: one sequence
--- per account, whose nextval and setval are never undone. Its value is the
--- start of the current window (seconds since 1970) times 1024 plus the
--- failures counted in it; nextval adds one failure atomically. The sequences
--- sit in the schema brx_guard, which the login role cannot use. A check is
--- counted as a failure before the password is compared and cleared when it
--- matched, so checks running side by side cannot all slip past the limit.
+-- rolled back), so it lives where a rollback cannot reach it: in sequences,
+-- whose nextval and setval are never undone and take no row lock (a check
+-- left open in a transaction blocks nobody). Each name has two, in the schema
+-- brx_guard, which the login role cannot use:
+--   * its tickets: every check that is not refused outright takes the next
+--     number, before the password is compared;
+--   * its count: the start of the current window (seconds since 1970), the
+--     checks counted in it and the ticket of the check that wrote it.
+-- A check judges by the count as written plus every ticket taken since the
+-- one that wrote it, as failures: checks made side by side, in sessions of
+-- their own, each see the others' tickets, so no more than five of a window
+-- are ever judged, however they interleave, and one whose password matched
+-- starts the count afresh.
 
 CREATE SCHEMA brx_guard;
 REVOKE ALL ON SCHEMA brx_guard FROM PUBLIC;
 
--- The sequence that counts the failed checks of the thing named 名.
+-- The sequences of the thing named 名: its count and its tickets.
 CREATE FUNCTION brx_guard_counter(名 text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
   SELECT 'brx_guard.' || quote_ident('f' || md5(名))
 $$;
+CREATE FUNCTION brx_guard_tickets(名 text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT 'brx_guard.' || quote_ident('t' || md5(名))
+$$;
+
+-- A count: its window's start, the checks counted in it (up to 15) and the
+-- writer's ticket (its last 26 bits: tickets are compared within 2^25).
+CREATE FUNCTION brx_guard_pack(起 bigint, 次数 bigint, 票 bigint) RETURNS bigint
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT ($1 << 30) + (least($2, 15) << 26) + ($3 & 67108863)
+$$;
+CREATE FUNCTION brx_guard_start(v bigint) RETURNS bigint
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT v >> 30
+$$;
+CREATE FUNCTION brx_guard_checks(v bigint) RETURNS bigint
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT (v >> 26) & 15
+$$;
+CREATE FUNCTION brx_guard_writer(v bigint) RETURNS bigint
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT v & 67108863
+$$;
+-- How many tickets came after ticket 票 up to ticket 后 (后 included); -1
+-- when 后 came before 票.
+CREATE FUNCTION brx_guard_since(票 bigint, 后 bigint) RETURNS bigint
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN d < 33554432 THEN d ELSE -1 END FROM (SELECT ($2 - $1) & 67108863 AS d) x
+$$;
 
 -- Makes the counter of 名 (nothing when it exists). It must be committed
 -- before the first check: a counter made inside a check would go with a
--- rolled-back transaction, and with it the count.
+-- rolled-back transaction, and with it the count. A new count's window lies
+-- in 1970, long over.
 CREATE FUNCTION brx_guard_make(名 text) RETURNS void
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
   EXECUTE format('CREATE SEQUENCE IF NOT EXISTS %s AS bigint MINVALUE 0 START 0', brx_guard_counter(名));
+  EXECUTE format('CREATE SEQUENCE IF NOT EXISTS %s AS bigint START 1', brx_guard_tickets(名));
 END
 $$;
 
@@ -74,65 +112,119 @@ LANGUAGE sql VOLATILE AS $$
   SELECT floor(extract(epoch FROM clock_timestamp()))::bigint
 $$;
 
--- The counter's value; NULL when 名 has no counter.
-CREATE FUNCTION brx_guard_value(名 text) RETURNS bigint
+-- A sequence's value as it stands; NULL when there is no sequence.
+CREATE FUNCTION brx_guard_read(seq regclass) RETURNS bigint
 LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
 DECLARE
-  counter text := brx_guard_counter(名);
   v bigint;
 BEGIN
-  IF to_regclass(counter) IS NULL THEN
+  IF seq IS NULL THEN
     RETURN NULL;
   END IF;
-  EXECUTE format('SELECT last_value FROM %s', counter) INTO v;
+  EXECUTE format('SELECT last_value FROM %s', seq) INTO v;
   RETURN v;
 END
 $$;
 
--- True while 名's checks are refused: GuardLimit failures in the window, and
--- GuardSeconds not yet over since the last of them. Without a counter
--- (something made before the counters were) always true: refused rather
+-- The count of 名 as written; NULL when 名 has no counter.
+CREATE FUNCTION brx_guard_value(名 text) RETURNS bigint
+LANGUAGE sql VOLATILE SET search_path = public, pg_temp AS $$
+  SELECT brx_guard_read(to_regclass(brx_guard_counter(名)))
+$$;
+
+-- True while a count v refuses checks at the time now_s: five checks counted
+-- in its window, and GuardSeconds not yet over since the fifth. Without a
+-- counter (a name made before the counters were) always true: refused rather
 -- than uncounted.
+CREATE FUNCTION brx_guard_refuses(v bigint, now_s bigint) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT v IS NULL OR (brx_guard_checks(v) >= 5 AND now_s < brx_guard_start(v) + 600)
+$$;
+
+-- True while 名's checks are refused.
 CREATE FUNCTION brx_guard_locked(名 text) RETURNS boolean
+LANGUAGE sql VOLATILE SET search_path = public, pg_temp AS $$
+  SELECT brx_guard_refuses(brx_guard_value(名), brx_guard_now())
+$$;
+
+-- Writes 名's count for the check of ticket 票, unless a check of a later
+-- ticket has written it meanwhile: that one counted this check already.
+CREATE FUNCTION brx_guard_write(名 text, 起 bigint, 次数 bigint, 票 bigint) RETURNS void
 LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
 DECLARE
+  counter constant regclass := to_regclass(brx_guard_counter(名));
+BEGIN
+  IF brx_guard_since(票, brx_guard_writer(brx_guard_read(counter))) <= 0 THEN
+    PERFORM setval(counter, brx_guard_pack(起, 次数, 票), true);
+  END IF;
+END
+$$;
+
+-- Before a check of 名's password: the check's ticket, or NULL when the
+-- check is refused. A check that is judged counts as a failure until
+-- brx_guard_passed clears the count. While the count as written refuses,
+-- no ticket is taken and nothing counted. A window that is over gives way
+-- to one that starts with the checks of the tickets since.
+CREATE FUNCTION brx_guard_attempt(名 text) RETURNS bigint
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+DECLARE
+  tickets constant regclass := to_regclass(brx_guard_tickets(名));
+  now_s constant bigint := brx_guard_now();
+  ticket bigint;
   v bigint := brx_guard_value(名);
+  started bigint;
+  counted bigint;
+  unknown bigint;
+  judged boolean;
 BEGIN
-  RETURN v IS NULL OR ((v & 1023) >= 5 AND brx_guard_now() < (v >> 10) + 600);
-END
-$$;
-
--- Before a check of 名's password: false when the check is refused (nothing
--- counted then); otherwise the check is counted as a failure, to be cleared
--- by brx_guard_passed when the password matched. The failure that reaches
--- the limit starts the refusal.
-CREATE FUNCTION brx_guard_attempt(名 text) RETURNS boolean
-LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
-DECLARE
-  counter text := brx_guard_counter(名);
-  v bigint;
-  now_s bigint := brx_guard_now();
-BEGIN
-  IF brx_guard_locked(名) THEN
-    RETURN false;
+  IF tickets IS NULL OR brx_guard_refuses(v, now_s) THEN
+    RETURN NULL;
   END IF;
+  ticket := nextval(tickets);
   v := brx_guard_value(名);
-  IF now_s >= (v >> 10) + 600 THEN
-    PERFORM setval(counter::regclass, now_s << 10, true);   -- a fresh window
+  started := brx_guard_start(v);
+  counted := brx_guard_checks(v);
+  -- The checks of the tickets between the writer's and this one, still
+  -- running or their writes overtaken, count as failures. A count written
+  -- by a later ticket counted this one among those already.
+  unknown := greatest(brx_guard_since(brx_guard_writer(v), ticket - 1), 0);
+  IF now_s >= started + 600 THEN
+    started := now_s;
+    counted := 0;
   END IF;
-  v := nextval(counter::regclass);
-  IF (v & 1023) = 5 THEN
-    PERFORM setval(counter::regclass, (now_s << 10) + 5, true);
+  judged := counted + unknown < 5;
+  IF counted < 5 AND counted + unknown + judged::integer >= 5 THEN
+    started := now_s;   -- the refusal runs from the fifth
   END IF;
-  RETURN true;
+  PERFORM brx_guard_write(名, started, counted + unknown + judged::integer, ticket);
+  RETURN CASE WHEN judged THEN ticket END;
 END
 $$;
 
--- After a check of 名's password that matched: the count starts afresh.
-CREATE FUNCTION brx_guard_passed(名 text) RETURNS void
-LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
+-- After the check of ticket 票 found 名's password right: the count starts
+-- afresh.
+CREATE FUNCTION brx_guard_passed(名 text, 票 bigint) RETURNS void
+LANGUAGE sql VOLATILE SET search_path = public, pg_temp AS $$
+  SELECT brx_guard_write($1, brx_guard_now(), 0, $2)
+$$;
+
+-- 名's password is replaced, or its refusal lifted by hand: the count starts
+-- afresh. Nothing when 名 has no counter.
+CREATE FUNCTION brx_guard_clear(名 text) RETURNS void
+LANGUAGE sql VOLATILE SET search_path = public, pg_temp AS $$
+  SELECT brx_guard_passed($1, nextval(t)) FROM to_regclass(brx_guard_tickets($1)) t WHERE t IS NOT NULL
+$$;
+
+-- The counter of 名 goes with the thing it counted for. A check of 名 still
+-- open in some transaction holds the sequences: then, rather than wait for
+-- it, the count is cleared and the counter left to whatever takes the name
+-- again.
+CREATE FUNCTION brx_guard_drop(名 text) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp SET lock_timeout = '100ms' AS $$
 BEGIN
-  PERFORM setval(brx_guard_counter(名)::regclass, brx_guard_now() << 10, true);
+  EXECUTE format('DROP SEQUENCE IF EXISTS %s, %s', brx_guard_counter(名), brx_guard_tickets(名));
+EXCEPTION WHEN lock_not_available THEN
+  PERFORM brx_guard_clear(名);
 END
 $$;
 
@@ -242,6 +334,7 @@ LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
 DECLARE
   target 用户表.用户号%TYPE;
   hash text;
+  ticket bigint;
   matches boolean;
 BEGIN
   SELECT u.用户号, u.密码 INTO target, hash FROM 用户表 u WHERE lower(u.用户号) = lower(登录名);
@@ -249,7 +342,8 @@ BEGIN
     PERFORM brx_password_matches(口令, brx_unknown_hash());
     RETURN;
   END IF;
-  IF NOT brx_guard_attempt(brx_account_guard(target)) THEN
+  ticket := brx_guard_attempt(brx_account_guard(target));
+  IF ticket IS NULL THEN
     RETURN;
   END IF;
   IF brx_hash_cost(hash) < 10 THEN
@@ -259,7 +353,7 @@ BEGIN
   IF NOT matches OR coalesce(口令, '') = '' THEN
     RETURN;
   END IF;
-  PERFORM brx_guard_passed(brx_account_guard(target));
+  PERFORM brx_guard_passed(brx_account_guard(target), ticket);
   IF NOT brx_hash_is_current(hash) THEN
     UPDATE 用户表 u SET 密码 = brx_hash_password(口令) WHERE u.用户号 = target;
   END IF;
@@ -295,14 +389,18 @@ LANGUAGE sql IMMUTABLE AS $$
   SELECT sha256(convert_to(coalesce(键, ''), 'UTF8'))
 $$;
 
--- A new key for the account: its text, given to the client once. The
--- account's expired keys go, and all but its newest keys beyond twenty.
+-- A new key for the account: its text, given to the client once. Expired
+-- keys go (those another login is deleting are left to it: nobody waits for
+-- another's transaction), and all but the account's newest keys beyond
+-- twenty.
 CREATE FUNCTION brx_new_session_key(用户号 text) RETURNS text
 LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
 DECLARE
   key text := encode(gen_random_bytes(32), 'hex');
 BEGIN
-  DELETE FROM brx_account_sessions s WHERE s.过期 <= localtimestamp(0);
+  DELETE FROM brx_account_sessions s
+  WHERE s.摘要 IN (SELECT k.摘要 FROM brx_account_sessions k WHERE k.过期 <= localtimestamp(0)
+                   FOR UPDATE SKIP LOCKED);
   DELETE FROM brx_account_sessions s
   WHERE s.用户号 = $1
     AND s.摘要 NOT IN (SELECT k.摘要 FROM brx_account_sessions k WHERE k.用户号 = $1 ORDER BY k.过期 DESC LIMIT 19);
@@ -378,7 +476,9 @@ $$;
 -- account: the second administrator would otherwise make himself the first.
 -- The level is the one the server keeps. The old password is a typed one: a
 -- session key does not stand for it. The account's session keys end with its
--- old password, but the one this call was made with.
+-- old password, but the one this call was made with. Nothing is locked or
+-- written before the rights are proven: a caller without them, his
+-- transaction left open, keeps nobody from the account.
 CREATE FUNCTION brx_set_password(用户号 text, 旧密码 text, 新密码 text,
                                  操作人 text DEFAULT NULL, 操作人密码 text DEFAULT NULL)
 RETURNS integer
@@ -389,8 +489,7 @@ DECLARE
 BEGIN
   PERFORM brx_require_new_password(新密码);
   SELECT u.用户号 INTO target
-  FROM 用户表 u WHERE lower(u.用户号) = lower(brx_set_password.用户号)
-  FOR UPDATE;
+  FROM 用户表 u WHERE lower(u.用户号) = lower(brx_set_password.用户号);
   IF NOT FOUND THEN
     RETURN 0;
   END IF;
@@ -522,10 +621,14 @@ $$;
 -- Functions are executable by everybody unless told otherwise; roles.sql
 -- grants what the login role may run.
 REVOKE ALL ON FUNCTION brx_guard_make(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_guard_read(regclass) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_guard_value(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_guard_locked(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_guard_write(text, bigint, bigint, bigint) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_guard_attempt(text) FROM PUBLIC;
-REVOKE ALL ON FUNCTION brx_guard_passed(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_guard_passed(text, bigint) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_guard_clear(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION brx_guard_drop(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_account_made() FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_hash_password(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION brx_password_matches(text, text) FROM PUBLIC;

@@ -2,11 +2,12 @@
 -- the login role brx in place; needs pgcrypto (crypt).
 --
 -- The login role cannot read 用户表.密码, nor write the points and the login
--- date, so the login is checked and counted here. The account's row is locked
--- from the check until the login is counted, so concurrent logins of one
--- account from several installations each add their point; the login is
--- stamped with the server's own clock. Failed logins count towards the
--- account's refusal (functions.sql) like every other failed password check.
+-- date, so the login is checked and counted here. Once the password is
+-- proven, the account's row is locked until the login is counted, so
+-- concurrent logins of one account from several installations each add their
+-- point; a wrong password locks nothing. The login is stamped with the
+-- server's own clock. Failed logins count towards the account's refusal
+-- (functions.sql) like every other failed password check.
 
 SET client_min_messages = warning;
 

@@ -228,29 +228,40 @@ $$;
 
 -- Recounts one paper from its questions on the server, by the rules of the
 -- local recount; the new 总题数, or -1 when there is no such paper. The
--- counts follow from the stored questions alone, so anybody may ask for it.
+-- counts follow from the stored questions alone, so anybody may ask for it;
+-- and so that nobody can hold a paper's row by it, the row is written only
+-- when its counts differ from its questions and no other transaction holds
+-- it (else the count is given and nothing written).
 CREATE FUNCTION TongJi_ShiJuan(SjId varchar) RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
-  n integer;
+  c record;
 BEGIN
-  UPDATE 试卷库 SET (总题数, 知识题数, 判断题数, 单选题数, 多选题数, 填空题数, 解答题数, 未审题数, 图片题数) =
-    (SELECT count(*),
-            count(*) FILTER (WHERE q.性质 = '0'),
-            count(*) FILTER (WHERE q.性质 = '1'),
-            count(*) FILTER (WHERE q.性质 IN ('2', '3', '4', '5', '6', '7')),
-            count(*) FILTER (WHERE q.性质 IN ('8', '9', '10', '11', '12', '13')),
-            count(*) FILTER (WHERE q.性质 = '14'),
-            count(*) FILTER (WHERE q.性质 = '15'),
-            count(*) FILTER (WHERE q.信誉度 < 5),
-            count(*) FILTER (WHERE coalesce(q.图片, '') <> '' OR coalesce(q.图片2, '') <> '')
-       FROM 总题库 q WHERE q.试卷号 = SjId)
-  WHERE 编号 = SjId
-  RETURNING 总题数 INTO n;
-  IF NOT FOUND THEN
+  IF NOT EXISTS (SELECT 1 FROM 试卷库 p WHERE p.编号 = SjId) THEN
     RETURN -1;
   END IF;
-  RETURN n;
+  SELECT count(*)::integer AS n,
+         count(*) FILTER (WHERE q.性质 = '0')::integer AS g0,
+         count(*) FILTER (WHERE q.性质 = '1')::integer AS g1,
+         count(*) FILTER (WHERE q.性质 IN ('2', '3', '4', '5', '6', '7'))::integer AS g2,
+         count(*) FILTER (WHERE q.性质 IN ('8', '9', '10', '11', '12', '13'))::integer AS g3,
+         count(*) FILTER (WHERE q.性质 = '14')::integer AS g4,
+         count(*) FILTER (WHERE q.性质 = '15')::integer AS g5,
+         count(*) FILTER (WHERE q.信誉度 < 5)::integer AS unaudited,
+         count(*) FILTER (WHERE coalesce(q.图片, '') <> '' OR coalesce(q.图片2, '') <> '')::integer AS pictures
+  INTO c
+  FROM 总题库 q WHERE q.试卷号 = SjId;
+  PERFORM 1 FROM 试卷库 p
+  WHERE p.编号 = SjId
+    AND (p.总题数, p.知识题数, p.判断题数, p.单选题数, p.多选题数, p.填空题数, p.解答题数, p.未审题数, p.图片题数)
+        IS DISTINCT FROM (c.n, c.g0, c.g1, c.g2, c.g3, c.g4, c.g5, c.unaudited, c.pictures)
+  FOR UPDATE SKIP LOCKED;
+  IF FOUND THEN
+    UPDATE 试卷库 SET (总题数, 知识题数, 判断题数, 单选题数, 多选题数, 填空题数, 解答题数, 未审题数, 图片题数) =
+      (c.n, c.g0, c.g1, c.g2, c.g3, c.g4, c.g5, c.unaudited, c.pictures)
+    WHERE 编号 = SjId;
+  END IF;
+  RETURN c.n;
 END
 $$;
 

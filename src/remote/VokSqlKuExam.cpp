@@ -414,18 +414,15 @@ struct Proof {
     QString sessionKey;
 };
 
-// Checks the password on the server. The check is recorded (and a failure
-// counted) in one call, which commits before a second call tells the outcome
-// for its receipt. Throws db::Error.
+// Checks the password on the server, which counts a failure whatever becomes
+// of the call. Throws db::Error.
 Proof checkPassword(const QString& category, const QString& examinee, const QString& password)
 {
     db::Connection c = openRemote();
-    const QString receipt = c.scalar(QStringLiteral("SELECT brx_exam_try_password(?::text, ?::text, ?::text)"),
-                                     {category, examinee, password})
-                                .toString();
-    db::Recordset rs = c.query(QStringLiteral("SELECT 结果, 会话 FROM brx_exam_password_result(?::text)"), {receipt});
+    db::Recordset rs = c.query(QStringLiteral("SELECT 结果, 会话 FROM brx_exam_check_password(?::text, ?::text, ?::text)"),
+                               {category, examinee, password});
     if (rs.RecordCount() != 1)
-        throw db::Error(QStringLiteral("brx_exam_password_result gave no row"));
+        throw db::Error(QStringLiteral("brx_exam_check_password gave no row"));
     switch (rs.toInt(QStringLiteral("结果"))) {
     case 1: return {ExamineeProof::Right, rs.text(QStringLiteral("会话"))};
     case 2: return {ExamineeProof::Locked, {}};

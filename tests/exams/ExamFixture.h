@@ -145,23 +145,18 @@ private:
 };
 
 // An examinee's password check on the login role's connection c, as the
-// program makes it: the receipt of the check, then its outcome (1 right, 0
-// wrong, 2 refused while locked) with the session key of a right password.
+// program makes it: its outcome (1 right, 0 wrong, 2 refused while locked)
+// with the session key of a right password.
 struct PasswordCheck {
     int result = -1;
     QString key;
 };
-inline QString tryPassword(db::Connection& c, const QString& password, const QString& examinee = QStringLiteral("e1"),
-                           const QString& category = QStringLiteral("K"))
+inline PasswordCheck checkPassword(db::Connection& c, const QString& password,
+                                   const QString& examinee = QStringLiteral("e1"),
+                                   const QString& category = QStringLiteral("K"))
 {
-    return c
-        .scalar(QStringLiteral("SELECT brx_exam_try_password(?::text, ?::text, ?::text)"),
-                {category, examinee, password})
-        .toString();
-}
-inline PasswordCheck checkResult(db::Connection& c, const QString& receipt)
-{
-    db::Recordset rs = c.query(QStringLiteral("SELECT 结果, 会话 FROM brx_exam_password_result(?::text)"), {receipt});
+    db::Recordset rs = c.query(QStringLiteral("SELECT 结果, 会话 FROM brx_exam_check_password(?::text, ?::text, ?::text)"),
+                               {category, examinee, password});
     rs.MoveFirst();
     return {rs.toInt(QStringLiteral("结果")), rs.text(QStringLiteral("会话"))};
 }
@@ -169,7 +164,7 @@ inline PasswordCheck checkResult(db::Connection& c, const QString& receipt)
 inline QString openSession(db::Connection& c, const QString& password, const QString& examinee = QStringLiteral("e1"),
                            const QString& category = QStringLiteral("K"))
 {
-    return checkResult(c, tryPassword(c, password, examinee, category)).key;
+    return checkPassword(c, password, examinee, category).key;
 }
 
 // The window a GUI test drives, found by the names of its controls.

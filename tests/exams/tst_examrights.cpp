@@ -86,9 +86,8 @@ void TestExamRights::secretsAreNotReadable_data()
     QTest::newRow("questions of a set") << QStringLiteral("SELECT 发表号 FROM 考题库") << true;
     QTest::newRow("right answers of a set") << QStringLiteral("SELECT 正确答案 FROM 考题库") << true;
     QTest::newRow("scores of a set") << QStringLiteral("SELECT 考试得分 FROM 考题库") << true;
-    QTest::newRow("failed checks") << QStringLiteral("SELECT * FROM brx_examinee_failures") << true;
+    QTest::newRow("failed checks") << QStringLiteral("SELECT brx_guard_value(brx_exam_guard('K', 'e1'))") << true;
     QTest::newRow("sessions") << QStringLiteral("SELECT * FROM brx_examinee_sessions") << true;
-    QTest::newRow("checks") << QStringLiteral("SELECT * FROM brx_examinee_checks") << true;
     QTest::newRow("categories") << QStringLiteral("SELECT * FROM 考类表") << false;
 }
 

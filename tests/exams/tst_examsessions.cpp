@@ -1,33 +1,43 @@
 // The examinee's password and exam on the central bank, as the login role
 // can call them: failed checks counted and locked within one statement, across
-// sessions and whatever the caller rolls back, without disturbing an exam
-// under way; the exam's time and result kept by the server; and the passwords
+// sessions, at once and whatever the caller rolls back, without disturbing an
+// exam under way; the exam's time and result kept by the server; and the passwords
 // a build or a category reset leaves behind.
 #include "ExamFixture.h"
+
+#include <algorithm>
+#include <latch>
+#include <thread>
 
 using namespace exams_test;
 
 namespace {
 
-// The checks of one statement, in the order of the passwords: their receipts.
-QStringList tryInOneStatement(db::Connection& c, const QStringList& passwords)
+// The outcomes of checks of e1's password made in one statement, in the order
+// of the passwords.
+QList<int> checkInOneStatement(db::Connection& c, const QStringList& passwords)
 {
     QStringList quoted;
     for (const QString& p : passwords)
         quoted << QLatin1Char('"') + p + QLatin1Char('"');
-    return c
-        .scalar(QStringLiteral("SELECT string_agg(brx_exam_try_password('K', 'e1', p), ',' ORDER BY o)"
-                               " FROM unnest(?::text[]) WITH ORDINALITY AS u(p, o)"),
-                {QLatin1Char('{') + quoted.join(QLatin1Char(',')) + QLatin1Char('}')})
-        .toString()
-        .split(QLatin1Char(','));
+    const QStringList outcomes =
+        c.scalar(QStringLiteral("SELECT string_agg(r.结果::text, ',' ORDER BY u.o)"
+                                " FROM unnest(?::text[]) WITH ORDINALITY AS u(p, o),"
+                                " LATERAL brx_exam_check_password('K', 'e1', u.p) r"),
+                 {QLatin1Char('{') + quoted.join(QLatin1Char(',')) + QLatin1Char('}')})
+            .toString()
+            .split(QLatin1Char(','));
+    QList<int> out;
+    for (const QString& o : outcomes)
+        out << o.toInt();
+    return out;
 }
 
-QList<int> results(db::Connection& c, const QStringList& receipts)
+QStringList wrongPasswords(int n)
 {
-    QList<int> out;
-    for (const QString& r : receipts)
-        out << checkResult(c, r).result;
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << QString::number(100 + i);
     return out;
 }
 
@@ -42,8 +52,11 @@ private Q_SLOTS:
 
     void lockedWithinOneStatement();
     void lockedAcrossSessions();
-    void rolledBackChecksTellNothing();
+    void lockedWhateverIsRolledBack_data();
+    void lockedWhateverIsRolledBack();
+    void checksAtOnceAreCountedEach();
     void lockAndFailuresExpire();
+    void countersFollowTheExaminees();
     void handInOnceOnly_data();
     void handInOnceOnly();
     void timeKeptByTheServer();
@@ -55,6 +68,11 @@ private:
     int answer(db::Connection& c, const QString& key, int n, const QString& text) const;
     // e1's stored result: his row's figures and his set's answers and scores.
     QString storedResult() const;
+    // The examinee's failed checks, as if `checks` had been counted in a
+    // window that began `seconds` ago.
+    void ageTheCount(int seconds, int checks, const QString& examinee = QStringLiteral("e1")) const;
+    // The value of the examinee's counter; null when he has none.
+    QVariant counter(const QString& category, const QString& examinee) const;
 
     std::unique_ptr<ExamServer> m_db;
 };
@@ -100,6 +118,20 @@ QString TestExamSessions::storedResult() const
         .toString();
 }
 
+void TestExamSessions::ageTheCount(int seconds, int checks, const QString& examinee) const
+{
+    m_db->scalar(QStringLiteral("SELECT setval(brx_guard_counter(n)::regclass, brx_guard_pack(brx_guard_now() - ?::bigint,"
+                                " ?::bigint, brx_guard_writer(brx_guard_value(n))))"
+                                " FROM brx_exam_guard('K', ?::text) n"),
+                 {seconds, checks, examinee});
+}
+
+QVariant TestExamSessions::counter(const QString& category, const QString& examinee) const
+{
+    return m_db->scalar(QStringLiteral("SELECT brx_guard_value(brx_exam_guard(?::text, ?::text))"),
+                        {category, examinee});
+}
+
 // ---- failed checks ---------------------------------------------------------------------------------
 
 // A hundred guesses in one statement: five are judged, the rest (the right
@@ -115,13 +147,12 @@ void TestExamSessions::lockedWithinOneStatement()
     QStringList guesses;
     for (int p = 0; p < 100; ++p)
         guesses << QString::number(p);
-    const QList<int> outcomes = results(attacker, tryInOneStatement(attacker, guesses));
+    const QList<int> outcomes = checkInOneStatement(attacker, guesses);
     QCOMPARE(outcomes.size(), 100);
     QCOMPARE(outcomes.mid(0, 5), QList<int>(5, 0));
     QCOMPARE(outcomes.mid(5), QList<int>(95, 2)); // "55" too
     // Six wrong, then the right one: refused.
-    QCOMPARE(results(attacker, tryInOneStatement(attacker, {QStringLiteral("1"), QStringLiteral("55")})),
-             (QList<int>{2, 2}));
+    QCOMPARE(checkInOneStatement(attacker, {QStringLiteral("1"), QStringLiteral("55")}), (QList<int>{2, 2}));
 
     QCOMPARE(answer(examinee, key, 1, QStringLiteral("A")), 1);
     QCOMPARE(examinee.scalar(QStringLiteral("SELECT brx_exam_finish(?::text, 3)"), {key}).toInt(), 1);
@@ -147,9 +178,9 @@ void TestExamSessions::lockedAcrossSessions()
     QCOMPARE(backends.size(), 7);
     QList<int> outcomes;
     for (int i = 0; i < 6; ++i)
-        outcomes << checkResult(sessions[i], tryPassword(sessions[i], QString::number(100 + i))).result;
+        outcomes << checkPassword(sessions[i], QString::number(100 + i)).result;
     QCOMPARE(outcomes, (QList<int>{0, 0, 0, 0, 0, 2}));
-    const PasswordCheck right = checkResult(sessions[6], tryPassword(sessions[6], QStringLiteral("55")));
+    const PasswordCheck right = checkPassword(sessions[6], QStringLiteral("55"));
     QCOMPARE(right.result, 2);
     QVERIFY(right.key.isEmpty());
 
@@ -161,53 +192,133 @@ void TestExamSessions::lockedAcrossSessions()
              33.33f);
 }
 
-// A check's outcome is told only once it is committed: inside the caller's
-// transaction, under a savepoint, or from a second session before the commit,
-// the receipt tells nothing; rolled back, it is gone.
-void TestExamSessions::rolledBackChecksTellNothing()
+void TestExamSessions::lockedWhateverIsRolledBack_data()
 {
-    db::Connection c = m_db->login();
-    c.begin();
-    const QString receipt = tryPassword(c, QStringLiteral("55"));
-    db::Connection other = m_db->login();
-    QVERIFY(fails(other, QStringLiteral("SELECT * FROM brx_exam_password_result(?::text)"), {receipt}));
-    QVERIFY(fails(c, QStringLiteral("SELECT * FROM brx_exam_password_result(?::text)"), {receipt}));
-    c.rollback();
-    QVERIFY(fails(c, QStringLiteral("SELECT * FROM brx_exam_password_result(?::text)"), {receipt}));
-
-    c.begin();
-    c.execute(QStringLiteral("SAVEPOINT s"));
-    const QString saved = tryPassword(c, QStringLiteral("55"));
-    c.execute(QStringLiteral("RELEASE SAVEPOINT s"));
-    QVERIFY(fails(c, QStringLiteral("SELECT * FROM brx_exam_password_result(?::text)"), {saved}));
-    c.rollback();
-    QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM brx_examinee_sessions")), 0);
-
-    // Committed, the outcome is told once.
-    const QString told = tryPassword(c, QStringLiteral("55"));
-    QCOMPARE(checkResult(c, told).result, 1);
-    QVERIFY(fails(c, QStringLiteral("SELECT * FROM brx_exam_password_result(?::text)"), {told}));
+    QTest::addColumn<QString>("way");
+    QTest::newRow("a transaction rolled back") << "rollback";
+    QTest::newRow("under a savepoint rolled back") << "savepoint";
+    QTest::newRow("a statement that fails at its end") << "failing statement";
 }
 
-// A lock lasts ten minutes; failures older than ten minutes count no more.
+// Six wrong checks whose transaction is undone still count: the right
+// password is refused after them. A right check rolled back opens no session.
+void TestExamSessions::lockedWhateverIsRolledBack()
+{
+    QFETCH(QString, way);
+    db::Connection c = m_db->login();
+    c.begin();
+    const PasswordCheck undone = checkPassword(c, QStringLiteral("55"));
+    QCOMPARE(undone.result, 1);
+    c.rollback();
+    QCOMPARE(c.query(QStringLiteral("SELECT * FROM brx_exam_login(?::text)"), {undone.key}).RecordCount(), 0);
+    QCOMPARE(m_db->count(QStringLiteral("SELECT count(*) FROM brx_examinee_sessions")), 0);
+
+    if (way == u"failing statement") {
+        QVERIFY(fails(c, QStringLiteral("SELECT r.结果, 1 / (u.o - 6) FROM unnest(?::text[]) WITH ORDINALITY AS u(p, o),"
+                                        " LATERAL brx_exam_check_password('K', 'e1', u.p) r"),
+                      {QStringLiteral("{1,2,3,4,5,6}")}));
+    } else {
+        c.begin();
+        if (way == u"savepoint")
+            c.execute(QStringLiteral("SAVEPOINT s"));
+        QCOMPARE(checkInOneStatement(c, wrongPasswords(6)), (QList<int>{0, 0, 0, 0, 0, 2}));
+        if (way == u"savepoint")
+            c.execute(QStringLiteral("ROLLBACK TO SAVEPOINT s"));
+        c.rollback();
+    }
+    const PasswordCheck right = checkPassword(c, QStringLiteral("55"));
+    QCOMPARE(right.result, 2);
+    QVERIFY(right.key.isEmpty());
+}
+
+// Twenty sessions check at the same moment: each check is counted, so no
+// more than the five of the window are judged, however they interleave (a
+// check that cannot tell whether another one still running was judged counts
+// it, so fewer may be).
+void TestExamSessions::checksAtOnceAreCountedEach()
+{
+    constexpr int Sessions = 20;
+    std::vector<db::Connection> sessions;
+    for (int i = 0; i < Sessions; ++i)
+        sessions.push_back(m_db->login());
+    QCOMPARE(checkPassword(sessions[0], QStringLiteral("1")).result, 0); // the window opens
+
+    std::latch start(Sessions);
+    std::vector<int> outcomes(Sessions, -1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Sessions; ++i) {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            try {
+                outcomes[i] = checkPassword(sessions[i], QString::number(200 + i)).result;
+            } catch (const db::Error&) {
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    const int judged = int(std::count(outcomes.begin(), outcomes.end(), 0));
+    QVERIFY2(judged <= 4, qPrintable(QString::number(judged)));
+    QCOMPARE(int(std::count(outcomes.begin(), outcomes.end(), 2)), Sessions - judged);
+    QCOMPARE(checkPassword(sessions[0], QStringLiteral("55")).result, 2);
+}
+
+// A refusal lasts ten minutes from the fifth failure; failures older than ten
+// minutes count no more, and the right password starts the count afresh.
 void TestExamSessions::lockAndFailuresExpire()
 {
     db::Connection c = m_db->login();
-    results(c,
-            tryInOneStatement(c, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
-    m_db->exec(QStringLiteral("UPDATE brx_examinee_failures SET 失败时间 = ARRAY(SELECT t - interval '11 minutes'"
-                              " FROM unnest(失败时间) t)"));
-    QCOMPARE(results(c,
-                     tryInOneStatement(c,
-                                       {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
-                                        QStringLiteral("8"), QStringLiteral("55")})),
-             (QList<int>{0, 0, 0, 0, 1}));
-    QCOMPARE(results(c, tryInOneStatement(c, {QStringLiteral("9"), QStringLiteral("55")})), (QList<int>{0, 2}));
-    QVERIFY(m_db->scalar(QStringLiteral("SELECT 锁定至 - clock_timestamp() BETWEEN interval '9 minutes'"
-                                        " AND interval '10 minutes' FROM brx_examinee_failures"))
-                .toBool());
-    m_db->exec(QStringLiteral("UPDATE brx_examinee_failures SET 锁定至 = clock_timestamp() - interval '1 second'"));
+    QCOMPARE(checkInOneStatement(c, wrongPasswords(4)), QList<int>(4, 0));
+    ageTheCount(601, 4);
+    QCOMPARE(checkInOneStatement(c, wrongPasswords(4) << QStringLiteral("55")), (QList<int>{0, 0, 0, 0, 1}));
+    QCOMPARE(checkInOneStatement(c, wrongPasswords(4) << QStringLiteral("55")), (QList<int>{0, 0, 0, 0, 1}));
+
+    QCOMPARE(checkInOneStatement(c, wrongPasswords(5) << QStringLiteral("55")), (QList<int>{0, 0, 0, 0, 0, 2}));
+    ageTheCount(599, 5);
+    QCOMPARE(checkPassword(c, QStringLiteral("55")).result, 2);
+    ageTheCount(601, 5);
     QVERIFY(!openSession(c, QStringLiteral("55")).isEmpty());
+}
+
+// Each examinee has a counter of his own, whatever characters his category
+// and number hold; it comes with his row, follows a new name and goes with
+// the row; a new set clears it.
+void TestExamSessions::countersFollowTheExaminees()
+{
+    m_db->addExaminee(QStringLiteral("a:b"), QStringLiteral("c"), QStringLiteral("11"));
+    m_db->addExaminee(QStringLiteral("a"), QStringLiteral("b:c"), QStringLiteral("22"));
+    db::Connection c = m_db->login();
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(checkPassword(c, QStringLiteral("x"), QStringLiteral("c"), QStringLiteral("a:b")).result, 0);
+    QCOMPARE(checkPassword(c, QStringLiteral("11"), QStringLiteral("c"), QStringLiteral("a:b")).result, 2);
+    QCOMPARE(checkPassword(c, QStringLiteral("22"), QStringLiteral("b:c"), QStringLiteral("a")).result, 1);
+
+    // A new set and password: the count starts afresh.
+    for (int i = 0; i < 5; ++i)
+        checkPassword(c, QStringLiteral("x"));
+    QCOMPARE(checkPassword(c, QStringLiteral("55")).result, 2);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT brx_exam_build(?::text, ?::text, 'e1', 'K', '{Q1}', '777',"
+                                     " localtimestamp, localtimestamp + interval '20 days')"),
+                      {AdminAccount1(), AdminPassword})
+                 .toInt(),
+             1);
+    QCOMPARE(checkPassword(c, QStringLiteral("777")).result, 1);
+
+    // Renamed through the administrators' grid, then deleted.
+    const db::Recordset row =
+        m_db->query(QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考生表 WHERE 考类 = 'a' AND 考试人 = 'b:c'"));
+    const QString version =
+        c.scalar(QStringLiteral("SELECT brx_exam_examinee_write(?::text, ?::text, ?::integer, ?::text, ?::jsonb)"),
+                 {AdminAccount1(), AdminPassword, row.value(QStringLiteral("主键")), row.value(QStringLiteral("版本")),
+                  QStringLiteral("{\"考试人\": \"d\"}")})
+            .toString();
+    QVERIFY(counter(QStringLiteral("a"), QStringLiteral("b:c")).isNull());
+    QVERIFY(!counter(QStringLiteral("a"), QStringLiteral("d")).isNull());
+    QCOMPARE(checkPassword(c, QStringLiteral("22"), QStringLiteral("d"), QStringLiteral("a")).result, 1);
+    c.scalar(QStringLiteral("SELECT brx_exam_examinee_delete(?::text, ?::text, ?::integer, ?::text)"),
+             {AdminAccount1(), AdminPassword, row.value(QStringLiteral("主键")), version});
+    QVERIFY(counter(QStringLiteral("a"), QStringLiteral("d")).isNull());
+    QVERIFY(!counter(QStringLiteral("a:b"), QStringLiteral("c")).isNull());
 }
 
 // ---- the exam's time and result ------------------------------------------------------------------------
@@ -303,7 +414,7 @@ void TestExamSessions::validityByTheServersClock()
                       {key, row.value(QStringLiteral("主键")), row.value(QStringLiteral("版本"))})
                  .toInt(),
              2);
-    QCOMPARE(checkResult(c, tryPassword(c, QStringLiteral("55"))).result, 0);
+    QCOMPARE(checkPassword(c, QStringLiteral("55")).result, 0);
     QVERIFY(m_db->scalar(QStringLiteral("SELECT 考试回答 FROM 考题库 WHERE 顺序号 = 1")).isNull());
 }
 
@@ -331,7 +442,7 @@ void TestExamSessions::buildAndResetVoidOldPasswords()
     QCOMPARE(m_db->examineeValue(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("密码")).toString(),
              QString());
     for (const QString& password : {QStringLiteral("777"), QString()})
-        QCOMPARE(checkResult(c, tryPassword(c, password)).result, 0);
+        QCOMPARE(checkPassword(c, password).result, 0);
 }
 
 QTEST_GUILESS_MAIN(TestExamSessions)

@@ -1,7 +1,8 @@
 // Account passwords on the central bank tried as an attacker holding the login
 // role would: failed checks are counted per account and stop guessing after
 // five, however the checks are made; a signed-in user's session key is never
-// refused; new passwords are long enough and hashed whole; the second
+// refused; no call that proves nothing holds anything another caller waits
+// for; new passwords are long enough and hashed whole; the second
 // administrator cannot take the first's account; out-of-range values stay out.
 #include "CentralChecks.h"
 #include "CentralServer.h"
@@ -52,9 +53,10 @@ private:
     // The account's refusal as if it had begun `seconds` ago.
     void ageTheCount(const QString& user, int seconds, int failures)
     {
-        admin().scalar(QStringLiteral("SELECT setval(brx_guard_counter(brx_account_guard(?::text))::regclass,"
-                                      " ((brx_guard_now() - ?::bigint) << 10) + ?::bigint)"),
-                       {user, seconds, failures});
+        admin().scalar(QStringLiteral("SELECT setval(brx_guard_counter(n)::regclass, brx_guard_pack(brx_guard_now() - ?::bigint,"
+                                      " ?::bigint, brx_guard_writer(brx_guard_value(n))))"
+                                      " FROM brx_account_guard(?::text) n"),
+                       {seconds, failures, user});
     }
 
 private Q_SLOTS:
@@ -154,7 +156,7 @@ private Q_SLOTS:
     void countsAndKeysAreOutOfReach_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::newRow("reset a count") << QStringLiteral("SELECT brx_guard_passed(brx_account_guard('Alice'))");
+        QTest::newRow("reset a count") << QStringLiteral("SELECT brx_guard_clear(brx_account_guard('Alice'))");
         QTest::newRow("read a count") << QStringLiteral("SELECT brx_guard_value(brx_account_guard('Alice'))");
         QTest::newRow("sequence") << QStringLiteral("SELECT setval(brx_guard_counter(brx_account_guard('Alice'))::regclass, 0)");
         QTest::newRow("keys") << QStringLiteral("SELECT * FROM brx_account_sessions");
@@ -168,6 +170,93 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         db::Connection c = login();
         QVERIFY(fails(c, sql));
+    }
+
+    // ---- nothing held without a proof ----------------------------------------------
+
+    // A caller who proves nothing (a wrong password or key, or none needed)
+    // and leaves his transaction open, after an error too, keeps nobody
+    // waiting: every right login, check and change of other sessions goes
+    // through within a lock time-out of two seconds.
+    void unprovenCallsBlockNobody_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("wrong examinee password") << "SELECT * FROM brx_exam_check_password('K', 'e2', '1')";
+        QTest::newRow("wrong password of another examinee") << "SELECT * FROM brx_exam_check_password('K', 'e1', '1')";
+        QTest::newRow("examinee unknown") << "SELECT * FROM brx_exam_check_password('K', 'nobody', '1')";
+        QTest::newRow("exam call with an unknown key") << "SELECT brx_exam_finish('0123', 1)";
+        QTest::newRow("marking with a wrong key and password")
+            << "SELECT * FROM brx_exam_mark('e2', 'K', '0123', 'brxadmin', 'wrong')";
+        QTest::newRow("exam administration with a wrong password")
+            << "SELECT brx_exam_build('brxadmin', 'wrong', 'e2', 'K', '{q1}', '9', localtimestamp,"
+               " localtimestamp + interval '1 day')";
+        QTest::newRow("wrong account password") << "SELECT brx_check_password('Alice', 'wrong1')";
+        QTest::newRow("wrong remote login") << "SELECT * FROM brx_remote_login('Alice', 'wrong1')";
+        QTest::newRow("password change with a wrong old password")
+            << "SELECT brx_set_password('Alice', 'wrong1', 'newpw12')";
+        QTest::newRow("password change by a wrong administrator")
+            << "SELECT brx_set_password('Alice', 'x', 'newpw12', 'brxadmin', 'wrong')";
+        QTest::newRow("profile with a wrong password") << "SELECT brx_profile_save('Alice', 'wrong1', '{\"姓名\": \"x\"}')";
+        QTest::newRow("level with a wrong password") << "SELECT brx_set_level('brxadmin', 'wrong', 'Alice', 5::smallint)";
+        QTest::newRow("console write with a wrong password")
+            << "SELECT brx_set_account_values('brxadmin', 'wrong', ARRAY['Alice'], '虚拟金', '1')";
+        QTest::newRow("configuration push with a wrong password")
+            << "SELECT brx_push_version_row('brxadmin', 'wrong', 'a', 'b', 'c', 'd')";
+        QTest::newRow("recount of a paper") << "SELECT tongji_shijuan('P1')";
+        QTest::newRow("download with a wrong password")
+            << "SELECT * FROM xiazai_shijuan('Bob', 'wrong1', 'P1', 0::smallint, 0)";
+        QTest::newRow("price with a wrong password") << "SELECT brx_download_charge('Bob', 'wrong1', 'P1', 0::smallint)";
+        QTest::newRow("paper administration with a wrong password")
+            << "SELECT brx_paper_admin('brxadmin', 'wrong', 'P1', 'mark', 3, localtimestamp::timestamp)";
+    }
+    void unprovenCallsBlockNobody()
+    {
+        BRX_REQUIRE_CENTRAL(*m_server);
+        QFETCH(QString, call);
+        createAccount(*m_server, QStringLiteral("brxadmin"), QStringLiteral("admin99"), 9);
+        db::Connection owner = admin();
+        owner.execute(QStringLiteral("INSERT INTO 考生表 (考类, 考试人, 密码, 有效日) VALUES"
+                                     " ('K', 'e1', '55', localtimestamp + interval '1 day'),"
+                                     " ('K', 'e2', '66', localtimestamp + interval '1 day')"));
+        owner.execute(QStringLiteral("INSERT INTO 试卷库 (编号, 用户号, 信誉度, 虚拟金) VALUES ('P1', 'Bob', 7, 0)"));
+        owner.execute(QStringLiteral("INSERT INTO 总题库 (发表号, 试卷号, 性质, 答案, 得分数, 答题秒数, 信誉度)"
+                                     " SELECT 'q' || i, 'P1', '2', 'A', 1, 30, 7 FROM generate_series(1, 3) i"));
+        owner.scalar(QStringLiteral("SELECT tongji_shijuan('P1')"));
+
+        db::Connection blocker = session();
+        blocker.begin();
+        try {
+            blocker.query(call);
+        } catch (const db::Error&) {
+            // Refused: the transaction stays open, holding whatever it took.
+        }
+
+        db::Connection c = session();
+        const auto within = [&c](const QString& sql, const db::Params& params = {}) {
+            c.begin();
+            c.execute(QStringLiteral("SET LOCAL lock_timeout = '2s'"));
+            const QString got = c.scalar(sql, params).toString();
+            c.commit();
+            return got;
+        };
+        const db::Params adminProof{QStringLiteral("brxadmin"), QStringLiteral("admin99")};
+        QCOMPARE(within(QStringLiteral("SELECT 结果 FROM brx_exam_check_password('K', 'e1', '55')")), QStringLiteral("1"));
+        QCOMPARE(within(QStringLiteral("SELECT 结果 FROM brx_exam_check_password('K', 'e2', '66')")), QStringLiteral("1"));
+        QCOMPARE(within(QStringLiteral("SELECT count(*) FROM brx_remote_login('Alice', 'pw12345')")), QStringLiteral("1"));
+        within(QStringLiteral("SELECT brx_profile_save('Alice', 'pw12345', '{\"姓名\": \"甲\"}')"));
+        QCOMPARE(within(QStringLiteral("SELECT 编号 FROM xiazai_shijuan('Bob', 'bob-pw1', 'P1', 0::smallint, 0)")),
+                 QStringLiteral("P1"));
+        QCOMPARE(within(QStringLiteral("SELECT tongji_shijuan('P1')")), QStringLiteral("3"));
+        QCOMPARE(within(QStringLiteral("SELECT brx_exam_build(?::text, ?::text, 'e2', 'K', '{q1}', '77', localtimestamp,"
+                                       " localtimestamp + interval '1 day')"),
+                        adminProof),
+                 QStringLiteral("1"));
+        QCOMPARE(within(QStringLiteral("SELECT brx_set_password('Alice', 'pw12345', 'newpw12')")), QStringLiteral("2"));
+        within(QStringLiteral("SELECT brx_exam_examinee_delete(?::text, ?::text, 主键, 版本)"
+                              " FROM brx_exam_examinees(?::text, ?::text, 'K') WHERE 考试人 = 'e2'"),
+               adminProof + adminProof);
+        QCOMPARE(owner.scalar(QStringLiteral("SELECT count(*) FROM 考生表")).toInt(), 1);
+        blocker.rollback();
     }
 
     // ---- session keys -----------------------------------------------------------
