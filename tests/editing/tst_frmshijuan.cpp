@@ -186,7 +186,7 @@ void TestFrmShiJuan::unreadableBankClosesWithoutWriting()
     const QString password = QStringLiteral("NotTheBankPassword");
     LocalConnStr = db::localConnectionString(m_bank->folder().bankPath(), password);
     EditPaperId = QStringLiteral("P1");
-    m_window = std::make_unique<FrmShiJuan>();
+    create();
     QCOMPARE(m_messages->count(), 1);
     QVERIFY(!m_messages->last().text.isEmpty());
     QVERIFY(!m_messages->last().text.contains(password));

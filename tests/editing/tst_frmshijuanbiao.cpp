@@ -130,7 +130,7 @@ void TestFrmShiJuanBiao::unreadableBankClosesWithoutWriting()
 {
     const QString password = QStringLiteral("NotTheBankPassword");
     LocalConnStr = db::localConnectionString(m_bank->folder().bankPath(), password);
-    m_window = std::make_unique<FrmShiJuanBiao>();
+    create();
     QCOMPARE(m_messages->count(), 1);
     QVERIFY(!m_messages->last().text.contains(password));
     QVERIFY(m_window->closedFromLoad());

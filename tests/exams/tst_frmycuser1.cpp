@@ -201,7 +201,7 @@ void TestFrmYcUser1::serverLostAfterSave()
 void TestFrmYcUser1::loadErrorClosesThePage()
 {
     RemoteUserFixture::useServer(DeadServer);
-    m_window = std::make_unique<FrmYcUser1>();
+    create();
     QCOMPARE(m_messages->texts(), QStringList{LoadError});
     QVERIFY(m_window->closedFromLoad());
     QCOMPARE(m_window->exec(), int(QDialog::Rejected));

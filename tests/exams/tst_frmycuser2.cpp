@@ -311,7 +311,7 @@ void TestFrmYcUser2::passwordButton()
 void TestFrmYcUser2::loadErrorClosesThePage()
 {
     RemoteUserFixture::useServer(DeadServer);
-    m_window = std::make_unique<FrmYcUser2>();
+    create();
     QCOMPARE(m_messages->texts(), QStringList{RemoteDbErrorText});
     QVERIFY(m_window->closedFromLoad());
     QCOMPARE(m_window->exec(), int(QDialog::Rejected));

@@ -424,14 +424,14 @@ void TestFrmKuanPing::openingFailures()
     QFETCH(QString, message);
     addQuestions(1);
     StudySql = sql;
-    FrmKuanPing window;
-    QVERIFY(!window.loaded());
+    create();
+    QVERIFY(!m_window->loaded());
     QCOMPARE(m_messages->count(), 1);
     QVERIFY(m_messages->last().text.startsWith(message));
     QVERIFY(!m_messages->last().text.contains(LocalDbPassword));
     // The window closes without showing.
-    QCOMPARE(window.exec(), int(QDialog::Rejected));
-    QVERIFY(!window.isVisible());
+    QCOMPARE(m_window->exec(), int(QDialog::Rejected));
+    QVERIFY(!m_window->isVisible());
 }
 
 // ---- moves and keys -------------------------------------------------------------------

@@ -49,8 +49,14 @@ public:
     template <class... Args>
     W* open(Args&&... args)
     {
+        create(std::forward<Args>(args)...)->show();
+        return m_window.get();
+    }
+    // A fresh W, not shown: a window that closes itself while it loads.
+    template <class... Args>
+    W* create(Args&&... args)
+    {
         m_window = std::make_unique<W>(std::forward<Args>(args)...);
-        m_window->show();
         return m_window.get();
     }
     // The window closes and is deleted; the message recorder stays.
