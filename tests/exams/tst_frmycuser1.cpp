@@ -38,10 +38,7 @@ private Q_SLOTS:
 
 private:
     QLineEdit* field(int i) const { return control<QLineEdit>(QStringLiteral("txtFields(%1)").arg(i)); }
-    ui::MultiLineTextBox* remark() const
-    {
-        return control<ui::MultiLineTextBox>(QStringLiteral("txtFields(16)"));
-    }
+    ui::MultiLineTextBox* remark() const { return control<ui::MultiLineTextBox>(QStringLiteral("txtFields(16)")); }
     void chooseYear(const QString& year);
     QVariant server(const QString& column) const { return m_fx.serverValue(User, column); }
 

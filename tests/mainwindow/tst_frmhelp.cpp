@@ -66,7 +66,8 @@ void TestFrmHelp::showsTheShippedDocument()
     open();
     QCOMPARE(m_window->objectName(), QStringLiteral("FrmHelp"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("帮助文件"));
-    QCOMPARE(control<QLabel>(QStringLiteral("LabelTop"))->text(), QStringLiteral("《澜舟智苑》--- 开放的学习与培训平台"));
+    QCOMPARE(control<QLabel>(QStringLiteral("LabelTop"))->text(),
+             QStringLiteral("《澜舟智苑》--- 开放的学习与培训平台"));
     const QString text = box()->Text();
     QVERIFY2(text.startsWith(QStringLiteral("澜舟智苑综合培训系统 使用帮助")), qPrintable(text.left(40)));
     for (const char* window : {"设置用户本地数据库中的基础参数", "优化数据库", "模拟测试", "在线考试"})
@@ -93,8 +94,9 @@ void TestFrmHelp::keepsTheMissingFileText()
         f.write(content);
     }
     open();
-    QCOMPARE(box()->Text(), QStringLiteral("\n  程序目录下缺少《BRX帮助.RTF》，无法打开帮助文件!\n\n"
-                                            "  请重新安装该软件，或拷入《BRX帮助.RTF》。"));
+    QCOMPARE(box()->Text(),
+             QStringLiteral("\n  程序目录下缺少《BRX帮助.RTF》，无法打开帮助文件!\n\n"
+                            "  请重新安装该软件，或拷入《BRX帮助.RTF》。"));
 }
 
 void TestFrmHelp::webButtonsOpenTheirAddresses()

@@ -180,7 +180,8 @@ void TestFrmUserGL::loadShowsTheStoredRow()
     // The switch's caption speaks of "the text box above": it stands under the box.
     auto* organisation = control<QLineEdit>(QStringLiteral("txtFields(2)"));
     auto* titleSwitch = control<ui::DcButton>(QStringLiteral("Command改名"));
-    QVERIFY(titleSwitch->mapTo(m_window.get(), QPoint(0, 0)).y() >= organisation->mapTo(m_window.get(), QPoint(0, organisation->height())).y());
+    QVERIFY(titleSwitch->mapTo(m_window.get(), QPoint(0, 0)).y()
+            >= organisation->mapTo(m_window.get(), QPoint(0, organisation->height())).y());
 }
 
 void TestFrmUserGL::stalePaperIdShowsNoPaper()
