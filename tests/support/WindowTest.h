@@ -23,7 +23,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <utility>
 
 namespace testsupport {
 
@@ -46,17 +45,15 @@ template <class W>
 class WindowTest {
 public:
     // A fresh W, shown. A window already open closes once the new one is made.
-    template <class... Args>
-    W* open(Args&&... args)
+    W* open()
     {
-        create(std::forward<Args>(args)...)->show();
+        create()->show();
         return m_window.get();
     }
     // A fresh W, not shown: a window that closes itself while it loads.
-    template <class... Args>
-    W* create(Args&&... args)
+    W* create()
     {
-        m_window = std::make_unique<W>(std::forward<Args>(args)...);
+        m_window = std::make_unique<W>();
         return m_window.get();
     }
     // The window closes and is deleted; the message recorder stays.
@@ -75,7 +72,7 @@ public:
         return control<T>(ui::arrayName(array, index));
     }
 
-    void click(QWidget* control) const { testsupport::click(control); }
+    void click(QWidget* widget) const { testsupport::click(widget); }
     void click(const QString& name) const { click(control(name)); }
     void click(const QString& array, int index) const { click(ui::arrayName(array, index)); }
 
