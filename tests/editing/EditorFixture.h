@@ -14,6 +14,7 @@
 #pragma once
 
 #include "PaperFixture.h"
+#include "WindowTest.h"
 #include "core/VokMain.h"
 #include "editing/FrmTianJia.h"
 #include "platform/richtext/RichTextBox.h"
@@ -149,27 +150,16 @@ private:
     std::unique_ptr<ui::MessageRecorder> m_messages;
 };
 
-// The open editor, its controls by name.
-class Editor {
+// The open editor, its controls by name. The editor's world keeps the
+// message recorder: one test may open the editor more than once.
+class Editor : public testsupport::WindowTest<FrmTianJia> {
 public:
-    Editor()
-        : m_window(std::make_unique<FrmTianJia>())
-    {
-        m_window->show();
-    }
-    FrmTianJia* window() const { return m_window.get(); }
-    void close() { m_window.reset(); }
+    Editor() { open(); }
 
-    template <class T = QWidget>
-    T* control(const QString& name) const
-    {
-        return controlOf<T>(m_window.get(), name);
-    }
     QLineEdit* field(int i) const { return control<QLineEdit>(QStringLiteral("txtFields(%1)").arg(i)); }
     QString text(int i) const { return field(i)->text(); }
     RichTextBox* rich(int i) const { return control<RichTextBox>(QStringLiteral("RichTextBox%1").arg(i)); }
     QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
-    void click(const QString& name) const { button(name)->click(); }
     QString id() const { return text(5); }
     QString position() const { return control<QLineEdit>(QStringLiteral("TextJiLu"))->text(); }
     QString total() const { return control<QLabel>(QStringLiteral("LabJiLu"))->text(); }
@@ -198,9 +188,6 @@ public:
             list << c->itemText(i);
         return list;
     }
-
-private:
-    std::unique_ptr<FrmTianJia> m_window;
 };
 
 } // namespace editorfixture

@@ -3,6 +3,7 @@
 // window's edit button on one question, and its own hand-over to the paper
 // window (设置试卷), which recounts the paper first.
 #include "EditorFixture.h"
+#include "WindowTest.h"
 #include "editing/EditingWindows.h"
 #include "mainwindow/FrmLogin.h"
 #include "mainwindow/MainWindows.h"
@@ -13,7 +14,7 @@
 
 using namespace editorfixture;
 
-class TestEditorHandOvers : public QObject {
+class TestEditorHandOvers : public QObject, public testsupport::WindowTest<FrmLogin> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -27,11 +28,8 @@ private Q_SLOTS:
     void paperSetupRecountsAndOpensThePaper();
 
 private:
-    void clickMain(const QString& name) { controlOf<QPushButton>(m_main.get(), name)->click(); }
-
     std::unique_ptr<EditorBank> m_bank;
     std::unique_ptr<ui::ScreenSizeOverride> m_screen;
-    std::unique_ptr<FrmLogin> m_main;
     std::unique_ptr<ui::LauncherRecorder> m_launcher;
     QList<Seen> m_seen;
 };
@@ -49,8 +47,7 @@ void TestEditorHandOvers::init()
     QVERIFY(m_bank->start());
     local().execute(QStringLiteral("UPDATE 用户表 SET 试卷号 = 'E1' WHERE 用户号 = '单机用户'"));
     m_screen = std::make_unique<ui::ScreenSizeOverride>(QSize(1280 * 15, 720 * 15));
-    m_main = std::make_unique<FrmLogin>();
-    m_main->show();
+    open();
     CurrentUser.试卷号 = QStringLiteral("E1");
     m_launcher = std::make_unique<ui::LauncherRecorder>(ui::LauncherRecorder::Mode::CreateReal);
     m_seen.clear();
@@ -59,7 +56,7 @@ void TestEditorHandOvers::init()
 void TestEditorHandOvers::cleanup()
 {
     m_launcher.reset();
-    m_main.reset();
+    closeWindow();
     m_screen.reset();
     m_bank.reset();
 }
@@ -79,7 +76,7 @@ void TestEditorHandOvers::editQuestionsButton()
         m_seen << look(window);
         qobject_cast<QDialog*>(window)->reject();
     });
-    clickMain(QStringLiteral("dcBut录入试题"));
+    click(QStringLiteral("dcBut录入试题"));
     QCOMPARE(m_launcher->opened(), QStringList{QStringLiteral("FrmTianJia")});
     QCOMPARE(m_seen.at(0).caption, QStringLiteral("  《编辑卷》"));
     QCOMPARE(m_seen.at(0).found, QStringLiteral("5"));
@@ -92,13 +89,13 @@ void TestEditorHandOvers::studyWindowEditsItsQuestion()
     m_launcher->setOnShown([&](QWidget* window) {
         m_seen << look(window);
         if (window->objectName() == QStringLiteral("FrmKuanPing")) {
-            controlOf<QPushButton>(window, QStringLiteral("cmdNext"))->click();
-            controlOf<QPushButton>(window, QStringLiteral("dcButEdit"))->click();
+            testsupport::click(window, QStringLiteral("cmdNext"));
+            testsupport::click(window, QStringLiteral("dcButEdit"));
         } else {
             qobject_cast<QDialog*>(window)->reject();
         }
     });
-    clickMain(QStringLiteral("dcBut顺序学习"));
+    click(QStringLiteral("dcBut顺序学习"));
     QCOMPARE(m_launcher->opened(), (QStringList{QStringLiteral("FrmKuanPing"), QStringLiteral("FrmTianJia")}));
     const Seen& editor = m_seen.at(1);
     QCOMPARE(editor.caption, QStringLiteral("  管理【单条试题记录】"));
@@ -114,14 +111,14 @@ void TestEditorHandOvers::paperSetupRecountsAndOpensThePaper()
     m_launcher->setOnShown([&](QWidget* window) {
         m_seen << look(window);
         if (window->objectName() == QStringLiteral("FrmTianJia")) {
-            controlOf<QPushButton>(window, QStringLiteral("cmdLast"))->click();
-            controlOf<QPushButton>(window, QStringLiteral("ComManSetup"))->click();
+            testsupport::click(window, QStringLiteral("cmdLast"));
+            testsupport::click(window, QStringLiteral("ComManSetup"));
         } else {
             countWhenPaperOpened = paperColumn(QStringLiteral("E1"), QStringLiteral("总题数")).toInt();
             qobject_cast<QDialog*>(window)->reject();
         }
     });
-    clickMain(QStringLiteral("dcBut录入试题"));
+    click(QStringLiteral("dcBut录入试题"));
     QCOMPARE(m_launcher->opened(), (QStringList{QStringLiteral("FrmTianJia"), QStringLiteral("FrmShiJuan")}));
     QCOMPARE(m_seen.at(1).shownId, QStringLiteral("E1"));
     QCOMPARE(m_seen.at(1).found, QStringLiteral("1"));

@@ -3,6 +3,7 @@
 // the window leaves them, rights, the pickers, renumbering, setting the
 // questions' codes, make current and Delete.
 #include "PaperFixture.h"
+#include "WindowTest.h"
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
 #include "editing/FrmShiJuan.h"
@@ -34,7 +35,7 @@ const QDateTime Eight = QDateTime(QDate(2024, 3, 1), QTime(8, 0, 10));
 
 } // namespace
 
-class TestFrmShiJuan : public QObject {
+class TestFrmShiJuan : public QObject, public testsupport::WindowTest<FrmShiJuan> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -82,18 +83,11 @@ private Q_SLOTS:
     void noPaperRowLeavesTheQuestionsOfNoPaperAlone();
 
 private:
-    FrmShiJuan* open();
-    template <class T = QWidget>
-    T* control(const QString& name) const
-    {
-        return controlOf<T>(m_window.get(), name);
-    }
     QLineEdit* field(int i) const { return control<QLineEdit>(QStringLiteral("txtFields(%1)").arg(i)); }
     QString text(int i) const { return field(i)->text(); }
     QString position() const { return control<QLineEdit>(QStringLiteral("TextJiLu"))->text(); }
     QString title() const { return control<QLabel>(QStringLiteral("Lab标题"))->text(); }
     QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
-    void click(const QString& name) const { button(name)->click(); }
     void choose(int picker, const QString& name) const
     {
         auto* combo = control<QComboBox>(QStringLiteral("ComboDrop(%1)").arg(picker));
@@ -105,9 +99,7 @@ private:
     bool adding() const { return button(QStringLiteral("cmdUpdate"))->isVisible(); }
 
     std::unique_ptr<Bank> m_bank;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
     std::unique_ptr<ui::ManualClock> m_clock;
-    std::unique_ptr<FrmShiJuan> m_window;
 };
 
 void TestFrmShiJuan::init()
@@ -120,17 +112,10 @@ void TestFrmShiJuan::init()
 
 void TestFrmShiJuan::cleanup()
 {
-    m_window.reset();
+    closeWindow();
     m_messages.reset();
     m_clock.reset();
     m_bank.reset();
-}
-
-FrmShiJuan* TestFrmShiJuan::open()
-{
-    m_window = std::make_unique<FrmShiJuan>();
-    m_window->show();
-    return m_window.get();
 }
 
 // ---- opening and closing ----------------------------------------------------------------
@@ -201,7 +186,7 @@ void TestFrmShiJuan::unreadableBankClosesWithoutWriting()
     const QString password = QStringLiteral("NotTheBankPassword");
     LocalConnStr = db::localConnectionString(m_bank->folder().bankPath(), password);
     EditPaperId = QStringLiteral("P1");
-    m_window = std::make_unique<FrmShiJuan>();
+    create();
     QCOMPARE(m_messages->count(), 1);
     QVERIFY(!m_messages->last().text.isEmpty());
     QVERIFY(!m_messages->last().text.contains(password));

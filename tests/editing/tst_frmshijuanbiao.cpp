@@ -2,6 +2,7 @@
 // choosing a row at the left edge, Delete with its questions and rights,
 // make current, the hand-overs to the paper window, read again, placement.
 #include "PaperFixture.h"
+#include "WindowTest.h"
 #include "core/VokMain.h"
 #include "editing/FrmShiJuanBiao.h"
 #include "platform/ui/DataGrid.h"
@@ -23,7 +24,7 @@ const QString NoPaperOrFault = QStringLiteral("你没有选择试卷or程序代�
 const QString RowButtons[] = {QStringLiteral("cmdDelete"), QStringLiteral("Com查看数据"), QStringLiteral("Com单卷格式")};
 } // namespace
 
-class TestFrmShiJuanBiao : public QObject {
+class TestFrmShiJuanBiao : public QObject, public testsupport::WindowTest<FrmShiJuanBiao> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -49,15 +50,8 @@ private Q_SLOTS:
     void topEdgeOnSmallScreens();
 
 private:
-    FrmShiJuanBiao* open();
-    template <class T = QWidget>
-    T* control(const QString& name) const
-    {
-        return controlOf<T>(m_window.get(), name);
-    }
     ui::DataGrid* grid() const { return control<ui::DataGrid>(QStringLiteral("grdDataGrid")); }
     QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
-    void click(const QString& name) const { button(name)->click(); }
     QString cell(int row, int column) const { return grid()->model()->index(row, column).data().toString(); }
     // Chooses a row at the grid's left edge, as the hint asks.
     void chooseRow(int row) const
@@ -69,10 +63,8 @@ private:
     }
 
     std::unique_ptr<Bank> m_bank;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
     std::unique_ptr<ui::LauncherRecorder> m_launcher;
     std::unique_ptr<ui::ScreenSizeOverride> m_screen;
-    std::unique_ptr<FrmShiJuanBiao> m_window;
 };
 
 void TestFrmShiJuanBiao::init()
@@ -86,18 +78,11 @@ void TestFrmShiJuanBiao::init()
 
 void TestFrmShiJuanBiao::cleanup()
 {
-    m_window.reset();
+    closeWindow();
     m_screen.reset();
     m_launcher.reset();
     m_messages.reset();
     m_bank.reset();
-}
-
-FrmShiJuanBiao* TestFrmShiJuanBiao::open()
-{
-    m_window = std::make_unique<FrmShiJuanBiao>();
-    m_window->show();
-    return m_window.get();
 }
 
 void TestFrmShiJuanBiao::opening()
@@ -145,7 +130,7 @@ void TestFrmShiJuanBiao::unreadableBankClosesWithoutWriting()
 {
     const QString password = QStringLiteral("NotTheBankPassword");
     LocalConnStr = db::localConnectionString(m_bank->folder().bankPath(), password);
-    m_window = std::make_unique<FrmShiJuanBiao>();
+    create();
     QCOMPARE(m_messages->count(), 1);
     QVERIFY(!m_messages->last().text.contains(password));
     QVERIFY(m_window->closedFromLoad());

@@ -268,7 +268,7 @@ void TestFrmTianJiaPictures::refusedSaveStoresNothing()
     if (spoil == QStringLiteral("order"))
         e.field(6)->setText(QStringLiteral("abc"));
     if (remove) {
-        QTest::mouseClick(e.field(15), Qt::LeftButton);
+        e.click(e.field(15));
     } else {
         m_chooser->queueAnswer(file(QStringLiteral("p.png"), imageBytes("PNG")));
         e.click(QStringLiteral("ComUpLoad1"));
@@ -389,12 +389,12 @@ void TestFrmTianJiaPictures::removePicture()
     auto* picture = e.control<VokPicGif>(QStringLiteral("VokPicGif1"));
     QVERIFY(!picture->isHidden());
     m_bank->messages().queueAnswer(ui::Result::No);
-    QTest::mouseClick(e.field(15), Qt::LeftButton);
+    e.click(e.field(15));
     QCOMPARE(m_bank->messages().count(), 1);
     QVERIFY(m_bank->messages().last().text.startsWith(QStringLiteral("确实要清空数据库中的当前图片吗？")));
     QVERIFY(question(QStringLiteral("E1-1"), QStringLiteral("位图")).isValid());
 
-    QTest::mouseClick(e.control(QStringLiteral("lblLabels(15)")), Qt::LeftButton);
+    e.click(QStringLiteral("lblLabels(15)"));
     QCOMPARE(m_bank->messages().count(), 2);
     QVERIFY(e.text(15).isEmpty());
     QVERIFY(picture->isHidden());
@@ -402,7 +402,7 @@ void TestFrmTianJiaPictures::removePicture()
     QVERIFY(!question(QStringLiteral("E1-1"), QStringLiteral("位图")).isValid());
 
     // Without a picture a click does nothing.
-    QTest::mouseClick(e.field(15), Qt::LeftButton);
+    e.click(e.field(15));
     QCOMPARE(m_bank->messages().count(), 2);
 }
 
@@ -467,7 +467,7 @@ void TestFrmTianJiaPictures::explanationPanel()
     e.click(QStringLiteral("cmdNext"));   // no question picture
     auto* panel = e.control<QFrame>(QStringLiteral("FrameDaAn"));
     QPushButton* show = e.button(QStringLiteral("CommXianShi"));
-    show->click();
+    e.click(show);
     QVERIFY(!panel->isHidden());
     QCOMPARE(show->text(), QStringLiteral("隐藏解答"));
     QCOMPARE(ui::twipsGeometry(panel), QRect(4860, 600, 10245, 9645));
@@ -475,13 +475,13 @@ void TestFrmTianJiaPictures::explanationPanel()
     QVERIFY(panel->isHidden());
     QCOMPARE(show->text(), QStringLiteral("显示解答"));
 
-    show->click();
-    show->click();
+    e.click(show);
+    e.click(show);
     QVERIFY(panel->isHidden());
-    show->click();
+    e.click(show);
     e.click(QStringLiteral("CommTarnCang"));
     QVERIFY(panel->isHidden());
-    show->click();
+    e.click(show);
     e.click(QStringLiteral("cmdNext"));
     QVERIFY(panel->isHidden());
     QCOMPARE(show->text(), QStringLiteral("显示解答"));
@@ -546,7 +546,7 @@ void TestFrmTianJiaPictures::backgroundClickShrinksThePictures()
 
     // A click on a control is the control's own.
     QTest::keyClick(e.window(), Qt::Key_F12);
-    QTest::mouseClick(e.field(6), Qt::LeftButton);
+    e.click(e.field(6));
     QCOMPARE(question->Gfd(), int(VokPicGif::Big));
 }
 
@@ -559,7 +559,7 @@ void TestFrmTianJiaPictures::checkPicReservesRoom()
     QCOMPARE(check->text(), QStringLiteral("不用图片"));
     QVERIFY(e.control(QStringLiteral("FrameTu1"))->isHidden());
     QCOMPARE(ui::twipsGeometry(e.rich(1)).width(), 15060);
-    check->click();
+    e.click(check);
     QCOMPARE(check->text(), QStringLiteral("插入图片"));
     QVERIFY(!e.control(QStringLiteral("FrameTu1"))->isHidden());
     QCOMPARE(ui::twipsGeometry(e.rich(1)).width(), 10860);

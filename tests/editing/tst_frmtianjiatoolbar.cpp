@@ -79,10 +79,6 @@ private:
         box->SetFocus();
         QTRY_VERIFY(box->hasFocus());
     }
-    void press(const QString& name)
-    {
-        QTest::mouseClick(m_editor->button(name), Qt::LeftButton);
-    }
 
     std::unique_ptr<EditorBank> m_bank;
     std::unique_ptr<Editor> m_editor;
@@ -140,7 +136,7 @@ void TestFrmTianJiaToolbar::steps()
     box->setSelCharOffset(startOffset);
     work(box);
     for (const QPoint& expected : sizesAndOffsets) {
-        press(button);
+        m_editor->click(button);
         QCOMPARE(box->SelFontSize(), std::optional<double>(expected.x()));
         QCOMPARE(box->SelCharOffset(), std::optional<int>(expected.y()));
     }
@@ -160,14 +156,14 @@ void TestFrmTianJiaToolbar::stepsOnAMixedSelection()
     box->setSelFontSize(14);
     select(box, 0, 2);
     work(box);
-    press(QStringLiteral("Comman01"));
+    m_editor->click(QStringLiteral("Comman01"));
     QCOMPARE(box->SelFontSize(), std::optional<double>(10));
     QCOMPARE(box->SelCharOffset(), std::optional<int>(80));
 
     select(box, 0, 1);
     box->setSelFontSize(20);
     select(box, 0, 2);
-    press(QStringLiteral("Comman03"));
+    m_editor->click(QStringLiteral("Comman03"));
     QCOMPARE(box->SelFontSize(), std::optional<double>(10));
     QCOMPARE(box->SelCharOffset(), std::optional<int>(-30));
 }
@@ -183,12 +179,12 @@ void TestFrmTianJiaToolbar::sizesStylesAndColours()
     work(box);
 
     // Raised text changes size, keeps its offset; ⊕ takes it back, styles stay.
-    press(QStringLiteral("Comman01"));
-    press(QStringLiteral("Comman05"));
+    m_editor->click(QStringLiteral("Comman01"));
+    m_editor->click(QStringLiteral("Comman05"));
     QCOMPARE(box->SelFontSize(), std::optional<double>(24));
     QCOMPARE(box->SelCharOffset(), std::optional<int>(96));
     box->setSelFontName(QStringLiteral("Arial"));
-    press(QStringLiteral("Comman02"));
+    m_editor->click(QStringLiteral("Comman02"));
     QCOMPARE(box->SelFontSize(), std::optional<double>(20));
     QCOMPARE(box->SelCharOffset(), std::optional<int>(0));
     QCOMPARE(box->SelFontName(), std::optional<QString>(QStringLiteral("Times New Roman")));
@@ -197,25 +193,25 @@ void TestFrmTianJiaToolbar::sizesStylesAndColours()
 
     // B on a partly bold selection makes all of it bold, then all regular.
     select(box, 1, 2);
-    press(QStringLiteral("Comman08"));
+    m_editor->click(QStringLiteral("Comman08"));
     QCOMPARE(box->SelBold(), std::optional<bool>(true));
-    press(QStringLiteral("Comman08"));
+    m_editor->click(QStringLiteral("Comman08"));
     QCOMPARE(box->SelBold(), std::optional<bool>(false));
-    press(QStringLiteral("Comman09"));
+    m_editor->click(QStringLiteral("Comman09"));
     QCOMPARE(box->SelItalic(), std::optional<bool>(true));
-    press(QStringLiteral("Comman07"));
+    m_editor->click(QStringLiteral("Comman07"));
     QCOMPARE(box->SelUnderline(), std::optional<bool>(true));
 
     const std::pair<const char*, QColor> colours[] = {
         {"Comman10", QColor(255, 0, 0)}, {"Command10a", QColor(0, 255, 0)}, {"Command10b", QColor(0, 0, 255)},
         {"Command10c", QColor(255, 0, 255)}, {"Command10d", QColor(0, 0, 0)}};
     for (const auto& [name, colour] : colours) {
-        press(QString::fromUtf8(name));
+        m_editor->click(QString::fromUtf8(name));
         QCOMPARE(box->SelColor(), std::optional<QColor>(colour));
     }
     const std::pair<const char*, int> sizes[] = {{"Comman04", 28}, {"Comman06", 20}, {"Comman06b", 17}, {"Comman06a", 14}};
     for (const auto& [name, size] : sizes) {
-        press(QString::fromUtf8(name));
+        m_editor->click(QString::fromUtf8(name));
         QCOMPARE(box->SelFontSize(), std::optional<double>(size));
     }
 }
@@ -226,13 +222,13 @@ void TestFrmTianJiaToolbar::targetBox()
     QCOMPARE(m_editor->window()->TargetRichBox(), m_editor->rich(1));
     RichTextBox* option = m_editor->rich(3);
     work(option);
-    press(QStringLiteral("Comman08"));
+    m_editor->click(QStringLiteral("Comman08"));
     QCOMPARE(m_editor->window()->TargetRichBox(), option);
 
     // Leaving a bound box gives the toolbar back to the question box.
     m_editor->field(6)->setFocus();
     QTRY_VERIFY(m_editor->field(6)->hasFocus());
-    press(QStringLiteral("Comman08"));
+    m_editor->click(QStringLiteral("Comman08"));
     QCOMPARE(m_editor->window()->TargetRichBox(), m_editor->rich(1));
 
     // The explanation box stays the target after its panel has closed.
@@ -240,7 +236,7 @@ void TestFrmTianJiaToolbar::targetBox()
     work(m_editor->rich(7));
     m_editor->click(QStringLiteral("CommTarnCang"));
     select(m_editor->rich(7), 0, 2);
-    press(QStringLiteral("Comman08"));
+    m_editor->click(QStringLiteral("Comman08"));
     QCOMPARE(m_editor->window()->TargetRichBox(), m_editor->rich(7));
     QCOMPARE(m_editor->rich(7)->SelBold(), std::optional<bool>(true));
 }
@@ -261,12 +257,12 @@ void TestFrmTianJiaToolbar::attributesSurviveSaveAndReopening()
     for (const auto& [selection, buttons] : steps) {
         select(box, selection.first, selection.second);
         for (const QString& name : buttons)
-            press(name);
+            m_editor->click(name);
     }
     const QList<Look> before = looks(box);
     m_editor->click(QStringLiteral("cmdUpdate"));
     QVERIFY(m_editor->browsing());
-    m_editor->close();
+    m_editor->closeWindow();
 
     EditQuestionId = QStringLiteral("E1-2");
     open();
@@ -290,7 +286,7 @@ void TestFrmTianJiaToolbar::everyButtonInsertsItsCaption()
     for (const SymbolButtonRow& row : SymbolButtons()) {
         QPushButton* b = m_editor->button(QString::fromUtf8(row.name));
         QCOMPARE(b->text(), QString(QChar(row.symbol)));
-        b->click();
+        m_editor->click(b);
         expected += QChar(row.symbol);
     }
     QCOMPARE(SymbolButtons().size(), std::size_t(53));
@@ -318,16 +314,16 @@ void TestFrmTianJiaToolbar::lengthTestBeforeInsertion()
     target->setText(QString(limit - 1, QLatin1Char('x')));
     target->setSelStart(limit - 1);
     work(target);
-    press(QStringLiteral("Comman41"));
+    m_editor->click(QStringLiteral("Comman41"));
     QCOMPARE(target->Text().size(), limit);
     QVERIFY(target->Text().endsWith(QStringLiteral("α")));
     QVERIFY(target->hasFocus());
 
     // A full box refuses, also over a selection that the symbol would replace.
     const QString full = target->Text();
-    press(QStringLiteral("Comman42"));
+    m_editor->click(QStringLiteral("Comman42"));
     select(target, 0, 3);
-    press(QStringLiteral("Comman43"));
+    m_editor->click(QStringLiteral("Comman43"));
     QCOMPARE(m_bank->messages().texts(), (QStringList{TooLong, TooLong}));
     QCOMPARE(target->Text(), full);
     QVERIFY(m_editor->button(QStringLiteral("Comman43"))->hasFocus());
@@ -340,14 +336,14 @@ void TestFrmTianJiaToolbar::insertionAtTheCaretAndOverASelection()
     box->setText(QStringLiteral("abcd"));
     box->setSelStart(2);
     work(box);
-    press(QStringLiteral("Comman11"));
+    m_editor->click(QStringLiteral("Comman11"));
     QCOMPARE(box->Text(), QStringLiteral("ab∞cd"));
     QCOMPARE(box->SelStart(), 5);
     QCOMPARE(box->SelLength(), 0);
 
     box->setText(QStringLiteral("hello world"));
     select(box, 6, 5);
-    press(QStringLiteral("Comman61"));
+    m_editor->click(QStringLiteral("Comman61"));
     QCOMPARE(box->Text(), QStringLiteral("hello π"));
 }
 
@@ -363,7 +359,7 @@ void TestFrmTianJiaToolbar::insertionMakesTheFontRegular()
     box->setSelColor(QColor(255, 0, 0));
     box->setSelStart(6);
     work(box);
-    press(QStringLiteral("Comman31"));
+    m_editor->click(QStringLiteral("Comman31"));
     select(box, 0, 7);
     QCOMPARE(box->SelFontName(), std::optional<QString>(QStringLiteral("Times New Roman")));
     select(box, 0, 3);
@@ -407,7 +403,7 @@ void TestFrmTianJiaToolbar::hiddenOrDisabledTarget()
     m_editor->click(QStringLiteral("CommTarnCang"));
     m_editor->rich(7)->setText(QStringLiteral("解"));
     m_editor->rich(7)->setSelStart(1);
-    press(QStringLiteral("Comman54"));
+    m_editor->click(QStringLiteral("Comman54"));
     QCOMPARE(m_editor->rich(7)->Text(), QStringLiteral("解μ"));
     QVERIFY(m_editor->button(QStringLiteral("Comman54"))->hasFocus());
     m_editor.reset();
@@ -419,7 +415,7 @@ void TestFrmTianJiaToolbar::hiddenOrDisabledTarget()
     RichTextBox* box = m_editor->rich(1);
     QVERIFY(!box->isEnabled());
     box->setSelStart(int(box->Text().size()));
-    press(QStringLiteral("Comman74"));
+    m_editor->click(QStringLiteral("Comman74"));
     QVERIFY(box->Text().endsWith(QStringLiteral("Ω")));
     QVERIFY(m_editor->button(QStringLiteral("Comman74"))->hasFocus());
 }

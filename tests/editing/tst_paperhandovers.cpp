@@ -3,6 +3,7 @@
 // name, and the hand-overs between the list, the paper window and the user
 // settings window.
 #include "PaperFixture.h"
+#include "WindowTest.h"
 #include "core/VokMain.h"
 #include "editing/EditingWindows.h"
 #include "mainwindow/FrmLogin.h"
@@ -22,7 +23,7 @@
 
 using namespace fixture;
 
-class TestPaperHandOvers : public QObject {
+class TestPaperHandOvers : public QObject, public testsupport::WindowTest<FrmLogin> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -39,13 +40,9 @@ private Q_SLOTS:
     void userSettingsViewOpensThePaper();
 
 private:
-    void clickMain(const QString& name) { controlOf<QPushButton>(m_main.get(), name)->click(); }
-
     std::unique_ptr<Bank> m_bank;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
     std::unique_ptr<ui::ScreenSizeOverride> m_screen;
     std::unique_ptr<ui::LauncherRecorder> m_launcher;
-    std::unique_ptr<FrmLogin> m_main;
     QList<Seen> m_seen;
 };
 
@@ -61,8 +58,7 @@ void TestPaperHandOvers::init()
     QVERIFY(m_bank);
     m_messages = std::make_unique<ui::MessageRecorder>();
     m_screen = std::make_unique<ui::ScreenSizeOverride>(QSize(1920 * 15, 1080 * 15));
-    m_main = std::make_unique<FrmLogin>();
-    m_main->show();
+    open();
     m_launcher = std::make_unique<ui::LauncherRecorder>(ui::LauncherRecorder::Mode::CreateReal);
     m_seen.clear();
 }
@@ -70,7 +66,7 @@ void TestPaperHandOvers::init()
 void TestPaperHandOvers::cleanup()
 {
     m_launcher.reset();
-    m_main.reset();
+    closeWindow();
     m_screen.reset();
     m_messages.reset();
     m_bank.reset();
@@ -105,12 +101,12 @@ void TestPaperHandOvers::paperManagementThroughTheList()
             auto* grid = controlOf<ui::DataGrid>(window, QStringLiteral("grdDataGrid"));
             grid->setCurrentRow(1);
             Q_EMIT grid->selChange();
-            controlOf<QPushButton>(window, listButton)->click();
+            testsupport::click(window, listButton);
         } else {
             qobject_cast<QDialog*>(window)->reject();
         }
     });
-    clickMain(QStringLiteral("dcBut试卷管理"));
+    click(QStringLiteral("dcBut试卷管理"));
 
     QCOMPARE(m_launcher->opened(), (QStringList{QStringLiteral("FrmShiJuanBiao"), QStringLiteral("FrmShiJuan")}));
     QCOMPARE(m_seen.size(), 2);
@@ -134,7 +130,7 @@ void TestPaperHandOvers::onePaperOverTheList()
             auto* grid = controlOf<ui::DataGrid>(window, QStringLiteral("grdDataGrid"));
             grid->setCurrentRow(2);
             Q_EMIT grid->selChange();
-            controlOf<QPushButton>(window, QStringLiteral("Com查看数据"))->click();
+            testsupport::click(window, QStringLiteral("Com查看数据"));
             // Back from the paper window: the list is still there.
             listShownBeneath = list && list->isVisible();
             qobject_cast<QDialog*>(window)->reject();
@@ -142,7 +138,7 @@ void TestPaperHandOvers::onePaperOverTheList()
             qobject_cast<QDialog*>(window)->reject();
         }
     });
-    clickMain(QStringLiteral("dcBut试卷管理"));
+    click(QStringLiteral("dcBut试卷管理"));
 
     QCOMPARE(m_launcher->opened(), (QStringList{QStringLiteral("FrmShiJuanBiao"), QStringLiteral("FrmShiJuan")}));
     QCOMPARE(m_seen.at(1).title, QStringLiteral("管理 -- 单个试卷集的相关信息"));
@@ -171,7 +167,7 @@ void TestPaperHandOvers::editPaperButton()
         m_seen << look(window);
         qobject_cast<QDialog*>(window)->reject();
     });
-    clickMain(QStringLiteral("dcBut编辑试卷"));
+    click(QStringLiteral("dcBut编辑试卷"));
     QCOMPARE(m_launcher->opened(), QStringList{QStringLiteral("FrmShiJuan")});
     QCOMPARE(m_seen.at(0).adding, adding);
     QCOMPARE(m_seen.at(0).found, found);
@@ -190,12 +186,12 @@ void TestPaperHandOvers::userSettingsViewOpensThePaper()
             auto* papers = controlOf<QComboBox>(window, QStringLiteral("ComboShiJuan"));
             papers->setCurrentIndex(2);
             Q_EMIT papers->activated(2);
-            controlOf<QPushButton>(window, QStringLiteral("CommanDR"))->click();
+            testsupport::click(window, QStringLiteral("CommanDR"));
         } else {
             qobject_cast<QDialog*>(window)->reject();
         }
     });
-    clickMain(QStringLiteral("dcBut设置"));
+    click(QStringLiteral("dcBut设置"));
     // The settings window unloads before it asks, so the paper window is always a fresh one.
     QCOMPARE(m_launcher->opened(), (QStringList{QStringLiteral("FrmUserGL"), QStringLiteral("FrmShiJuan")}));
     QCOMPARE(m_seen.at(1).shownId, QStringLiteral("P2"));

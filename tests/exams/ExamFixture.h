@@ -8,7 +8,6 @@
 #include "core/VokMain.h"
 #include "platform/db/Db.h"
 
-#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -166,31 +165,6 @@ inline QString openSession(db::Connection& c, const QString& password, const QSt
 {
     return checkPassword(c, password, examinee, category).key;
 }
-
-// The window a GUI test drives, found by the names of its controls.
-template <class W>
-class WindowTest : public QObject {
-protected:
-    W* open()
-    {
-        m_window = std::make_unique<W>();
-        m_window->show();
-        return m_window.get();
-    }
-    void closeWindow() { m_window.reset(); }
-
-    template <class T>
-    T* control(const QString& name)
-    {
-        T* w = m_window->template findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    void click(const QString& button) { control<QPushButton>(button)->click(); }
-
-    std::unique_ptr<W> m_window;
-};
 
 } // namespace exams_test
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ExamFixture.h"
-#include "WindowControls.h"
+#include "WindowTest.h"
 #include "exams/FrmKsKaoShi.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/BusyPointer.h"
@@ -71,7 +71,7 @@ inline QList<SetQuestion> smallSet()
     };
 }
 
-class ExamWindowTest : public WindowTest<FrmKsKaoShi> {
+class ExamWindowTest : public QObject, public testsupport::WindowTest<FrmKsKaoShi> {
 protected:
     // Call from init(); check QTest::currentTestFailed() after it.
     void setUpExam()
@@ -156,11 +156,11 @@ protected:
     }
 
     int shownPosition() const { return m_window->rows().AbsolutePosition(); }
-    unsigned gridColour(int n) { return ui::backColour(control<QWidget>(ui::arrayName(QStringLiteral("dcButton1"), n))); }
-    QLabel* label(int index) { return control<QLabel>(ui::arrayName(QStringLiteral("lblLabels"), index)); }
+    unsigned gridColour(int n) { return ui::backColour(control<QWidget>(QStringLiteral("dcButton1"), n)); }
+    QLabel* label(int index) { return control<QLabel>(QStringLiteral("lblLabels"), index); }
     ui::DcButton* button(const QString& name) { return control<ui::DcButton>(name); }
     void clickOption(QChar letter) { m_window->OptionClick(letter.unicode() - u'A'); }
-    void goTo(int n) { click(ui::arrayName(QStringLiteral("dcButton1"), n)); }
+    void goTo(int n) { click(QStringLiteral("dcButton1"), n); }
     // One exam minute on the clock.
     void passMinute() { m_clock->advanceSeconds(60); }
 
@@ -178,7 +178,6 @@ protected:
 
     std::unique_ptr<ExamServer> m_db;
     std::unique_ptr<ui::ManualClock> m_clock;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
     std::unique_ptr<ui::BeepCounter> m_beeps;
     QTemporaryDir m_pictures;
 };

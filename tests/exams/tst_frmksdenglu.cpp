@@ -4,6 +4,7 @@
 // administrators' buttons by account and level.
 #include "ExamFixture.h"
 #include "RemoteUserFixture.h"
+#include "WindowTest.h"
 #include "exams/FrmKsDengLu.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/HelpViewer.h"
@@ -37,7 +38,7 @@ QStringList items(const QComboBox* box)
 
 } // namespace
 
-class TestFrmKsDengLu : public WindowTest<FrmKsDengLu> {
+class TestFrmKsDengLu : public QObject, public testsupport::WindowTest<FrmKsDengLu> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -72,7 +73,6 @@ private:
     void proveE1();
 
     std::unique_ptr<ExamServer> m_db;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
     std::unique_ptr<ui::LauncherRecorder> m_launcher;
 };
 
@@ -95,7 +95,6 @@ void TestFrmKsDengLu::cleanup()
     m_messages.reset();
     m_db.reset();
 }
-
 
 void TestFrmKsDengLu::pick(const QString& combo, const QString& text)
 {
@@ -174,7 +173,7 @@ void TestFrmKsDengLu::proofAndLogin()
     QVERIFY(!login->isEnabled());
 
     password->setText(QStringLiteral("654321"));
-    extract->click();
+    click(extract);
     QCOMPARE(m_messages->texts(), QStringList{WrongPassword});
     QVERIFY(extract->isEnabled());
     QVERIFY(!login->isEnabled());
@@ -182,7 +181,7 @@ void TestFrmKsDengLu::proofAndLogin()
 
     // Blanks, full-width blanks and apostrophes go before the server compares.
     password->setText(QStringLiteral(" 12　3'456 "));
-    extract->click();
+    click(extract);
     QCOMPARE(password->text(), QStringLiteral("123456"));
     QCOMPARE(m_messages->count(), 1);
     QCOMPARE(CurrentExaminee.密码, QStringLiteral("123456"));
@@ -199,7 +198,7 @@ void TestFrmKsDengLu::proofAndLogin()
 
     name->setText(QStringLiteral("  ") + QString(25, QChar(0x674E)) + QStringLiteral("  "));
     telephone->setText(QStringLiteral("13912345678"));
-    login->click();
+    click(login);
     QCOMPARE(m_messages->count(), 1);
     QCOMPARE(ui::nextWindowRequest(m_window.get()), QStringLiteral("FrmKsKaoShi"));
     QVERIFY(!m_window->isVisible());
@@ -488,7 +487,7 @@ void TestFrmKsDengLu::helpAndExit()
     open();
     auto* helpButton = control<QPushButton>(QStringLiteral("dcBut帮助"));
     QCOMPARE(helpButton->toolTip(), QStringLiteral("欢迎来此了解相关帮助"));
-    helpButton->click();
+    click(helpButton);
     QWidget* viewer = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("HelpViewer") && w->isVisible())

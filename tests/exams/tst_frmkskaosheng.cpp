@@ -4,6 +4,7 @@
 // one examinee and printing the window.
 #include "ExamFixture.h"
 #include "RemoteUserFixture.h"
+#include "WindowTest.h"
 #include "exams/ExamGridModel.h"
 #include "exams/FrmKsKaoSheng.h"
 #include "platform/ui/BusyPointer.h"
@@ -32,7 +33,7 @@ const QString DeleteAllQuestion = QStringLiteral("真的要删除[此考类下�
 
 } // namespace
 
-class TestFrmKsKaoSheng : public WindowTest<FrmKsKaoSheng> {
+class TestFrmKsKaoSheng : public QObject, public testsupport::WindowTest<FrmKsKaoSheng> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -78,7 +79,6 @@ private:
     }
 
     std::unique_ptr<ExamServer> m_db;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
 };
 
 void TestFrmKsKaoSheng::init()
@@ -101,7 +101,6 @@ void TestFrmKsKaoSheng::cleanup()
     m_messages.reset();
     m_db.reset();
 }
-
 
 void TestFrmKsKaoSheng::lockedBelowLevel8()
 {

@@ -447,10 +447,10 @@ void TestFrmKsKaoShi::identifiersAndHiddenFrame()
     QVERIFY(!label(9)->isHidden());
     QCOMPARE(label(9)->text(), QStringLiteral("X0"));
     QCOMPARE(label(10)->text(), QStringLiteral("PAPER1"));
-    QTest::mouseClick(label(9), Qt::LeftButton);
+    click(label(9));
     QVERIFY(!frame->isHidden());
     QCOMPARE(control<QLineEdit>(QStringLiteral("txtFields(6)"))->text(), QStringLiteral("0"));
-    QTest::mouseClick(label(9), Qt::LeftButton);
+    click(label(9));
     QVERIFY(frame->isHidden());
 }
 

@@ -3,6 +3,7 @@
 // 更新, a row changed meanwhile refused, adding on the new-row line, deleting,
 // the condition test and the record position.
 #include "ExamFixture.h"
+#include "WindowTest.h"
 #include "exams/ExamGridModel.h"
 #include "exams/FrmKsLeibie.h"
 #include "platform/ui/MessageRecorder.h"
@@ -24,7 +25,7 @@ QString tested(int n)
 
 } // namespace
 
-class TestFrmKsLeibie : public WindowTest<FrmKsLeibie> {
+class TestFrmKsLeibie : public QObject, public testsupport::WindowTest<FrmKsLeibie> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -52,7 +53,6 @@ private:
     }
 
     std::unique_ptr<ExamServer> m_db;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
 };
 
 void TestFrmKsLeibie::init()
@@ -74,7 +74,6 @@ void TestFrmKsLeibie::cleanup()
     m_messages.reset();
     m_db.reset();
 }
-
 
 void TestFrmKsLeibie::lockedForOthers_data()
 {

@@ -1,6 +1,7 @@
 // The first remote profile page: what a save sends, what leaving drops, and
 // a refused update that keeps the page and its edits.
 #include "RemoteUserFixture.h"
+#include "WindowTest.h"
 #include "exams/ExamsWindows.h"
 #include "exams/FrmYcUser1.h"
 #include "platform/ui/MultiLineTextBox.h"
@@ -18,7 +19,7 @@ const QString LoadError = QStringLiteral("连接数据库时出现错误，请�
 
 } // namespace
 
-class TestFrmYcUser1 : public QObject {
+class TestFrmYcUser1 : public QObject, public testsupport::WindowTest<FrmYcUser1> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -36,18 +37,12 @@ private Q_SLOTS:
     void pagesOpenOneAfterTheOther();
 
 private:
-    FrmYcUser1* open();
-    QLineEdit* field(int i) const { return controlOf<QLineEdit>(m_window.get(), QStringLiteral("txtFields(%1)").arg(i)); }
-    ui::MultiLineTextBox* remark() const
-    {
-        return controlOf<ui::MultiLineTextBox>(m_window.get(), QStringLiteral("txtFields(16)"));
-    }
-    void click(const QString& button) { QTest::mouseClick(controlOf<QPushButton>(m_window.get(), button), Qt::LeftButton); }
+    QLineEdit* field(int i) const { return control<QLineEdit>(QStringLiteral("txtFields(%1)").arg(i)); }
+    ui::MultiLineTextBox* remark() const { return control<ui::MultiLineTextBox>(QStringLiteral("txtFields(16)")); }
     void chooseYear(const QString& year);
     QVariant server(const QString& column) const { return m_fx.serverValue(User, column); }
 
     RemoteUserFixture m_fx;
-    std::unique_ptr<FrmYcUser1> m_window;
 };
 
 void TestFrmYcUser1::init()
@@ -55,6 +50,7 @@ void TestFrmYcUser1::init()
     m_fx.setUp();
     if (QTest::currentTestFailed())
         return;
+    m_messages = std::make_unique<ui::MessageRecorder>();
     m_fx.createAccount(User, QStringLiteral("zhang-Pw1"), 3);
     m_fx.admin(QStringLiteral("UPDATE 用户表 SET 姓名 = '张三', 性别 = 1, 年份 = '1980', 地址 = '旧地址', 说明 = NULL,"
                               " 积分数 = 12, 虚拟金 = 5 WHERE 用户号 = ?"),
@@ -64,20 +60,14 @@ void TestFrmYcUser1::init()
 
 void TestFrmYcUser1::cleanup()
 {
-    m_window.reset();
+    closeWindow();
+    m_messages.reset();
     m_fx.tearDown();
-}
-
-FrmYcUser1* TestFrmYcUser1::open()
-{
-    m_window = std::make_unique<FrmYcUser1>();
-    m_window->show();
-    return m_window.get();
 }
 
 void TestFrmYcUser1::chooseYear(const QString& year)
 {
-    auto* years = controlOf<QComboBox>(m_window.get(), QStringLiteral("Comb年份"));
+    auto* years = control<QComboBox>(QStringLiteral("Comb年份"));
     const int entry = years->findText(year);
     QVERIFY(entry >= 0);
     years->setCurrentIndex(entry);
@@ -87,16 +77,16 @@ void TestFrmYcUser1::chooseYear(const QString& year)
 void TestFrmYcUser1::showsTheRow()
 {
     open();
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
     QVERIFY(!ui::busyPointerOn());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("远程用户"));
     QCOMPARE(field(0)->text(), User);
     QVERIFY(!field(0)->isEnabled());
     QCOMPARE(field(2)->text(), QStringLiteral("张三"));
-    QVERIFY(controlOf<QCheckBox>(m_window.get(), QStringLiteral("chkFields(3)"))->isChecked());
+    QVERIFY(control<QCheckBox>(QStringLiteral("chkFields(3)"))->isChecked());
     QCOMPARE(field(4)->text(), QStringLiteral("1980"));
     QVERIFY(field(4)->isReadOnly());
-    auto* years = controlOf<QComboBox>(m_window.get(), QStringLiteral("Comb年份"));
+    auto* years = control<QComboBox>(QStringLiteral("Comb年份"));
     QCOMPARE(years->count(), 62);
     QCOMPARE(years->itemText(0), QStringLiteral("1949"));
     QCOMPARE(years->itemText(61), QStringLiteral("2010"));
@@ -117,7 +107,7 @@ void TestFrmYcUser1::saveSendsOnlyEditedColumns()
     field(2)->setText(QStringLiteral("李四"));
     field(1)->clear();   // 位关联 holds a text, never none
     field(9)->setText(QStringLiteral("10001"));
-    controlOf<QCheckBox>(m_window.get(), QStringLiteral("chkFields(3)"))->setChecked(false);
+    control<QCheckBox>(QStringLiteral("chkFields(3)"))->setChecked(false);
     chooseYear(QStringLiteral("1949"));
     remark()->setText(QStringLiteral("第一行\r\n第二行"));
     // Another session changes the row meanwhile: its columns survive.
@@ -126,7 +116,7 @@ void TestFrmYcUser1::saveSendsOnlyEditedColumns()
 
     click(QStringLiteral("cmdUpdate"));
 
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(ui::nextWindowRequest(m_window.get()), QStringLiteral("FrmYcUser2"));
     QCOMPARE(server(QStringLiteral("姓名")).toString(), QStringLiteral("李四"));
@@ -150,7 +140,7 @@ void TestFrmYcUser1::saveWithoutEditsSendsNothing()
     m_fx.admin(QStringLiteral("REVOKE EXECUTE ON FUNCTION brx_profile_save FROM brx"));
     open();
     click(QStringLiteral("cmdUpdate"));
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
     QCOMPARE(ui::nextWindowRequest(m_window.get()), QStringLiteral("FrmYcUser2"));
     QVERIFY(!server(QStringLiteral("说明")).isValid());   // still NULL
 }
@@ -174,9 +164,9 @@ void TestFrmYcUser1::refusedUpdateKeepsPageAndEdits()
     field(2)->setText(QStringLiteral("李四"));
     click(QStringLiteral("cmdUpdate"));
 
-    QCOMPARE(m_fx.messages->count(), 1);
-    QVERIFY(m_fx.messages->last().text.startsWith(SaveError));
-    QVERIFY(m_fx.messages->last().text.size() > SaveError.size());
+    QCOMPARE(m_messages->count(), 1);
+    QVERIFY(m_messages->last().text.startsWith(SaveError));
+    QVERIFY(m_messages->last().text.size() > SaveError.size());
     QVERIFY(m_window->isVisible());
     QCOMPARE(ui::nextWindowRequest(m_window.get()), QString());
     QCOMPARE(field(2)->text(), QStringLiteral("李四"));
@@ -186,7 +176,7 @@ void TestFrmYcUser1::refusedUpdateKeepsPageAndEdits()
     // Once the server takes it, saving again sends the same edit.
     m_fx.admin(QStringLiteral("GRANT EXECUTE ON FUNCTION brx_profile_save TO brx"));
     click(QStringLiteral("cmdUpdate"));
-    QCOMPARE(m_fx.messages->count(), 1);
+    QCOMPARE(m_messages->count(), 1);
     QCOMPARE(ui::nextWindowRequest(m_window.get()), QStringLiteral("FrmYcUser2"));
     QCOMPARE(server(QStringLiteral("姓名")).toString(), QStringLiteral("李四"));
 }
@@ -198,8 +188,8 @@ void TestFrmYcUser1::serverLostAfterSave()
     RemoteUserFixture::useServer(DeadServer);
     click(QStringLiteral("cmdUpdate"));
     // The page's own connection saved; the reachability test then failed.
-    QCOMPARE(m_fx.messages->count(), 2);
-    QCOMPARE(m_fx.messages->last().text, RemoteDbErrorText);
+    QCOMPARE(m_messages->count(), 2);
+    QCOMPARE(m_messages->last().text, RemoteDbErrorText);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(ui::nextWindowRequest(m_window.get()), QString());
     QCOMPARE(server(QStringLiteral("姓名")).toString(), QStringLiteral("李四"));
@@ -208,8 +198,8 @@ void TestFrmYcUser1::serverLostAfterSave()
 void TestFrmYcUser1::loadErrorClosesThePage()
 {
     RemoteUserFixture::useServer(DeadServer);
-    m_window = std::make_unique<FrmYcUser1>();
-    QCOMPARE(m_fx.messages->texts(), QStringList{LoadError});
+    create();
+    QCOMPARE(m_messages->texts(), QStringList{LoadError});
     QVERIFY(m_window->closedFromLoad());
     QCOMPARE(m_window->exec(), int(QDialog::Rejected));
     QCOMPARE(ui::nextWindowRequest(m_window.get()), QString());
@@ -240,18 +230,18 @@ void TestFrmYcUser1::pagesOpenOneAfterTheOther()
         if (button.isEmpty())
             window->close();
         else
-            QTest::mouseClick(controlOf<QPushButton>(window, button), Qt::LeftButton);
+            testsupport::click(window, button);
     });
     ui::showModalChain(QStringLiteral("FrmYcUser1"));
     QCOMPARE(launcher.opened(), (QStringList{"FrmYcUser1", "FrmYcUser2", "FrmYcUserMM"}));
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
 
     // A page whose load fails opens nothing after it and never shows.
     launcher.clear();
     RemoteUserFixture::useServer(DeadServer);
     ui::showModalChain(QStringLiteral("FrmYcUser1"));
     QCOMPARE(launcher.opened(), QStringList{QStringLiteral("FrmYcUser1")});
-    QCOMPARE(m_fx.messages->texts(), QStringList{LoadError});
+    QCOMPARE(m_messages->texts(), QStringList{LoadError});
 }
 
 QTEST_MAIN(TestFrmYcUser1)

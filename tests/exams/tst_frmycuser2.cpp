@@ -2,6 +2,7 @@
 // parent-aware pickers, what a save sends, and the refresh of the current user
 // on every way out.
 #include "RemoteUserFixture.h"
+#include "WindowTest.h"
 #include "exams/FrmYcUser2.h"
 
 #include <QCheckBox>
@@ -34,7 +35,7 @@ QStringList entries(const QComboBox* combo)
 
 } // namespace
 
-class TestFrmYcUser2 : public QObject {
+class TestFrmYcUser2 : public QObject, public testsupport::WindowTest<FrmYcUser2> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -55,16 +56,13 @@ private Q_SLOTS:
     void loadErrorClosesThePage();
 
 private:
-    FrmYcUser2* open();
-    QLineEdit* field(int i) const { return controlOf<QLineEdit>(m_window.get(), QStringLiteral("txtFields(%1)").arg(i)); }
-    QComboBox* combo(int i) const { return controlOf<QComboBox>(m_window.get(), QStringLiteral("ComboDrop(%1)").arg(i)); }
-    QString nameBox(int i) const { return controlOf<QLineEdit>(m_window.get(), QStringLiteral("TextDrop%1").arg(i))->text(); }
-    void click(const QString& button) { QTest::mouseClick(controlOf<QPushButton>(m_window.get(), button), Qt::LeftButton); }
+    QLineEdit* field(int i) const { return control<QLineEdit>(QStringLiteral("txtFields(%1)").arg(i)); }
+    QComboBox* combo(int i) const { return control<QComboBox>(QStringLiteral("ComboDrop(%1)").arg(i)); }
+    QString nameBox(int i) const { return control<QLineEdit>(QStringLiteral("TextDrop%1").arg(i))->text(); }
     void choose(int picker, const QString& name);
     QVariant server(const QString& column) const { return m_fx.serverValue(User, column); }
 
     RemoteUserFixture m_fx;
-    std::unique_ptr<FrmYcUser2> m_window;
 };
 
 void TestFrmYcUser2::init()
@@ -72,6 +70,7 @@ void TestFrmYcUser2::init()
     m_fx.setUp();
     if (QTest::currentTestFailed())
         return;
+    m_messages = std::make_unique<ui::MessageRecorder>();
     m_fx.createAccount(User, QStringLiteral("zhang-Pw1"), 3);
     m_fx.admin(QStringLiteral("UPDATE 用户表 SET 阶段 = '0101', 位置 = 'W2', 性质 = '2', 难度 = '1', 考试分钟 = 45,"
                               " 虚拟金 = 12.5, 积分数 = 30, 加入日期 = '2020-06-07 08:09:10', 修改日期 = '2021-01-02 00:00:00',"
@@ -88,15 +87,9 @@ void TestFrmYcUser2::init()
 
 void TestFrmYcUser2::cleanup()
 {
-    m_window.reset();
+    closeWindow();
+    m_messages.reset();
     m_fx.tearDown();
-}
-
-FrmYcUser2* TestFrmYcUser2::open()
-{
-    m_window = std::make_unique<FrmYcUser2>();
-    m_window->show();
-    return m_window.get();
 }
 
 void TestFrmYcUser2::choose(int picker, const QString& name)
@@ -111,7 +104,7 @@ void TestFrmYcUser2::choose(int picker, const QString& name)
 void TestFrmYcUser2::showsTheRow()
 {
     open();
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
     QVERIFY(!ui::busyPointerOn());
     QCOMPARE(field(0)->text(), User);
     QCOMPARE(field(9)->text(), QStringLiteral("3"));
@@ -119,7 +112,7 @@ void TestFrmYcUser2::showsTheRow()
     QCOMPARE(field(18)->text(), QStringLiteral("2020-6-7 8:09:10"));
     QCOMPARE(field(19)->text(), QStringLiteral("2021-1-2"));
     QCOMPARE(field(22)->text(), QStringLiteral("45"));
-    QVERIFY(controlOf<QCheckBox>(m_window.get(), QStringLiteral("chkFields(1)"))->isChecked());
+    QVERIFY(control<QCheckBox>(QStringLiteral("chkFields(1)"))->isChecked());
     // Shown-only boxes are disabled; the minutes box alone takes typing.
     for (int i : {0, 2, 8, 9, 12, 13, 18, 21, 23, 29, 30, 33})
         QVERIFY2(!field(i)->isEnabled(), qPrintable(QString::number(i)));
@@ -164,13 +157,13 @@ void TestFrmYcUser2::minutes()
     field(22)->setText(typed);
     click(QStringLiteral("cmdUpdate"));
     if (saved < 0) {
-        QCOMPARE(m_fx.messages->texts(), QStringList{error});
+        QCOMPARE(m_messages->texts(), QStringList{error});
         QVERIFY(m_window->isVisible());
         QVERIFY(!ui::busyPointerOn());
         QCOMPARE(server(QStringLiteral("考试分钟")).toInt(), 45);
         return;
     }
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
     QCOMPARE(field(22)->text(), QString::number(saved));
     QVERIFY(!m_window->isVisible());
     QCOMPARE(server(QStringLiteral("考试分钟")).toInt(), saved);
@@ -182,7 +175,7 @@ void TestFrmYcUser2::countsAreWrittenBackClean()
     open();
     QCOMPARE(field(26)->text(), QStringLiteral("12345"));   // shown whole
     click(QStringLiteral("cmdUpdate"));
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
     QCOMPARE(field(24)->text(), QStringLiteral("0"));
     QCOMPARE(field(25)->text(), QStringLiteral("0"));
     QCOMPARE(server(QStringLiteral("判断题数")).toInt(), 0);
@@ -202,7 +195,7 @@ void TestFrmYcUser2::saveSendsOnlyEditableColumns()
     m_fx.admin(QStringLiteral("UPDATE 用户表 SET 信誉度 = 6, 虚拟金 = 99, 积分数 = 77, 难度 = '2' WHERE 用户号 = ?"), {User});
     click(QStringLiteral("cmdUpdate"));
 
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(server(QStringLiteral("性质")).toString(), QStringLiteral("1"));
     QCOMPARE(server(QStringLiteral("考试分钟")).toInt(), 60);
@@ -310,7 +303,7 @@ void TestFrmYcUser2::passwordButton()
         m_fx.createAccount(user, password, level);
     RemoteUserFixture::logInAs(user, password, level);
     open();
-    QCOMPARE(controlOf<QPushButton>(m_window.get(), QStringLiteral("CmdXiuGaiMM"))->isVisible(), visible);
+    QCOMPARE(control<QPushButton>(QStringLiteral("CmdXiuGaiMM"))->isVisible(), visible);
     if (visible && level == 0)
         saveScreenshot(m_window.get(), QStringLiteral("FrmYcUser2-admin.png"));
 }
@@ -318,8 +311,8 @@ void TestFrmYcUser2::passwordButton()
 void TestFrmYcUser2::loadErrorClosesThePage()
 {
     RemoteUserFixture::useServer(DeadServer);
-    m_window = std::make_unique<FrmYcUser2>();
-    QCOMPARE(m_fx.messages->texts(), QStringList{RemoteDbErrorText});
+    create();
+    QCOMPARE(m_messages->texts(), QStringList{RemoteDbErrorText});
     QVERIFY(m_window->closedFromLoad());
     QCOMPARE(m_window->exec(), int(QDialog::Rejected));
     QCOMPARE(CurrentUser.用户号, User);

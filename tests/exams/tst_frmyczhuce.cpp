@@ -1,6 +1,7 @@
 // The remote login window on a fresh bank and a central bank of the test's
 // own: what its load and its button show, send and store.
 #include "RemoteUserFixture.h"
+#include "WindowTest.h"
 #include "exams/ExamsWindows.h"
 #include "exams/FrmYcZhuCe.h"
 #include "platform/ui/WebOpener.h"
@@ -18,7 +19,7 @@ const QString Password = QStringLiteral("zhang-Pw1");
 
 } // namespace
 
-class TestFrmYcZhuCe : public QObject {
+class TestFrmYcZhuCe : public QObject, public testsupport::WindowTest<FrmYcZhuCe> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -39,14 +40,12 @@ private Q_SLOTS:
     void registeredByName();
 
 private:
-    FrmYcZhuCe* open();
-    QLineEdit* box(const QString& name) const { return controlOf<QLineEdit>(m_window.get(), name); }
-    QString label(const QString& name) const { return controlOf<QLabel>(m_window.get(), name)->text(); }
-    QPushButton* loginButton() const { return controlOf<QPushButton>(m_window.get(), QStringLiteral("dcBut注册")); }
+    QLineEdit* box(const QString& name) const { return control<QLineEdit>(name); }
+    QString label(const QString& name) const { return control<QLabel>(name)->text(); }
+    QPushButton* loginButton() const { return control<QPushButton>(QStringLiteral("dcBut注册")); }
     double points() const { return m_fx.serverValue(QStringLiteral("Zhang01"), QStringLiteral("积分数")).toDouble(); }
 
     RemoteUserFixture m_fx;
-    std::unique_ptr<FrmYcZhuCe> m_window;
 };
 
 void TestFrmYcZhuCe::init()
@@ -54,6 +53,7 @@ void TestFrmYcZhuCe::init()
     m_fx.setUp();
     if (QTest::currentTestFailed())
         return;
+    m_messages = std::make_unique<ui::MessageRecorder>();
     m_fx.createAccount(QStringLiteral("Zhang01"), Password, 8);
     m_fx.admin(QStringLiteral("UPDATE 用户表 SET 积分数 = 12, 虚拟金 = 3.5 WHERE 用户号 = 'Zhang01'"));
     VersionRow.备注 = QStringLiteral("联系管理员：admin@example.com");
@@ -62,15 +62,9 @@ void TestFrmYcZhuCe::init()
 
 void TestFrmYcZhuCe::cleanup()
 {
-    m_window.reset();
+    closeWindow();
+    m_messages.reset();
     m_fx.tearDown();
-}
-
-FrmYcZhuCe* TestFrmYcZhuCe::open()
-{
-    m_window = std::make_unique<FrmYcZhuCe>();
-    m_window->show();
-    return m_window.get();
 }
 
 void TestFrmYcZhuCe::loadForSingleMachineUser()
@@ -78,7 +72,7 @@ void TestFrmYcZhuCe::loadForSingleMachineUser()
     open();
     QCOMPARE(m_window->windowTitle(), QStringLiteral(" 澜舟智苑 -- 远程用户登录"));
     QVERIFY(!m_window->movable());
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
     QVERIFY(box(QStringLiteral("Text用户"))->isEnabled());
     QCOMPARE(box(QStringLiteral("Text用户"))->text(), QString());
     QCOMPARE(box(QStringLiteral("Text密码"))->text(), QString());
@@ -126,7 +120,7 @@ void TestFrmYcZhuCe::loadForLocalUser()
     const QStringList expected = message.isEmpty() ? QStringList()
                                  : message == QLatin1String("*") ? QStringList{RemoteDbErrorText}
                                                                  : QStringList{message};
-    QCOMPARE(m_fx.messages->texts(), expected);
+    QCOMPARE(m_messages->texts(), expected);
     QVERIFY(!box(QStringLiteral("Text用户"))->isEnabled());
     QVERIFY(box(QStringLiteral("Text密码"))->isEnabled());
     QCOMPARE(loginButton()->isEnabled(), buttonEnabled);
@@ -176,13 +170,13 @@ void TestFrmYcZhuCe::button()
     box(QStringLiteral("Text密码"))->setText(typedPassword);
     if (!serverUp)
         RemoteUserFixture::useServer(DeadServer);
-    QTest::mouseClick(loginButton(), Qt::LeftButton);
+    click(loginButton());
 
     QCOMPARE(box(QStringLiteral("Text用户"))->text(), message.isEmpty() ? QStringLiteral("Zhang01") : typedUser.trimmed());
     QCOMPARE(box(QStringLiteral("Text密码"))->text(), typedPassword.trimmed());
     RemoteUserFixture::useServer(m_fx.server->conninfo());
     if (message.isEmpty()) {
-        QCOMPARE(m_fx.messages->count(), 0);
+        QCOMPARE(m_messages->count(), 0);
         QVERIFY(!m_window->isVisible());
         QCOMPARE(m_window->result(), int(QDialog::Accepted));
         QVERIFY(RemoteMode);
@@ -198,7 +192,7 @@ void TestFrmYcZhuCe::button()
         QCOMPARE(points(), 13.0);
         return;
     }
-    QCOMPARE(m_fx.messages->texts(), QStringList{message == QLatin1String("*") ? RemoteDbErrorText : message});
+    QCOMPARE(m_messages->texts(), QStringList{message == QLatin1String("*") ? RemoteDbErrorText : message});
     QVERIFY(m_window->isVisible());
     QCOMPARE(loginButton()->isEnabled(), buttonEnabled);
     QVERIFY(!RemoteMode);
@@ -214,7 +208,7 @@ void TestFrmYcZhuCe::loginCountsTwiceForLoadedUser()
     CurrentUser.密码 = Password;
     open();
     QCOMPARE(points(), 13.0);
-    QTest::mouseClick(loginButton(), Qt::LeftButton);
+    click(loginButton());
     QCOMPARE(points(), 14.0);
     QVERIFY(RemoteMode);
     QVERIFY(!m_window->isVisible());
@@ -226,11 +220,11 @@ void TestFrmYcZhuCe::staleLocalPasswordIsTypedAgain()
     CurrentUser.用户号 = QStringLiteral("Zhang01");
     CurrentUser.密码 = QStringLiteral("old-Pw1");
     open();
-    QCOMPARE(m_fx.messages->texts(), QStringList{Refused});
+    QCOMPARE(m_messages->texts(), QStringList{Refused});
     QCOMPARE(box(QStringLiteral("Text密码"))->text(), QString());
 
     QTest::keyClicks(box(QStringLiteral("Text密码")), Password);
-    QTest::mouseClick(loginButton(), Qt::LeftButton);
+    click(loginButton());
     QVERIFY(RemoteMode);
     QCOMPARE(CurrentUser.密码, Password);
     QCOMPARE(RemoteUserFixture::localValue(QStringLiteral("Zhang01"), QStringLiteral("密码")).toString(), Password);
@@ -261,9 +255,9 @@ void TestFrmYcZhuCe::lockedAccountIsNamed()
     if (!atLoad) {
         box(QStringLiteral("Text用户"))->setText(QStringLiteral("Zhang01"));
         box(QStringLiteral("Text密码"))->setText(Password);
-        QTest::mouseClick(loginButton(), Qt::LeftButton);
+        click(loginButton());
     }
-    QCOMPARE(m_fx.messages->texts(), QStringList{QStringLiteral("该用户的密码多次输入错误，已被暂时锁定，请10分钟后再试！")});
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("该用户的密码多次输入错误，已被暂时锁定，请10分钟后再试！")});
     QVERIFY(!loginButton()->isEnabled());
     QVERIFY(m_window->isVisible());
     QVERIFY(!RemoteMode);
@@ -287,7 +281,7 @@ void TestFrmYcZhuCe::contactLineOpensHomePage()
 {
     ui::WebOpenerRecorder web;
     open();
-    QTest::mouseClick(controlOf<QLabel>(m_window.get(), QStringLiteral("LabelRead")), Qt::LeftButton);
+    click(QStringLiteral("LabelRead"));
     QCOMPARE(web.opened(), QStringList{QStringLiteral("https://www.example.com/")});
 }
 
@@ -298,7 +292,7 @@ void TestFrmYcZhuCe::registeredByName()
         std::unique_ptr<QWidget> window(ui::createWindow(QString::fromUtf8(name)));
         QVERIFY2(window, name);
         QCOMPARE(window->objectName(), QString::fromUtf8(name));
-        m_fx.messages->clear();
+        m_messages->clear();
     }
 }
 

@@ -1,6 +1,7 @@
 // The password change: the routine against the server's own check, and the
 // window's checks, messages and what it changes locally.
 #include "RemoteUserFixture.h"
+#include "WindowTest.h"
 #include "exams/FrmYcUserMM.h"
 #include "exams/VokYcUser.h"
 #include "core/VokLocal.h"
@@ -23,7 +24,7 @@ const QString NewCheck = QStringLiteral("必须输入新密码！要求新密码
 
 } // namespace
 
-class TestRemotePassword : public QObject {
+class TestRemotePassword : public QObject, public testsupport::WindowTest<FrmYcUserMM> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -44,13 +45,11 @@ private Q_SLOTS:
     void firstAdministratorIsResetOnlyByHimself();
 
 private:
-    FrmYcUserMM* open();
-    QLineEdit* box(const QString& name) const { return controlOf<QLineEdit>(m_window.get(), name); }
-    QPushButton* button() const { return controlOf<QPushButton>(m_window.get(), QStringLiteral("CmdXiuGaiMM")); }
+    QLineEdit* box(const QString& name) const { return control<QLineEdit>(name); }
+    QPushButton* button() const { return control<QPushButton>(QStringLiteral("CmdXiuGaiMM")); }
     void type(const QString& user, const QString& old, const QString& new1, const QString& new2);
 
     RemoteUserFixture m_fx;
-    std::unique_ptr<FrmYcUserMM> m_window;
 };
 
 void TestRemotePassword::init()
@@ -58,6 +57,7 @@ void TestRemotePassword::init()
     m_fx.setUp();
     if (QTest::currentTestFailed())
         return;
+    m_messages = std::make_unique<ui::MessageRecorder>();
     m_fx.createAccount(User, UserPassword, 3);
     m_fx.createAccount(AdminAccount1(), AdminPassword, 8);
     m_fx.createAccount(AdminAccount2(), AdminPassword, 7);
@@ -66,15 +66,9 @@ void TestRemotePassword::init()
 
 void TestRemotePassword::cleanup()
 {
-    m_window.reset();
+    closeWindow();
+    m_messages.reset();
     m_fx.tearDown();
-}
-
-FrmYcUserMM* TestRemotePassword::open()
-{
-    m_window = std::make_unique<FrmYcUserMM>();
-    m_window->show();
-    return m_window.get();
 }
 
 void TestRemotePassword::type(const QString& user, const QString& old, const QString& new1, const QString& new2)
@@ -212,10 +206,10 @@ void TestRemotePassword::windowChecks()
     RemoteUserFixture::logInAs(AdminAccount1(), AdminPassword, 8);
     open();
     type(user, old, new1, new2);
-    QTest::mouseClick(button(), Qt::LeftButton);
+    click(button());
 
-    QCOMPARE(m_fx.messages->texts(), QStringList{message});
-    QVERIFY(m_fx.messages->messages().first().busyPointerOn);
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QVERIFY(m_messages->messages().first().busyPointerOn);
     QVERIFY(!ui::busyPointerOn());
     QVERIFY(m_window->isVisible());
     QCOMPARE(box(QStringLiteral("TextUser"))->text(), userAfter);
@@ -232,19 +226,19 @@ void TestRemotePassword::administratorChangesAnothersPassword()
     RemoteUserFixture::logInAs(AdminAccount1(), AdminPassword, 8);
     open();
     type(User, QStringLiteral("whatever"), QStringLiteral("newPw1"), QStringLiteral("newPw1"));
-    QTest::mouseClick(button(), Qt::LeftButton);
+    click(button());
 
-    QCOMPARE(m_fx.messages->texts(), QStringList{Changed});
+    QCOMPARE(m_messages->texts(), QStringList{Changed});
     QCOMPARE(CurrentUser.密码, AdminPassword);
     QCOMPARE(RemoteUserFixture::localValue(User, QStringLiteral("密码")).toString(), QStringLiteral("newPw1"));
     QVERIFY(m_fx.passwordAccepted(User, QStringLiteral("newPw1")));
     QVERIFY(m_fx.passwordAccepted(AdminAccount1(), AdminPassword));
 
     // The window stays for the next change.
-    m_fx.messages->clear();
+    m_messages->clear();
     type(QStringLiteral("level9"), QStringLiteral("whatever"), QStringLiteral("nine-Pw9"), QStringLiteral("nine-Pw9"));
-    QTest::mouseClick(button(), Qt::LeftButton);
-    QCOMPARE(m_fx.messages->texts(), QStringList{Changed});
+    click(button());
+    QCOMPARE(m_messages->texts(), QStringList{Changed});
     QVERIFY(m_fx.passwordAccepted(QStringLiteral("level9"), QStringLiteral("ninePw9")));
 }
 
@@ -254,9 +248,9 @@ void TestRemotePassword::administratorChangesOwnPassword()
     QVERIFY(SaveUserLocally(AdminAccount1()));
     open();
     type(AdminAccount1().toUpper(), QStringLiteral("whatever"), QStringLiteral("mine-Pw2"), QStringLiteral("mine-Pw2"));
-    QTest::mouseClick(button(), Qt::LeftButton);
+    click(button());
 
-    QCOMPARE(m_fx.messages->texts(), QStringList{Changed});
+    QCOMPARE(m_messages->texts(), QStringList{Changed});
     QCOMPARE(CurrentUser.密码, QStringLiteral("minePw2"));
     QCOMPARE(RemoteUserFixture::localValue(AdminAccount1(), QStringLiteral("密码")).toString(), QStringLiteral("minePw2"));
     QVERIFY(m_fx.passwordAccepted(AdminAccount1(), QStringLiteral("minePw2")));
@@ -287,9 +281,9 @@ void TestRemotePassword::firstAdministratorIsResetOnlyByHimself()
     RemoteUserFixture::logInAs(current, AdminPassword, 8);
     open();
     type(target, old, QStringLiteral("takenPw9"), QStringLiteral("takenPw9"));
-    QTest::mouseClick(button(), Qt::LeftButton);
+    click(button());
 
-    QCOMPARE(m_fx.messages->texts(), QStringList{result == 2 ? Changed : WrongOld});
+    QCOMPARE(m_messages->texts(), QStringList{result == 2 ? Changed : WrongOld});
     QCOMPARE(m_fx.passwordAccepted(target, QStringLiteral("takenPw9")), result == 2);
 }
 

@@ -1,7 +1,7 @@
 // The help window: the shipped document, a missing or malformed one, and the
 // two web buttons.
 #include "SharedState.h"
-#include "platform/ui/DcButton.h"
+#include "WindowTest.h"
 #include "mainwindow/FrmHelp.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/richtext/RichTextBox.h"
@@ -15,7 +15,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
-class TestFrmHelp : public QObject {
+class TestFrmHelp : public QObject, public testsupport::WindowTest<FrmHelp> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -31,7 +31,7 @@ private Q_SLOTS:
 
 private:
     QString shipped(const QString& name) const;
-    RichTextBox* box(FrmHelp& w) const { return w.findChild<RichTextBox*>(QStringLiteral("RichTextBox1")); }
+    RichTextBox* box() const { return control<RichTextBox>(QStringLiteral("RichTextBox1")); }
 
     std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -48,6 +48,7 @@ void TestFrmHelp::init()
 
 void TestFrmHelp::cleanup()
 {
+    closeWindow();
     m_state.reset();
 }
 
@@ -62,11 +63,12 @@ void TestFrmHelp::showsTheShippedDocument()
     QVERIFY(!rtf.isEmpty());
     QVERIFY(QFile::copy(rtf, AppFolder + QStringLiteral("BRX帮助.RTF")));
 
-    FrmHelp w;
-    QCOMPARE(w.objectName(), QStringLiteral("FrmHelp"));
-    QCOMPARE(w.windowTitle(), QStringLiteral("帮助文件"));
-    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabelTop"))->text(), QStringLiteral("《澜舟智苑》--- 开放的学习与培训平台"));
-    const QString text = box(w)->Text();
+    open();
+    QCOMPARE(m_window->objectName(), QStringLiteral("FrmHelp"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("帮助文件"));
+    QCOMPARE(control<QLabel>(QStringLiteral("LabelTop"))->text(),
+             QStringLiteral("《澜舟智苑》--- 开放的学习与培训平台"));
+    const QString text = box()->Text();
     QVERIFY2(text.startsWith(QStringLiteral("澜舟智苑综合培训系统 使用帮助")), qPrintable(text.left(40)));
     for (const char* window : {"设置用户本地数据库中的基础参数", "优化数据库", "模拟测试", "在线考试"})
         QVERIFY2(text.contains(QString::fromUtf8(window)), window);
@@ -91,25 +93,26 @@ void TestFrmHelp::keepsTheMissingFileText()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    FrmHelp w;
-    QCOMPARE(box(w)->Text(), QStringLiteral("\n  程序目录下缺少《BRX帮助.RTF》，无法打开帮助文件!\n\n"
-                                            "  请重新安装该软件，或拷入《BRX帮助.RTF》。"));
+    open();
+    QCOMPARE(box()->Text(),
+             QStringLiteral("\n  程序目录下缺少《BRX帮助.RTF》，无法打开帮助文件!\n\n"
+                            "  请重新安装该软件，或拷入《BRX帮助.RTF》。"));
 }
 
 void TestFrmHelp::webButtonsOpenTheirAddresses()
 {
     ui::WebOpenerRecorder web;
     VersionRow.链接域名 = QStringLiteral("https://www.example.cn/brx");
-    FrmHelp w;
-    w.findChild<ui::DcButton*>(QStringLiteral("dcButton1"))->click();
-    w.findChild<ui::DcButton*>(QStringLiteral("dcButton2"))->click();
+    open();
+    click(QStringLiteral("dcButton1"));
+    click(QStringLiteral("dcButton2"));
     QCOMPARE(web.opened().size(), 2);
     QCOMPARE(web.opened().at(0), QStringLiteral("https://www.example.cn/brx"));
     QCOMPARE(web.opened().at(1), ui::webAddressUrl(QString::fromUtf8(brx::settings::NewVersionSearchAddress)));
 
     // An empty home page is passed on as it is and opens nothing.
     VersionRow.链接域名.clear();
-    w.findChild<ui::DcButton*>(QStringLiteral("dcButton1"))->click();
+    click(QStringLiteral("dcButton1"));
     QCOMPARE(web.opened().size(), 2);
 }
 
@@ -141,8 +144,8 @@ static QStringList paragraphs(const QString& text)
 void TestFrmHelp::bothDocumentsSayTheSame()
 {
     QVERIFY(QFile::copy(shipped(QStringLiteral("BRX帮助.RTF")), AppFolder + QStringLiteral("BRX帮助.RTF")));
-    FrmHelp w;
-    const QStringList fromRtf = paragraphs(box(w)->Text());
+    open();
+    const QStringList fromRtf = paragraphs(box()->Text());
     QVERIFY(fromRtf.size() > 30);
 
     QFile f(shipped(QStringLiteral("BRX帮助.html")));

@@ -5,7 +5,7 @@
 #include "BankRows.h"
 #include "CentralServer.h"
 #include "SharedState.h"
-#include "WindowControls.h"
+#include "WindowTest.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/db/Db.h"
 #include "mainwindow/FrmLogin.h"
@@ -73,7 +73,7 @@ int scalarInt(const QString& sql, const QVector<QVariant>& values = {})
 
 } // namespace
 
-class TestFrmLogin : public QObject {
+class TestFrmLogin : public QObject, public testsupport::WindowTest<FrmLogin> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -141,22 +141,11 @@ private Q_SLOTS:
     void closingEndsEveryWindow();
 
 private:
-    FrmLogin* makeWindow();
-    template <class T = QWidget>
-    T* control(const QString& name) const
-    {
-        return testsupport::controlOf<T>(m_window.get(), name);
-    }
-    void click(const QString& button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
-    void clickLabel(const QString& label) { QTest::mouseClick(control<QLabel>(label), Qt::LeftButton); }
-
     std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<ui::NetworkStateOverride> m_network;
     std::unique_ptr<ui::ScreenSizeOverride> m_screen;
     std::unique_ptr<ui::LauncherRecorder> m_launcher;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
-    std::unique_ptr<FrmLogin> m_window;
 };
 
 void TestFrmLogin::init()
@@ -179,7 +168,7 @@ void TestFrmLogin::init()
 
 void TestFrmLogin::cleanup()
 {
-    m_window.reset();
+    closeWindow();
     m_messages.reset();
     m_launcher.reset();
     m_screen.reset();
@@ -189,19 +178,12 @@ void TestFrmLogin::cleanup()
     m_state.reset();
 }
 
-FrmLogin* TestFrmLogin::makeWindow()
-{
-    m_window = std::make_unique<FrmLogin>();
-    m_window->show();
-    return m_window.get();
-}
-
 // ---- Lifecycle and panel ------------------------------------------------------
 
 void TestFrmLogin::loadShowsTitleVersionAndLocalUser()
 {
     RemoteMode = true;   // a leftover from earlier: Load clears it
-    makeWindow();
+    open();
 
     QCOMPARE(m_window->objectName(), QStringLiteral("FrmLogin"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral(" 澜舟智苑\u3000----\u3000澜舟智苑综合培训系统"));
@@ -229,7 +211,7 @@ void TestFrmLogin::loadShowsTitleVersionAndLocalUser()
 
 void TestFrmLogin::remoteStateAfterLogin()
 {
-    makeWindow();
+    open();
     CurrentUser.用户号 = AdminAccount1();
     // The remote login window logs a user in; the redraw after it closes
     // shows the remote state.
@@ -239,7 +221,7 @@ void TestFrmLogin::remoteStateAfterLogin()
         CurrentUser.信誉度 = 5;
         return QString();
     });
-    clickLabel(QStringLiteral("LabXYD"));
+    click(QStringLiteral("LabXYD"));
 
     QCOMPARE(m_launcher->opened(), QStringList{QStringLiteral("FrmYcZhuCe")});
     QCOMPARE(control<QLabel>(QStringLiteral("LabUser"))->text(), QStringLiteral("zhang"));
@@ -253,7 +235,7 @@ void TestFrmLogin::remoteStateAfterLogin()
 void TestFrmLogin::networkButtonsFollowTheConnection()
 {
     m_network->setConnected(false);
-    makeWindow();
+    open();
     const QStringList network = {"dcBut联机服务", "dcBut服务器", "dcBut注册", "dcBut下载试题", "dcBut上传试题",
                                  "dcBut在线考试"};
     const QStringList local = {"dcBut试卷管理", "dcBut帮助", "dcButYaSuo", "dcBut设置", "dcBut编辑试卷",
@@ -273,7 +255,7 @@ void TestFrmLogin::panelWithCurrentPaper()
 {
     addPaper(QStringLiteral("P1"), QStringLiteral("计算机基础试卷"), QStringLiteral("2001"), 12, 3);
     setStoredPaper(QStringLiteral("P1"));
-    makeWindow();
+    open();
 
     QCOMPARE(control<QLabel>(QStringLiteral("Lab标题"))->text(), QStringLiteral("计算机基础试卷"));
     QCOMPARE(control<QLabel>(QStringLiteral("LabelLx01"))->text(), QStringLiteral("试卷类别："));
@@ -299,7 +281,7 @@ void TestFrmLogin::panelWithoutPaper()
     addPaper(QStringLiteral("P1"), paperName, QStringLiteral("2001"), 12);
     setStoredPaper(storedPaper);
     local().execute(QStringLiteral("UPDATE 用户表 SET 位置 = '', 阶段 = '20', 类别 = '10' WHERE 用户号 = '单机用户'"));
-    makeWindow();
+    open();
 
     QCOMPARE(control<QLabel>(QStringLiteral("Lab标题"))->text(), NoPaperPrompt);
     QCOMPARE(control<QLabel>(QStringLiteral("LabelLx02"))->text(), QStringLiteral("综合"));
@@ -351,7 +333,7 @@ void TestFrmLogin::screenChoice()
     QFETCH(int, height);
     QFETCH(QString, enabled);
     m_screen->setSize(screenTwips);
-    makeWindow();
+    open();
 
     QCOMPARE(int(LayoutCode), code);
     QCOMPARE(StudyFormWidth, width);
@@ -366,26 +348,26 @@ void TestFrmLogin::screenChoice()
 
 void TestFrmLogin::fixedSizeAndBackToAutomatic()
 {
-    makeWindow();
+    open();
     QCOMPARE(control<QLabel>(QStringLiteral("LabelXS(4)"))->text(), QStringLiteral(" 1366 * 768"));
 
-    clickLabel(QStringLiteral("LabelXS(4)"));
+    click(QStringLiteral("LabelXS(4)"));
     QVERIFY(control<QRadioButton>(QStringLiteral("OptionXS(4)"))->isChecked());
     QCOMPARE(int(LayoutCode), 6);
     QCOMPARE(StudyFormWidth, 20490);
     QCOMPARE(StudyFormHeight, 11520);
 
-    QTest::mouseClick(control<QRadioButton>(QStringLiteral("OptionXS(7)")), Qt::LeftButton);
+    click(QStringLiteral("OptionXS(7)"));
     QCOMPARE(int(LayoutCode), 12);
     QCOMPARE(StudyFormWidth, 28800);
 
-    clickLabel(QStringLiteral("LabelXS(2)"));
+    click(QStringLiteral("LabelXS(2)"));
     QCOMPARE(int(LayoutCode), 2);
     QCOMPARE(StudyFormHeight, 10800);
 
     // The automatic size measures the screen again.
     m_screen->setSize(screenPixels(1600, 900));
-    clickLabel(QStringLiteral("LabelXS(0)"));
+    click(QStringLiteral("LabelXS(0)"));
     QCOMPARE(int(LayoutCode), 10);
     QCOMPARE(StudyFormWidth, 24000);
     QCOMPARE(StudyFormHeight, 13500);
@@ -394,8 +376,8 @@ void TestFrmLogin::fixedSizeAndBackToAutomatic()
 void TestFrmLogin::disabledLabelDoesNotReact()
 {
     m_screen->setSize(screenPixels(1024, 768));
-    makeWindow();
-    clickLabel(QStringLiteral("LabelXS(7)"));
+    open();
+    click(QStringLiteral("LabelXS(7)"));
     QVERIFY(control<QRadioButton>(QStringLiteral("OptionXS(0)"))->isChecked());
     QCOMPARE(int(LayoutCode), 1);
     QCOMPARE(StudyFormWidth, 15360);
@@ -403,7 +385,7 @@ void TestFrmLogin::disabledLabelDoesNotReact()
 
 void TestFrmLogin::answerDisplayTime()
 {
-    makeWindow();
+    open();
     auto* combo = control<QComboBox>(QStringLiteral("ComboXS"));
     QCOMPARE(combo->count(), 8);
     QCOMPARE(combo->itemText(4), QStringLiteral("显示解答信息12秒"));
@@ -423,10 +405,10 @@ void TestFrmLogin::paperListRows()
 {
     addPaper(QStringLiteral("P1"), QStringLiteral("七题"), QStringLiteral("10"), 7);
     addPaper(QStringLiteral("P2"), QStringLiteral("大卷"), QStringLiteral("10"), 1500);
-    makeWindow();
+    open();
     auto* list = control<QListWidget>(QStringLiteral("ListTop"));
 
-    clickLabel(QStringLiteral("Lab标题"));
+    click(QStringLiteral("Lab标题"));
     QVERIFY(list->isVisible());
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->item(0)->text(), QString(14, QChar(0x3000)));
@@ -436,10 +418,10 @@ void TestFrmLogin::paperListRows()
     QCOMPARE(list->toolTip(), QStringLiteral("请选择当前试卷"));
 
     // A second click closes it without choosing.
-    clickLabel(QStringLiteral("LabTop02"));
+    click(QStringLiteral("LabTop02"));
     QVERIFY(!list->isVisible());
     QVERIFY(CurrentUser.试卷号.isEmpty());
-    clickLabel(QStringLiteral("LabTop01"));
+    click(QStringLiteral("LabTop01"));
     QVERIFY(list->isVisible());
 }
 
@@ -448,10 +430,10 @@ void TestFrmLogin::pickingPapers()
     addPaper(QStringLiteral("P1"), QStringLiteral("七题"), QStringLiteral("10"), 0);
     addQuestion(QStringLiteral("Q1"), QStringLiteral("P1"));
     addQuestion(QStringLiteral("Q2"), QStringLiteral("P1"));
-    makeWindow();
+    open();
     auto* list = control<QListWidget>(QStringLiteral("ListTop"));
 
-    clickLabel(QStringLiteral("Lab标题"));
+    click(QStringLiteral("Lab标题"));
     list->setCurrentRow(1);
     QVERIFY(!list->isVisible());
     QCOMPARE(CurrentUser.试卷号, QStringLiteral("P1"));
@@ -462,7 +444,7 @@ void TestFrmLogin::pickingPapers()
     QCOMPARE(control<QLabel>(QStringLiteral("LabelLx04"))->text(), QStringLiteral("2 道"));
 
     // Row 0, chosen with the keyboard, clears the current paper.
-    clickLabel(QStringLiteral("Lab标题"));
+    click(QStringLiteral("Lab标题"));
     QTest::keyClick(list, Qt::Key_Down);
     QVERIFY(!list->isVisible());
     QVERIFY(CurrentUser.试卷号.isEmpty());
@@ -476,14 +458,14 @@ void TestFrmLogin::listOpensWithoutChoosingInActiveWindow()
 {
     addPaper(QStringLiteral("P1"), QStringLiteral("旧卷"), QStringLiteral("10"), 1);
     setStoredPaper(QStringLiteral("P1"));
-    makeWindow();
+    open();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     auto* list = control<QListWidget>(QStringLiteral("ListTop"));
 
     // The list takes the focus as it opens, and again when the window comes
     // back to the front: neither chooses a row.
-    clickLabel(QStringLiteral("Lab标题"));
+    click(QStringLiteral("Lab标题"));
     QVERIFY(list->hasFocus());
     list->clearFocus();
     list->setFocus(Qt::ActiveWindowFocusReason);
@@ -503,11 +485,11 @@ void TestFrmLogin::failedPickShowsMessage()
     addPaper(QStringLiteral("P1"), QStringLiteral("旧卷"), QStringLiteral("10"), 1);
     addPaper(QStringLiteral("P2"), QStringLiteral("新卷"), QStringLiteral("10"), 1);
     setStoredPaper(QStringLiteral("P1"));
-    makeWindow();
+    open();
     // Without the user's row the choice cannot be stored.
     local().execute(QStringLiteral("DELETE FROM 用户表"));
 
-    clickLabel(QStringLiteral("Lab标题"));
+    click(QStringLiteral("Lab标题"));
     control<QListWidget>(QStringLiteral("ListTop"))->setCurrentRow(2);
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("[设置当前试卷]时出错了，请联系程序员！")});
     QVERIFY(m_messages->last().title.isEmpty());
@@ -517,17 +499,17 @@ void TestFrmLogin::failedPickShowsMessage()
 
 void TestFrmLogin::surfaceClickHidesList()
 {
-    makeWindow();
+    open();
     auto* list = control<QListWidget>(QStringLiteral("ListTop"));
-    clickLabel(QStringLiteral("Lab标题"));
+    click(QStringLiteral("Lab标题"));
     QVERIFY(list->isVisible());
     // The user-row labels leave it open; the window's free surface hides it.
-    clickLabel(QStringLiteral("LabUser"));
+    click(QStringLiteral("LabUser"));
     QVERIFY(list->isVisible());
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(4, 4));
     QVERIFY(!list->isVisible());
 
-    clickLabel(QStringLiteral("Lab标题"));
+    click(QStringLiteral("Lab标题"));
     click(QStringLiteral("dcBut设置"));
     QVERIFY(!list->isVisible());
 }
@@ -549,10 +531,10 @@ void TestFrmLogin::firstKeyOnFreshListPicksItsRow()
     for (int i = 1; i <= 30; ++i)
         addPaper(QStringLiteral("P%1").arg(i), QStringLiteral("卷%1").arg(i), QStringLiteral("10"), i);
     setStoredPaper(QStringLiteral("P5"));
-    makeWindow();
+    open();
     auto* list = control<QListWidget>(QStringLiteral("ListTop"));
 
-    clickLabel(QStringLiteral("Lab标题"));
+    click(QStringLiteral("Lab标题"));
     QCOMPARE(list->currentRow(), -1);
     QTest::keyClick(list, Qt::Key(key));
     QVERIFY(!list->isVisible());
@@ -605,7 +587,7 @@ void TestFrmLogin::studyCommands()
     addQuestion(QStringLiteral("Q2"), QStringLiteral("P1"), QStringLiteral("10"), QStringLiteral("2002"));
     addQuestion(QStringLiteral("Q3"), QStringLiteral("P2"), QStringLiteral("2001"), QStringLiteral("10"));
     addQuestion(QStringLiteral("Q4"), QStringLiteral("P2"), QStringLiteral("7701"), QStringLiteral("30"));
-    makeWindow();
+    open();
     CurrentUser.试卷号 = paper;
     CurrentUser.阶段 = stage;
     CurrentUser.类别 = category;
@@ -639,7 +621,7 @@ void TestFrmLogin::emptyScopeOpensSettings()
 {
     QFETCH(QString, button);
     QFETCH(bool, busyDuringMessage);
-    makeWindow();   // an empty bank
+    open();   // an empty bank
 
     click(button);
     QCOMPARE(m_messages->texts(), QStringList{NoStudyRows});
@@ -654,7 +636,7 @@ void TestFrmLogin::randomStudyShufflesScope()
     addQuestion(QStringLiteral("Q1"), QStringLiteral("P1"), QString(), QStringLiteral("20"));
     addQuestion(QStringLiteral("Q2"), QStringLiteral("P1"), QString(), QStringLiteral("20"));
     addQuestion(QStringLiteral("Q3"), QStringLiteral("P1"), QString(), QStringLiteral("30"));
-    makeWindow();
+    open();
     CurrentUser.类别 = QStringLiteral("20");
 
     click(QStringLiteral("dcBut随机学习"));
@@ -669,7 +651,7 @@ void TestFrmLogin::mockTestWithoutStoredTest()
 {
     for (int i = 1; i <= 20; ++i)
         addQuestion(QStringLiteral("Q%1").arg(i), QStringLiteral("P1"));
-    makeWindow();
+    open();
     bool busyWhileOpen = true;
     m_launcher->setOnOpen([&](const QString&) {
         busyWhileOpen = ui::busyPointerOn(m_window.get());
@@ -691,7 +673,7 @@ void TestFrmLogin::mockTestKeepsStoredTest()
     insertRow(QStringLiteral("考题库"), {{QStringLiteral("考试人"), QStringLiteral("单机用户")},
                                          {QStringLiteral("发表号"), QStringLiteral("Q1")},
                                          {QStringLiteral("考试回答"), QStringLiteral("B")}});
-    makeWindow();
+    open();
     m_messages->queueAnswer(ui::Result::Yes);
     bool busyWhileOpen = false;
     m_launcher->setOnOpen([&](const QString&) {
@@ -721,7 +703,7 @@ void TestFrmLogin::mockTestReplacesStoredTest()
     insertRow(QStringLiteral("考题库"), {{QStringLiteral("考试人"), QStringLiteral("单机用户")},
                                          {QStringLiteral("发表号"), QStringLiteral("Q1")},
                                          {QStringLiteral("考试回答"), QStringLiteral("B")}});
-    makeWindow();
+    open();
     m_messages->queueAnswer(ui::Result::No);
 
     click(QStringLiteral("dcBut模拟测试"));
@@ -736,7 +718,7 @@ void TestFrmLogin::mockTestWithEmptyScope()
     addQuestion(QStringLiteral("Q1"), QStringLiteral("P1"));
     insertRow(QStringLiteral("考题库"), {{QStringLiteral("考试人"), QStringLiteral("单机用户")},
                                          {QStringLiteral("发表号"), QStringLiteral("Q1")}});
-    makeWindow();
+    open();
     CurrentUser.试卷号 = QStringLiteral("NONE");   // a paper without questions
     m_messages->queueAnswer(ui::Result::No);
 
@@ -756,7 +738,7 @@ void TestFrmLogin::mockTestCountFailureKeepsStoredTest()
     insertRow(QStringLiteral("考题库"), {{QStringLiteral("考试人"), QStringLiteral("单机用户")},
                                          {QStringLiteral("发表号"), QStringLiteral("Q1")},
                                          {QStringLiteral("考试回答"), QStringLiteral("B")}});
-    makeWindow();
+    open();
     // The stored test cannot be counted: nothing is rebuilt, nothing deleted.
     local().execute(QStringLiteral("ALTER TABLE 考题库 RENAME TO 考题库_旧"));
 
@@ -789,7 +771,7 @@ void TestFrmLogin::editPaper()
     QFETCH(QString, id);
     addPaper(QStringLiteral("P1"), QStringLiteral("卷"), QStringLiteral("10"), 0);
     addQuestion(QStringLiteral("Q1"), QStringLiteral("P1"));
-    makeWindow();
+    open();
     CurrentUser.试卷号 = paper;
     EditPaperId = QStringLiteral("old");
     EditPaperMode = QStringLiteral("old");
@@ -806,8 +788,8 @@ void TestFrmLogin::editPaper()
 void TestFrmLogin::editQuestionsNeedsLargeScreen()
 {
     m_screen->setSize(screenPixels(1024, 768));
-    makeWindow();
-    clickLabel(QStringLiteral("Lab标题"));
+    open();
+    click(QStringLiteral("Lab标题"));
 
     click(QStringLiteral("dcBut录入试题"));
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("编辑试题时，屏幕分辨率需大于1240*720。请调整屏幕分辨率！")});
@@ -818,7 +800,7 @@ void TestFrmLogin::editQuestionsNeedsLargeScreen()
 
 void TestFrmLogin::editQuestionsNeedsPaper()
 {
-    makeWindow();
+    open();
     click(QStringLiteral("dcBut录入试题"));
     QCOMPARE(m_messages->texts(), QStringList{PaperRequiredHint});
     QVERIFY(PaperRequiredHint.startsWith(QStringLiteral("管理试题前，必须设置{当前试卷}")));
@@ -830,7 +812,7 @@ void TestFrmLogin::editQuestionsOpensEditor()
 {
     addPaper(QStringLiteral("P1"), QStringLiteral("卷"), QStringLiteral("10"), 0);
     setStoredPaper(QStringLiteral("P1"));
-    makeWindow();
+    open();
     ClearCurrentPaper();
     EditQuestionId = QStringLiteral("Q9");
 
@@ -846,7 +828,7 @@ void TestFrmLogin::paperManagementRecountsFirst()
     addPaper(QStringLiteral("P1"), QStringLiteral("卷"), QStringLiteral("10"), 0);
     addQuestion(QStringLiteral("Q1"), QStringLiteral("P1"));
     addQuestion(QStringLiteral("Q2"), QStringLiteral("P1"));
-    makeWindow();
+    open();
     int countWhenOpened = -1;
     bool busyWhileOpen = false;
     m_launcher->setOnOpen([&](const QString&) {
@@ -864,7 +846,7 @@ void TestFrmLogin::paperManagementRecountsFirst()
 
 void TestFrmLogin::plainLocalCommands()
 {
-    makeWindow();
+    open();
     click(QStringLiteral("dcBut设置"));
     click(QStringLiteral("dcButYaSuo"));
     QCOMPARE(m_launcher->opened(), (QStringList{QStringLiteral("FrmUserGL"), QStringLiteral("FrmSuoJian")}));
@@ -882,7 +864,7 @@ void TestFrmLogin::busyPointerOnlyOverMainWindow_data()
 void TestFrmLogin::busyPointerOnlyOverMainWindow()
 {
     QFETCH(QString, button);
-    makeWindow();
+    open();
     bool programWide = true;
     Qt::CursorShape overMain = Qt::ArrowCursor;
     m_launcher->setOnOpen([&](const QString&) {
@@ -902,7 +884,7 @@ void TestFrmLogin::busyPointerOnlyOverMainWindow()
 void TestFrmLogin::unregisteredWindowOpensNothing()
 {
     m_launcher.reset();   // the real launcher: nothing is registered in this test
-    makeWindow();
+    open();
     QTest::ignoreMessage(QtWarningMsg, "ui::createWindow: no window registered as FrmUserGL");
     click(QStringLiteral("dcBut设置"));
     QVERIFY(m_window->isVisible());
@@ -936,11 +918,11 @@ void TestFrmLogin::adminShortcuts()
     QFETCH(QString, label);
     QFETCH(QString, opens);
     m_network->setConnected(false);   // the shortcuts do not test the network
-    makeWindow();
+    open();
     CurrentUser.用户号 = user;
     CurrentUser.信誉度 = std::uint8_t(level);
 
-    clickLabel(label);
+    click(label);
     QCOMPARE(m_launcher->opened(), opens.isEmpty() ? QStringList() : QStringList{opens});
     QCOMPARE(m_messages->count(), 0);
 }
@@ -962,7 +944,7 @@ void TestFrmLogin::remoteCommandsWithoutNetwork()
 {
     QFETCH(QString, button);
     QFETCH(bool, busyDuringMessage);
-    makeWindow();
+    open();
     // The connection drops after the last redraw: the buttons are enabled.
     m_network->setConnected(false);
     RemoteConnStr = RemoteConnStrMain = RemoteConnStrBackup = DeadServer;
@@ -980,7 +962,7 @@ void TestFrmLogin::remoteCommandsWithoutNetwork()
 void TestFrmLogin::homePageNeedsNoTest()
 {
     ui::WebOpenerRecorder web;
-    makeWindow();
+    open();
     VersionRow.链接域名 = QStringLiteral("https://www.example.com/");
     m_network->setConnected(false);
 
@@ -993,10 +975,10 @@ void TestFrmLogin::homePageNeedsNoTest()
 // versions at 0.
 void TestFrmLogin::versionLabelOpensUpdateWindow()
 {
-    makeWindow();
+    open();
     m_network->setConnected(false);
     RemoteProgramVersion = 7;
-    clickLabel(QStringLiteral("Lab版本"));
+    click(QStringLiteral("Lab版本"));
     QCOMPARE(m_launcher->opened(), QStringList{QStringLiteral("FrmFar")});
     QCOMPARE(RemoteProgramVersion, 0.0f);
     QCOMPARE(m_messages->count(), 0);
@@ -1017,7 +999,7 @@ void TestFrmLogin::remoteCommandsServerUnreachable()
 {
     QFETCH(QString, button);
     QFETCH(bool, busyDuringServerMessage);
-    makeWindow();
+    open();
     RemoteConnStr = RemoteConnStrMain = DeadServer;
     RemoteConnStrBackup = DeadServer + QStringLiteral(" application_name=backup");
     RemoteMode = true;
@@ -1057,7 +1039,7 @@ void TestFrmLogin::remoteCommandsOnBackupServer()
     CentralServer server;
     BRX_REQUIRE_CENTRAL(server);
     addPaper(QStringLiteral("P1"), QStringLiteral("卷"), QStringLiteral("10"), 0);
-    makeWindow();
+    open();
     RemoteConnStr = RemoteConnStrMain = DeadServer;
     RemoteConnStrBackup = server.conninfo();
     RemoteMode = remoteMode;
@@ -1101,7 +1083,7 @@ void TestFrmLogin::uploadCountsPapersByRights()
     BRX_REQUIRE_CENTRAL(server);
     addPaper(QStringLiteral("P1"), QStringLiteral("王的卷"), QStringLiteral("10"), 0, 0, QStringLiteral("wang"));
     addQuestion(QStringLiteral("Q1"), QStringLiteral("P1"));
-    makeWindow();
+    open();
     RemoteConnStr = RemoteConnStrMain = RemoteConnStrBackup = server.conninfo();
     RemoteMode = true;
     CurrentUser.用户号 = user;
@@ -1128,7 +1110,7 @@ void TestFrmLogin::uploadCountsPapersByRights()
 
 void TestFrmLogin::closingEndsEveryWindow()
 {
-    makeWindow();
+    open();
     auto* other = new QDialog;
     other->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QDialog> watch(other);

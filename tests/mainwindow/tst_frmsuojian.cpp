@@ -3,6 +3,7 @@
 // methods themselves are tested with the core (tst_compaction).
 #include "BankRows.h"
 #include "SharedState.h"
+#include "WindowTest.h"
 #include "core/VokMain.h"
 #include "mainwindow/FrmSuoJian.h"
 #include "platform/db/Db.h"
@@ -14,7 +15,7 @@
 #include <QLabel>
 #include <QtTest>
 
-class TestFrmSuoJian : public QObject {
+class TestFrmSuoJian : public QObject, public testsupport::WindowTest<FrmSuoJian> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -39,6 +40,8 @@ void TestFrmSuoJian::init()
 
 void TestFrmSuoJian::cleanup()
 {
+    closeWindow();
+    m_messages.reset();
     db::clearPool();
     m_folder.reset();
     m_state.reset();
@@ -46,16 +49,16 @@ void TestFrmSuoJian::cleanup()
 
 void TestFrmSuoJian::controls()
 {
-    FrmSuoJian w;
-    QCOMPARE(w.objectName(), QStringLiteral("FrmSuoJian"));
-    QCOMPARE(w.windowTitle(), QStringLiteral(" 优 化 数 据 库"));
-    QCOMPARE(w.size(), QSize(460, 300));
-    QVERIFY(!w.movable());
-    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabTop01"))->text(), QStringLiteral("优化澜舟智苑数据库文件"));
-    QCOMPARE(w.findChild<ui::DcButton*>(QStringLiteral("dcButYa02"))->text(),
+    open();
+    QCOMPARE(m_window->objectName(), QStringLiteral("FrmSuoJian"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral(" 优 化 数 据 库"));
+    QCOMPARE(m_window->size(), QSize(460, 300));
+    QVERIFY(!m_window->movable());
+    QCOMPARE(control<QLabel>(QStringLiteral("LabTop01"))->text(), QStringLiteral("优化澜舟智苑数据库文件"));
+    QCOMPARE(control<ui::DcButton>(QStringLiteral("dcButYa02"))->text(),
              QStringLiteral("优 化 数 据 库 文 件 --- 方 法 二"));
     for (const char* name : {"Label00", "Label01", "Label1"})
-        QVERIFY2(w.findChild<QLabel*>(QString::fromLatin1(name))->wordWrap(), name);
+        QVERIFY2(control<QLabel>(QString::fromLatin1(name))->wordWrap(), name);
 }
 
 void TestFrmSuoJian::buttonsReportTheOutcome_data()
@@ -70,27 +73,27 @@ void TestFrmSuoJian::buttonsReportTheOutcome()
 {
     QFETCH(QString, button);
     QFETCH(QString, success);
-    ui::MessageRecorder messages;
-    FrmSuoJian w;
+    m_messages = std::make_unique<ui::MessageRecorder>();
+    open();
     bool busyOverWindow = false;
-    messages.setOnShow([&](const ui::MessageRequest&) { busyOverWindow = ui::busyPointerOn(&w); });
-    auto* b = w.findChild<ui::DcButton*>(button);
+    m_messages->setOnShow([&](const ui::MessageRequest&) { busyOverWindow = ui::busyPointerOn(m_window.get()); });
+    auto* b = control<ui::DcButton>(button);
     QVERIFY(b);
 
-    b->click();
-    QCOMPARE(messages.count(), 1);
-    QCOMPARE(messages.last().text, success);
-    QCOMPARE(messages.last().title, QStringLiteral("已完成压缩及优化！"));
-    QCOMPARE(messages.last().buttons, ui::Buttons::Ok);
+    click(b);
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->last().text, success);
+    QCOMPARE(m_messages->last().title, QStringLiteral("已完成压缩及优化！"));
+    QCOMPARE(m_messages->last().buttons, ui::Buttons::Ok);
     QVERIFY(busyOverWindow);
     QVERIFY(!ui::busyPointerOn());
 
     // A failure shows only the advice, never the method's own text.
     QFile::remove(LocalDbPath);
-    b->click();
-    QCOMPARE(messages.count(), 2);
-    QCOMPARE(messages.last().title, QStringLiteral("请注意：出错了！"));
-    QCOMPARE(messages.last().text,
+    click(b);
+    QCOMPARE(m_messages->count(), 2);
+    QCOMPARE(m_messages->last().title, QStringLiteral("请注意：出错了！"));
+    QCOMPARE(m_messages->last().text,
              QStringLiteral("要优化澜舟智苑数据库，需退出本程序，释放数据库的使用权。\r\n\r\n"
                             "再启动澜舟智苑软件，直接进入[优化数据]模块，进行数据优化。\r\n\r\n"
                             "如多次出现错误，请运行独立的《优化数据库》专用程序。"));

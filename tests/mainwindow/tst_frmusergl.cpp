@@ -2,7 +2,7 @@
 // the pickers, saving the codes, the commands and their messages.
 #include "BankRows.h"
 #include "SharedState.h"
-#include "WindowControls.h"
+#include "WindowTest.h"
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
 #include "mainwindow/FrmUserGL.h"
@@ -56,7 +56,7 @@ void loadClassList(const QString& table, ClassList& list)
 
 } // namespace
 
-class TestFrmUserGL : public QObject {
+class TestFrmUserGL : public QObject, public testsupport::WindowTest<FrmUserGL> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -82,13 +82,8 @@ private Q_SLOTS:
     void titleSwitchBackToDefault();
 
 private:
-    template <typename T>
-    T* child(QWidget& w, const QString& name)
-    {
-        return testsupport::controlOf<T>(&w, name);
-    }
-    QString field(QWidget& w, int i) { return child<QLineEdit>(w, QStringLiteral("txtFields(%1)").arg(i))->text(); }
-    QComboBox* combo(QWidget& w, int i) { return child<QComboBox>(w, QStringLiteral("ComboDrop(%1)").arg(i)); }
+    QString field(int i) { return control<QLineEdit>(QStringLiteral("txtFields"), i)->text(); }
+    QComboBox* combo(int i) { return control<QComboBox>(QStringLiteral("ComboDrop"), i); }
     void choose(QComboBox* c, const QString& text)
     {
         const int i = c->findText(text);
@@ -100,7 +95,6 @@ private:
 
     std::unique_ptr<SharedStateGuard> m_state;
     std::unique_ptr<TempProgramFolder> m_folder;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
 };
 
 void TestFrmUserGL::init()
@@ -128,6 +122,7 @@ void TestFrmUserGL::init()
 
 void TestFrmUserGL::cleanup()
 {
+    closeWindow();
     m_messages.reset();
     db::clearPool();
     m_folder.reset();
@@ -154,15 +149,15 @@ void TestFrmUserGL::loadShowsTheStoredRow()
     openAs(QStringLiteral("tester"), {{QStringLiteral("位置"), QStringLiteral("1003")}, {QStringLiteral("难度"), QStringLiteral("4")},
                                       {QStringLiteral("位关联"), QStringLiteral("某单位")}, {QStringLiteral("试卷号"), QStringLiteral("P2")}});
     ClearCurrentPaper();
-    FrmUserGL w;
-    QCOMPARE(w.objectName(), QStringLiteral("FrmUserGL"));
-    QCOMPARE(w.windowTitle(), QStringLiteral("设置用户本地数据库中的基础参数"));
-    QCOMPARE(field(w, 0), QStringLiteral("tester"));
-    QCOMPARE(field(w, 11), QStringLiteral("3"));
-    QCOMPARE(field(w, 2), QStringLiteral("某单位"));
-    QCOMPARE(field(w, 28), QStringLiteral("P2"));
+    open();
+    QCOMPARE(m_window->objectName(), QStringLiteral("FrmUserGL"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("设置用户本地数据库中的基础参数"));
+    QCOMPARE(field(0), QStringLiteral("tester"));
+    QCOMPARE(field(11), QStringLiteral("3"));
+    QCOMPARE(field(2), QStringLiteral("某单位"));
+    QCOMPARE(field(28), QStringLiteral("P2"));
 
-    auto* papers = child<QComboBox>(w, QStringLiteral("ComboShiJuan"));
+    auto* papers = control<QComboBox>(QStringLiteral("ComboShiJuan"));
     QCOMPARE(papers->count(), 3);
     QCOMPARE(papers->itemText(0), QString(11, QChar(0x3000)));
     QCOMPARE(papers->itemText(1), QStringLiteral("007道 - 第一套"));
@@ -170,40 +165,39 @@ void TestFrmUserGL::loadShowsTheStoredRow()
     QCOMPARE(papers->currentIndex(), 2);
     QCOMPARE(CurrentPaper.编号, QStringLiteral("P2"));
 
-    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop1"))->text(), QStringLiteral("华东"));
-    QCOMPARE(field(w, 3), QStringLiteral("1003"));
-    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop5"))->text(), QStringLiteral("较难"));
-    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop2"))->text(), QString());
-    QCOMPARE(combo(w, 1)->count(), WeiZhiList.Count + 1);
-    QCOMPARE(combo(w, 6)->count(), 22);
-    QCOMPARE(combo(w, 7)->count(), 28);
-    QCOMPARE(combo(w, 6)->currentText(), QStringLiteral("100"));
-    QCOMPARE(combo(w, 7)->currentText(), QStringLiteral("90"));
-    QCOMPARE(child<ui::DcButton>(w, QStringLiteral("Command改名"))->text(), ToOwnTitle);
-    QVERIFY(!field(w, 0).isEmpty() && !child<QLineEdit>(w, QStringLiteral("txtFields(0)"))->isEnabled());
+    QCOMPARE(control<QLineEdit>(QStringLiteral("TextDrop1"))->text(), QStringLiteral("华东"));
+    QCOMPARE(field(3), QStringLiteral("1003"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("TextDrop5"))->text(), QStringLiteral("较难"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("TextDrop2"))->text(), QString());
+    QCOMPARE(combo(1)->count(), WeiZhiList.Count + 1);
+    QCOMPARE(combo(6)->count(), 22);
+    QCOMPARE(combo(7)->count(), 28);
+    QCOMPARE(combo(6)->currentText(), QStringLiteral("100"));
+    QCOMPARE(combo(7)->currentText(), QStringLiteral("90"));
+    QCOMPARE(control<ui::DcButton>(QStringLiteral("Command改名"))->text(), ToOwnTitle);
+    QVERIFY(!field(0).isEmpty() && !control<QLineEdit>(QStringLiteral("txtFields(0)"))->isEnabled());
 
     // The switch's caption speaks of "the text box above": it stands under the box.
-    w.show();
-    auto* organisation = child<QLineEdit>(w, QStringLiteral("txtFields(2)"));
-    auto* titleSwitch = child<ui::DcButton>(w, QStringLiteral("Command改名"));
-    QVERIFY(titleSwitch->mapTo(&w, QPoint(0, 0)).y() >= organisation->mapTo(&w, QPoint(0, organisation->height())).y());
+    auto* organisation = control<QLineEdit>(QStringLiteral("txtFields(2)"));
+    auto* titleSwitch = control<ui::DcButton>(QStringLiteral("Command改名"));
+    QVERIFY(titleSwitch->mapTo(m_window.get(), QPoint(0, 0)).y()
+            >= organisation->mapTo(m_window.get(), QPoint(0, organisation->height())).y());
 }
 
 void TestFrmUserGL::stalePaperIdShowsNoPaper()
 {
     openAs(QStringLiteral("tester"), {{QStringLiteral("试卷号"), QStringLiteral("GONE")}});
-    {
-        FrmUserGL w;
-        QCOMPARE(child<QComboBox>(w, QStringLiteral("ComboShiJuan"))->currentIndex(), 0);
-        QCOMPARE(field(w, 28), QString());
-        w.reject();
-    }
+    open();
+    QCOMPARE(control<QComboBox>(QStringLiteral("ComboShiJuan"))->currentIndex(), 0);
+    QCOMPARE(field(28), QString());
+    m_window->reject();
+    closeWindow();
     // Closing without saving keeps the stored number.
     QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QStringLiteral("GONE"));
 
     CurrentPaper.编号 = QStringLiteral("stale");
-    FrmUserGL w;
-    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    open();
+    click(QStringLiteral("cmdUpdate"));
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("已完成【更新】！保存了以上的参数值。")});
     QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QString());
     QCOMPARE(CurrentUser.试卷号, QString());
@@ -231,12 +225,12 @@ void TestFrmUserGL::mockTestValueNotAnEntry()
     QFETCH(int, minutesEntry);
     openAs(QStringLiteral("tester"), {{QStringLiteral("考题数"), questions}, {QStringLiteral("考试分钟"), minutes},
                                       {QStringLiteral("位置"), QStringLiteral("1001")}});
-    FrmUserGL w;
-    QCOMPARE(combo(w, 6)->currentIndex(), questionsEntry);
-    QCOMPARE(combo(w, 7)->currentIndex(), minutesEntry);
+    open();
+    QCOMPARE(combo(6)->currentIndex(), questionsEntry);
+    QCOMPARE(combo(7)->currentIndex(), minutesEntry);
 
-    choose(combo(w, 1), QStringLiteral("华东"));
-    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    choose(combo(1), QStringLiteral("华东"));
+    click(QStringLiteral("cmdUpdate"));
     if (questionsEntry < 0 || minutesEntry < 0) {
         // An empty picker is no number: the error shows and nothing is stored.
         QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("类型不匹配")});
@@ -244,9 +238,9 @@ void TestFrmUserGL::mockTestValueNotAnEntry()
         QCOMPARE(userColumn(QStringLiteral("考题数")), questions.isValid() ? QVariant(questions.toLongLong()) : QVariant());
 
         // Picking values first lets the save through.
-        choose(combo(w, 6), QStringLiteral("45"));
-        choose(combo(w, 7), QStringLiteral("150"));
-        child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+        choose(combo(6), QStringLiteral("45"));
+        choose(combo(7), QStringLiteral("150"));
+        click(QStringLiteral("cmdUpdate"));
     }
     QCOMPARE(m_messages->texts().last(), QStringLiteral("已完成【更新】！保存了以上的参数值。"));
     QCOMPARE(userColumn(QStringLiteral("位置")).toString(), QStringLiteral("1003"));
@@ -265,39 +259,39 @@ void TestFrmUserGL::classCodesThroughTheirNames()
     openAs(QStringLiteral("tester"), {{QStringLiteral("类别"), QStringLiteral("A2")}, {QStringLiteral("位置"), QStringLiteral("ZZ")},
                                       {QStringLiteral("阶段"), QStringLiteral(" ")}});
 
-    FrmUserGL w;
+    open();
     // The duplicated name leads back to the first entry's code.
-    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop3"))->text(), QStringLiteral(" 机械 "));
-    QCOMPARE(field(w, 5), QStringLiteral("A1"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("TextDrop3"))->text(), QStringLiteral(" 机械 "));
+    QCOMPARE(field(5), QStringLiteral("A1"));
     // A code that is not listed shows no name and leaves its box empty.
-    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop1"))->text(), QString());
-    QCOMPARE(field(w, 3), QString());
-    QCOMPARE(field(w, 4), QString());
+    QCOMPARE(control<QLineEdit>(QStringLiteral("TextDrop1"))->text(), QString());
+    QCOMPARE(field(3), QString());
+    QCOMPARE(field(4), QString());
 
-    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    click(QStringLiteral("cmdUpdate"));
     QCOMPARE(userColumn(QStringLiteral("类别")).toString(), QStringLiteral("A1"));
     QCOMPARE(userColumn(QStringLiteral("位置")).toString(), QString());
 
     // A picked name that is not listed (the empty first entry) stores no code.
-    choose(combo(w, 3), QStringLiteral("化工"));
-    QCOMPARE(field(w, 5), QStringLiteral("B1"));
-    choose(combo(w, 3), QString());
-    QCOMPARE(field(w, 5), QString());
+    choose(combo(3), QStringLiteral("化工"));
+    QCOMPARE(field(5), QStringLiteral("B1"));
+    choose(combo(3), QString());
+    QCOMPARE(field(5), QString());
 }
 
 void TestFrmUserGL::userWithoutRow()
 {
     CurrentUser.用户号 = QStringLiteral("nobody");
-    FrmUserGL w;
+    open();
     QCOMPARE(m_messages->count(), 0);
     for (int i : {0, 2, 11, 28})
-        QCOMPARE(field(w, i), QString());
-    QCOMPARE(combo(w, 6)->currentIndex(), -1);
-    QCOMPARE(combo(w, 7)->currentIndex(), -1);
+        QCOMPARE(field(i), QString());
+    QCOMPARE(combo(6)->currentIndex(), -1);
+    QCOMPARE(combo(7)->currentIndex(), -1);
 
-    choose(combo(w, 6), QStringLiteral("60"));
-    choose(combo(w, 7), QStringLiteral("60"));
-    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    choose(combo(6), QStringLiteral("60"));
+    choose(combo(7), QStringLiteral("60"));
+    click(QStringLiteral("cmdUpdate"));
     QCOMPARE(m_messages->count(), 1);
     QVERIFY(m_messages->last().text != QStringLiteral("已完成【更新】！保存了以上的参数值。"));
     QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 用户表 WHERE 用户号 = 'nobody'")).toInt(), 0);
@@ -306,21 +300,21 @@ void TestFrmUserGL::userWithoutRow()
 void TestFrmUserGL::saveWritesThePickedCodes()
 {
     openAs(QStringLiteral("tester"), {{QStringLiteral("位置"), QStringLiteral("1001")}, {QStringLiteral("位关联"), QStringLiteral("旧单位")}});
-    FrmUserGL w;
-    choose(combo(w, 1), QStringLiteral("西北"));
-    QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextDrop1"))->text(), QStringLiteral("西北"));
-    QCOMPARE(field(w, 3), QStringLiteral("1007"));
-    choose(combo(w, 4), XingZhiList.Names.at(3));
-    choose(combo(w, 5), NanDuList.Names.at(1));
-    choose(combo(w, 6), QStringLiteral("60"));
-    choose(combo(w, 7), QStringLiteral("120"));
-    child<QLineEdit>(w, QStringLiteral("txtFields(2)"))->setText(QStringLiteral("新单位"));
-    auto* papers = child<QComboBox>(w, QStringLiteral("ComboShiJuan"));
+    open();
+    choose(combo(1), QStringLiteral("西北"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("TextDrop1"))->text(), QStringLiteral("西北"));
+    QCOMPARE(field(3), QStringLiteral("1007"));
+    choose(combo(4), XingZhiList.Names.at(3));
+    choose(combo(5), NanDuList.Names.at(1));
+    choose(combo(6), QStringLiteral("60"));
+    choose(combo(7), QStringLiteral("120"));
+    control<QLineEdit>(QStringLiteral("txtFields(2)"))->setText(QStringLiteral("新单位"));
+    auto* papers = control<QComboBox>(QStringLiteral("ComboShiJuan"));
     papers->setCurrentIndex(1);
     Q_EMIT papers->activated(1);
-    QCOMPARE(field(w, 28), QStringLiteral("P1"));
+    QCOMPARE(field(28), QStringLiteral("P1"));
 
-    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    click(QStringLiteral("cmdUpdate"));
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("已完成【更新】！保存了以上的参数值。")});
     QCOMPARE(userColumn(QStringLiteral("位置")).toString(), QStringLiteral("1007"));
     QCOMPARE(userColumn(QStringLiteral("性质")).toString(), XingZhiList.Codes.at(3));
@@ -336,8 +330,8 @@ void TestFrmUserGL::saveWritesThePickedCodes()
     QCOMPARE(CurrentPaper.编号, QStringLiteral("P1"));
 
     // A second save on the same window goes through too.
-    choose(combo(w, 6), QStringLiteral("75"));
-    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    choose(combo(6), QStringLiteral("75"));
+    click(QStringLiteral("cmdUpdate"));
     QCOMPARE(m_messages->count(), 2);
     QCOMPARE(userColumn(QStringLiteral("考题数")).toInt(), 75);
 }
@@ -345,23 +339,22 @@ void TestFrmUserGL::saveWritesThePickedCodes()
 void TestFrmUserGL::clearAndCloseStoresNothing()
 {
     openAs(QStringLiteral("tester"), {{QStringLiteral("试卷号"), QStringLiteral("P2")}});
-    {
-        FrmUserGL w;
-        choose(combo(w, 6), QStringLiteral("30"));
-        child<ui::DcButton>(w, QStringLiteral("CommanQK"))->click();
-        QCOMPARE(child<QComboBox>(w, QStringLiteral("ComboShiJuan"))->currentIndex(), 0);
-        QCOMPARE(field(w, 28), QString());
-        child<ui::DcButton>(w, QStringLiteral("cmdClose"))->click();
-    }
+    open();
+    choose(combo(6), QStringLiteral("30"));
+    click(QStringLiteral("CommanQK"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("ComboShiJuan"))->currentIndex(), 0);
+    QCOMPARE(field(28), QString());
+    click(QStringLiteral("cmdClose"));
+    closeWindow();
     QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QStringLiteral("P2"));
     QCOMPARE(userColumn(QStringLiteral("考题数")).toInt(), 100);
     QCOMPARE(CurrentUser.试卷号, QStringLiteral("P2"));
     QCOMPARE(CurrentPaper.编号, QStringLiteral("P2"));
     QCOMPARE(m_messages->count(), 0);
 
-    FrmUserGL w;
-    child<ui::DcButton>(w, QStringLiteral("CommanQK"))->click();
-    child<ui::DcButton>(w, QStringLiteral("cmdUpdate"))->click();
+    open();
+    click(QStringLiteral("CommanQK"));
+    click(QStringLiteral("cmdUpdate"));
     QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QString());
     QCOMPARE(CurrentPaper.编号, QString());
 }
@@ -369,25 +362,23 @@ void TestFrmUserGL::clearAndCloseStoresNothing()
 void TestFrmUserGL::viewOpensThePickedPaperAfterUnloading()
 {
     openAs(QStringLiteral("tester"), {{QStringLiteral("试卷号"), QStringLiteral("P2")}});
-    {
-        FrmUserGL w;
-        child<ui::DcButton>(w, QStringLiteral("CommanQK"))->click();
-        child<ui::DcButton>(w, QStringLiteral("CommanDR"))->click();
-        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("你还没有设置试卷呢！咋看哪？")});
-        QCOMPARE(ui::nextWindowRequest(&w), QString());
-    }
+    open();
+    click(QStringLiteral("CommanQK"));
+    click(QStringLiteral("CommanDR"));
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("你还没有设置试卷呢！咋看哪？")});
+    QCOMPARE(ui::nextWindowRequest(m_window.get()), QString());
+    closeWindow();
 
-    FrmUserGL w;
-    w.show();
-    choose(combo(w, 6), QStringLiteral("30"));
-    auto* papers = child<QComboBox>(w, QStringLiteral("ComboShiJuan"));
+    open();
+    choose(combo(6), QStringLiteral("30"));
+    auto* papers = control<QComboBox>(QStringLiteral("ComboShiJuan"));
     papers->setCurrentIndex(1);
     Q_EMIT papers->activated(1);
-    child<ui::DcButton>(w, QStringLiteral("CommanDR"))->click();
+    click(QStringLiteral("CommanDR"));
     QCOMPARE(EditPaperId, QStringLiteral("P1"));
     QCOMPARE(EditPaperMode, QString());
-    QCOMPARE(ui::nextWindowRequest(&w), QStringLiteral("FrmShiJuan"));
-    QVERIFY(!w.isVisible());
+    QCOMPARE(ui::nextWindowRequest(m_window.get()), QStringLiteral("FrmShiJuan"));
+    QVERIFY(!m_window->isVisible());
     // Unloaded without saving.
     QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QStringLiteral("P2"));
     QCOMPARE(userColumn(QStringLiteral("考题数")).toInt(), 100);
@@ -397,28 +388,28 @@ void TestFrmUserGL::viewOpensThePickedPaperAfterUnloading()
 void TestFrmUserGL::resetOfAnswerCounts()
 {
     openAs(QStringLiteral("tester"));
-    FrmUserGL w;
-    auto* reset = child<ui::DcButton>(w, QStringLiteral("dcBut初始化答题数"));
+    open();
+    auto* reset = control<ui::DcButton>(QStringLiteral("dcBut初始化答题数"));
     const QString done = QStringLiteral("已完成【初始化答题信息】，已将答题数、答对数重置为零！");
     const auto answered = [] {
         return local().scalar(QStringLiteral("SELECT SUM(答题数) + SUM(答对数) FROM 总题库")).toInt();
     };
 
     // No questions: nothing to reset is no failure.
-    reset->click();
+    click(reset);
     QCOMPARE(m_messages->texts().last(), done);
 
     addQuestion(QStringLiteral("Q1"), QStringLiteral("tester"), QStringLiteral("P1"), 6);
     addQuestion(QStringLiteral("Q2"), QStringLiteral("tester"), QStringLiteral("P1"), 4);
     m_messages->queueAnswer(ui::Result::No);
-    reset->click();
+    click(reset);
     QCOMPARE(m_messages->count(), 3);
     QCOMPARE(m_messages->last().buttons, ui::Buttons::YesNo);
     QCOMPARE(m_messages->last().text, QStringLiteral("要【初始化答题信息】吗？---即清空[难点学习]记录。\r\n\r\n"
                                                      "点击【是】将本地所有试题的答题数、答对数重置为零！"));
     QCOMPARE(answered(), 15);
 
-    reset->click();
+    click(reset);
     QCOMPARE(m_messages->texts().last(), done);
     QCOMPARE(answered(), 0);
 
@@ -427,7 +418,7 @@ void TestFrmUserGL::resetOfAnswerCounts()
     const QString bank = LocalConnStr;
     db::clearPool();
     LocalConnStr = db::localConnectionString(LocalDbPath, QStringLiteral("wrong password"));
-    reset->click();
+    click(reset);
     LocalConnStr = bank;
     QCOMPARE(m_messages->texts().last(), QStringLiteral("程序代码或数据库出现错误，请通知程序员！"));
     QCOMPARE(local().scalar(QStringLiteral("SELECT SUM(答题数) FROM 总题库")).toInt(), 6);
@@ -465,8 +456,8 @@ void TestFrmUserGL::handOverButtonState()
     if (question)
         addQuestion(QStringLiteral("单机用户20240101A001"), owner, QStringLiteral("P1"));
     openAs(user);
-    FrmUserGL w;
-    auto* button = child<ui::DcButton>(w, QStringLiteral("dcBut单机试题"));
+    open();
+    auto* button = control<ui::DcButton>(QStringLiteral("dcBut单机试题"));
     QCOMPARE(button->isEnabled(), enabled);
     if (user == DefaultUser) {
         // Even when clicked, the single-machine user hands nothing over.
@@ -487,10 +478,10 @@ void TestFrmUserGL::handOverReportsEveryStep()
     addQuestion(QStringLiteral("单机用户20240101A002"), DefaultUser, QStringLiteral("单机用户202401011200"));
     addQuestion(QStringLiteral("单机用户20240202B003"), DefaultUser, QStringLiteral("单机用户202402021300"));
     openAs(QStringLiteral("tester"));
-    FrmUserGL w;
+    open();
 
     m_messages->queueAnswer(ui::Result::No);
-    child<ui::DcButton>(w, QStringLiteral("dcBut单机试题"))->click();
+    click(QStringLiteral("dcBut单机试题"));
     QCOMPARE(m_messages->count(), 1);
     QCOMPARE(m_messages->last().title, QStringLiteral("单机试题远程化"));
     QCOMPARE(m_messages->last().text, QStringLiteral("要把本地[单机用户]的所有试题，都划归给远程用户[tester]吗？"));
@@ -499,7 +490,7 @@ void TestFrmUserGL::handOverReportsEveryStep()
     // One question identifier exists already under the new owner: that
     // rewrite fails, and the report must say so.
     addQuestion(QStringLiteral("tester20240202B003"), QStringLiteral("tester"), QStringLiteral("P1"));
-    child<ui::DcButton>(w, QStringLiteral("dcBut单机试题"))->click();
+    click(QStringLiteral("dcBut单机试题"));
     QCOMPARE(m_messages->count(), 3);
     QCOMPARE(m_messages->last().buttons, ui::Buttons::Ok);
     QCOMPARE(m_messages->last().text,
@@ -512,7 +503,7 @@ void TestFrmUserGL::handOverReportsEveryStep()
     local().execute(QStringLiteral("DELETE FROM 总题库 WHERE 发表号 = 'tester20240202B003'"));
     const int left = local().scalar(QStringLiteral("SELECT COUNT(*) FROM 总题库 WHERE 发表号 LIKE '单机用户%'")).toInt();
     QVERIFY(left > 0);
-    child<ui::DcButton>(w, QStringLiteral("dcBut单机试题"))->click();
+    click(QStringLiteral("dcBut单机试题"));
     QCOMPARE(m_messages->last().text,
              QStringLiteral("单机用户的试卷数为：0 个；　　试题数为：0 个\r\n\r\n"
                             "变远程试卷：0 个 成功 ；　　变远程试题：0 个 成功 ；　　试题编号：%1 个").arg(left));
@@ -528,9 +519,9 @@ void TestFrmUserGL::handOverKeepsCurrentPaperAndStoredTest()
                                          {QStringLiteral("发表号"), QStringLiteral("单机用户20240101A001")}});
     openAs(QStringLiteral("tester"), {{QStringLiteral("试卷号"), paper}});
     QCOMPARE(CurrentPaper.名称, QStringLiteral("单机卷一"));
-    FrmUserGL w;
+    open();
 
-    child<ui::DcButton>(w, QStringLiteral("dcBut单机试题"))->click();
+    click(QStringLiteral("dcBut单机试题"));
     QCOMPARE(m_messages->count(), 2);
     // The current paper and the stored test follow the new identifiers.
     QCOMPARE(userColumn(QStringLiteral("试卷号")).toString(), QStringLiteral("tester202401011200"));
@@ -561,12 +552,12 @@ void TestFrmUserGL::titleSwitchToOwnTitle()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     openAs(QStringLiteral("tester"), {{QStringLiteral("位关联"), QStringLiteral("存储的单位")}});
-    FrmUserGL w;
-    auto* button = child<ui::DcButton>(w, QStringLiteral("Command改名"));
+    open();
+    auto* button = control<ui::DcButton>(QStringLiteral("Command改名"));
     QCOMPARE(button->text(), ToOwnTitle);
     // The text as shown counts, saved or not.
-    child<QLineEdit>(w, QStringLiteral("txtFields(2)"))->setText(typed);
-    button->click();
+    control<QLineEdit>(QStringLiteral("txtFields(2)"))->setText(typed);
+    click(button);
 
     const QString title = local().scalar(QStringLiteral("SELECT 软件显示 FROM 版本表")).toString();
     if (stored.isEmpty()) {
@@ -587,18 +578,18 @@ void TestFrmUserGL::titleSwitchBackToDefault()
 {
     QVERIFY(SaveDisplayTitle(QStringLiteral("安全培训")));
     openAs(QStringLiteral("tester"));
-    FrmUserGL w;
-    auto* button = child<ui::DcButton>(w, QStringLiteral("Command改名"));
+    open();
+    auto* button = control<ui::DcButton>(QStringLiteral("Command改名"));
     QCOMPARE(button->text(), ToDefaultTitle);
 
     m_messages->queueAnswer(ui::Result::No);
-    button->click();
+    click(button);
     QCOMPARE(m_messages->last().title, QStringLiteral("更改软件的标题名称"));
     QCOMPARE(m_messages->last().text, QStringLiteral("要将软件的标题名称默认为《澜舟智苑综合培训系统》吗？\r\n\r\n"
                                                      "点击确定按钮，将写入数据库默认的显示名称！"));
     QCOMPARE(VersionRow.软件显示, QStringLiteral("安全培训"));
 
-    button->click();
+    click(button);
     QCOMPARE(m_messages->texts().last(), QStringLiteral("已成功设置【软件标题名】，可退出软件再启动后查看显示效果！"));
     QCOMPARE(VersionRow.软件显示, FrmUserGL::defaultTitle());
     QCOMPARE(local().scalar(QStringLiteral("SELECT 软件显示 FROM 版本表")).toString(), FrmUserGL::defaultTitle());
@@ -606,8 +597,8 @@ void TestFrmUserGL::titleSwitchBackToDefault()
 
     // A bank that refuses the write gets the error text.
     local().execute(QStringLiteral("DELETE FROM 版本表"));
-    child<QLineEdit>(w, QStringLiteral("txtFields(2)"))->setText(QStringLiteral("安全培训"));
-    button->click();
+    control<QLineEdit>(QStringLiteral("txtFields(2)"))->setText(QStringLiteral("安全培训"));
+    click(button);
     QCOMPARE(m_messages->texts().last(), QStringLiteral("程序代码或数据库出现错误，请通知程序员！"));
     QCOMPARE(button->text(), ToOwnTitle);
 }

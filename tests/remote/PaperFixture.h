@@ -6,15 +6,14 @@
 
 #include "CentralServer.h"
 #include "TempProgramFolder.h"
+#include "WindowTest.h"
 #include "core/VokMain.h"
 #include "platform/db/Db.h"
-#include "WindowControls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/NetworkState.h"
 #include "platform/ui/WindowLauncher.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QMap>
 #include <QStringList>
@@ -162,38 +161,25 @@ inline QString cellText(const ui::DataGrid* grid, int row, int column)
     return grid->model()->index(row, column).data().toString();
 }
 
-// The doubles and the window of a window test: the network (connected), the
-// message recorder, the window under test and its controls by name.
+// A window test on the paper fixture: the network (connected) and the
+// message recorder around the window, and the window's progress lines.
 template <class W>
-class WindowTest {
+class PaperWindowTest : public testsupport::WindowTest<W> {
 protected:
     void startDoubles()
     {
         m_network = std::make_unique<ui::NetworkStateOverride>(true);
-        m_messages = std::make_unique<ui::MessageRecorder>();
+        this->m_messages = std::make_unique<ui::MessageRecorder>();
     }
-    void closeWindow()
+    // The window closes, then the doubles go.
+    void stopDoubles()
     {
-        m_window.reset();
-        m_messages.reset();
+        this->closeWindow();
+        this->m_messages.reset();
         m_network.reset();
     }
-    W* open()
-    {
-        m_window = std::make_unique<W>();
-        m_window->show();
-        return m_window.get();
-    }
-    template <class T = QWidget>
-    T* control(const QString& name) const
-    {
-        return testsupport::controlOf<T>(m_window.get(), name);
-    }
-    void click(const QString& name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
-    QString line(int n) const { return control<QLabel>(QStringLiteral("LabXinXi%1").arg(n))->text(); }
+    QString line(int n) const { return this->template control<QLabel>(QStringLiteral("LabXinXi%1").arg(n))->text(); }
 
     PaperFixture f;
     std::unique_ptr<ui::NetworkStateOverride> m_network;
-    std::unique_ptr<ui::MessageRecorder> m_messages;
-    std::unique_ptr<W> m_window;
 };

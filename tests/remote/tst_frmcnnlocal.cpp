@@ -3,6 +3,7 @@
 // behind a loopback forwarder on port 3873 (skipped when the port is taken).
 #include "LoopbackForwarder.h"
 #include "RemoteUserFixture.h"
+#include "WindowTest.h"
 #include "core/VokJiaMiStr.h"
 #include "platform/ui/WebOpener.h"
 #include "platform/ui/Controls.h"
@@ -44,7 +45,7 @@ QString storedAddress()
 
 } // namespace
 
-class TestFrmCnnLocal : public QObject {
+class TestFrmCnnLocal : public QObject, public testsupport::WindowTest<FrmCnnLocal> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -62,10 +63,9 @@ private Q_SLOTS:
     void defaultServer();
 
 private:
-    FrmCnnLocal* open();
-    QLineEdit* box() const { return controlOf<QLineEdit>(m_window.get(), QStringLiteral("TextFwq")); }
-    QRadioButton* option(int i) const { return controlOf<QRadioButton>(m_window.get(), ui::arrayName(QStringLiteral("OptionFwq"), i)); }
-    void save() const { QTest::mouseClick(controlOf<QPushButton>(m_window.get(), QStringLiteral("dcButSave")), Qt::LeftButton); }
+    QLineEdit* box() const { return control<QLineEdit>(QStringLiteral("TextFwq")); }
+    QRadioButton* option(int i) const { return control<QRadioButton>(QStringLiteral("OptionFwq"), i); }
+    void save() const { click(QStringLiteral("dcButSave")); }
     // On the indicator: the caption is narrower than the control.
     void pick(int i) const { QTest::mouseClick(option(i), Qt::LeftButton, {}, QPoint(8, option(i)->height() / 2)); }
     bool closed() const { return !m_window->isVisible() && m_window->result() == QDialog::Accepted; }
@@ -77,7 +77,6 @@ private:
 
     RemoteUserFixture m_fx;
     std::unique_ptr<LoopbackForwarder> m_forwarder;
-    std::unique_ptr<FrmCnnLocal> m_window;
 };
 
 void TestFrmCnnLocal::init()
@@ -85,6 +84,7 @@ void TestFrmCnnLocal::init()
     m_fx.setUp();
     if (QTest::currentTestFailed())
         return;
+    m_messages = std::make_unique<ui::MessageRecorder>();
     // The installation's certificates beside the program: a typed private
     // server is reached over TLS with them, its certificate verified.
     QVERIFY(CentralServer::installCertificates(AppFolder));
@@ -100,17 +100,11 @@ void TestFrmCnnLocal::init()
 
 void TestFrmCnnLocal::cleanup()
 {
-    m_window.reset();
+    closeWindow();
+    m_messages.reset();
     db::clearPool();
     m_forwarder.reset();
     m_fx.tearDown();
-}
-
-FrmCnnLocal* TestFrmCnnLocal::open()
-{
-    m_window = std::make_unique<FrmCnnLocal>();
-    m_window->show();
-    return m_window.get();
 }
 
 void TestFrmCnnLocal::startPrivateServer()
@@ -144,11 +138,11 @@ void TestFrmCnnLocal::load()
     QCOMPARE(box()->text(), OldAddress);
     QVERIFY(box()->isEnabled());
     QCOMPARE(box()->maxLength(), 16);
-    QCOMPARE(controlOf<QPushButton>(m_window.get(), QStringLiteral("dcButSave"))->text(),
+    QCOMPARE(control<QPushButton>(QStringLiteral("dcButSave"))->text(),
              QStringLiteral("按指定网址测试成功后，存储参数以备下次调用"));
     QStringList labels;
     for (const char* name : {"Lab标题", "Label1", "Label2", "Label3", "Label4", "LabelRead"})
-        labels << controlOf<QLabel>(m_window.get(), QString::fromUtf8(name))->text();
+        labels << control<QLabel>(QString::fromUtf8(name))->text();
     QCOMPARE(labels, (QStringList{QStringLiteral("设置正规考试或下载时所用的网络地址"), QStringLiteral("在此输入服务器的网络地址："),
                                   QStringLiteral("为提高网络运行速度，正式考试时，一般采用局域网架设考试专用服务器。"),
                                   QStringLiteral("从监考老师处获知专用服务器的网络地址，测试后，自动存入本地数据库。"),
@@ -157,12 +151,12 @@ void TestFrmCnnLocal::load()
     saveScreenshot(m_window.get(), QStringLiteral("FrmCnnLocal.png"));
 
     ui::WebOpenerRecorder web;
-    QTest::mouseClick(controlOf<QLabel>(m_window.get(), QStringLiteral("LabelRead")), Qt::LeftButton);
+    click(QStringLiteral("LabelRead"));
     QCOMPARE(web.opened(), QStringList{ui::webAddressUrl(VersionRow.链接域名)});
     // Closing without saving changes nothing.
     m_window->reject();
     QCOMPARE(RemoteConnStr, Previous);
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
 }
 
 void TestFrmCnnLocal::optionsSwapTheBox()
@@ -205,8 +199,8 @@ void TestFrmCnnLocal::privateServer()
     box()->setText(typed);
     save();
 
-    QCOMPARE(m_fx.messages->texts(), QStringList{message});
-    const QString title = m_fx.messages->last().title;
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    const QString title = m_messages->last().title;
     if (inUse == QLatin1String("private")) {
         QCOMPARE(title, QStringLiteral("OK.OK.OK"));
         const QString connStr = PrivateServerConnStr(stored);
@@ -248,7 +242,7 @@ void TestFrmCnnLocal::failingPrivateServerRestoresTheDefaults()
     QCOMPARE(box()->text(), QStringLiteral("127.0.0.1"));
     box()->setText(QStringLiteral("127.0.0.2"));
     save();
-    QCOMPARE(m_fx.messages->texts().last(), PrivateFailed);
+    QCOMPARE(m_messages->texts().last(), PrivateFailed);
     requireDefaultsInUse();
     QCOMPARE(storedAddress(), QStringLiteral("127.0.0.1"));
 }
@@ -263,7 +257,7 @@ void TestFrmCnnLocal::privateServerNeedsTheInstallationsAuthority()
     open();
     box()->setText(QStringLiteral("127.0.0.1"));
     save();
-    QCOMPARE(m_fx.messages->texts(), QStringList{PrivateFailed});
+    QCOMPARE(m_messages->texts(), QStringList{PrivateFailed});
     requireDefaultsInUse();
 }
 
@@ -274,7 +268,7 @@ void TestFrmCnnLocal::addressNotStored()
     open();
     box()->setText(QStringLiteral("127.0.0.1"));
     save();
-    QCOMPARE(m_fx.messages->texts(), QStringList{NotStored});
+    QCOMPARE(m_messages->texts(), QStringList{NotStored});
     QCOMPARE(RemoteConnStr, PrivateServerConnStr(QStringLiteral("127.0.0.1")));
     QVERIFY(closed());
 }
@@ -305,8 +299,8 @@ void TestFrmCnnLocal::defaultServer()
     pick(1);
     save();
 
-    QCOMPARE(m_fx.messages->texts(), texts);
-    QCOMPARE(m_fx.messages->last().title, texts.size() == 1 ? QStringLiteral("OK.OK.OK") : QStringLiteral("Error!"));
+    QCOMPARE(m_messages->texts(), texts);
+    QCOMPARE(m_messages->last().title, texts.size() == 1 ? QStringLiteral("OK.OK.OK") : QStringLiteral("Error!"));
     QCOMPARE(closed(), texts.size() == 1);
     QCOMPARE(RemoteConnStrMain, SeededXorCipher(VersionRow.SQL数据库, brx::settings::CipherKey));
     QCOMPARE(RemoteConnStr, inUse == QLatin1String("main") ? RemoteConnStrMain : RemoteConnStrBackup);

@@ -1,6 +1,7 @@
 // The remote update window: versions and verdicts, the maintainer's buttons,
 // and the update of the base parameters from a central bank of the test's own.
 #include "RemoteUserFixture.h"
+#include "WindowTest.h"
 #include "core/VokJiaMiStr.h"
 #include "platform/ui/NetworkState.h"
 #include "platform/ui/WebOpener.h"
@@ -44,7 +45,7 @@ const QString ShownPassword = QStringLiteral("Sekr3tPassw0rd");
 
 } // namespace
 
-class TestFrmFar : public QObject {
+class TestFrmFar : public QObject, public testsupport::WindowTest<FrmFar> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -68,15 +69,13 @@ private Q_SLOTS:
     void updateStops();
 
 private:
-    FrmFar* open();
-    QString label(const QString& name) const { return controlOf<QLabel>(m_window.get(), name)->text(); }
-    QPushButton* button(const QString& name) const { return controlOf<QPushButton>(m_window.get(), name); }
+    QString label(const QString& name) const { return control<QLabel>(name)->text(); }
+    QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
     // The server publishes base version 1.5; the bank has 1.
     void publishNewBase();
 
     RemoteUserFixture m_fx;
     std::unique_ptr<ui::NetworkStateOverride> m_network;
-    std::unique_ptr<FrmFar> m_window;
 };
 
 void TestFrmFar::init()
@@ -84,6 +83,7 @@ void TestFrmFar::init()
     m_fx.setUp();
     if (QTest::currentTestFailed())
         return;
+    m_messages = std::make_unique<ui::MessageRecorder>();
     m_network = std::make_unique<ui::NetworkStateOverride>(true);
     VersionRow.备注 = QStringLiteral("联系管理员：admin@example.com");
     VersionRow.链接域名 = QStringLiteral("https://www.example.com/");
@@ -92,16 +92,10 @@ void TestFrmFar::init()
 
 void TestFrmFar::cleanup()
 {
-    m_window.reset();
+    closeWindow();
+    m_messages.reset();
     m_network.reset();
     m_fx.tearDown();
-}
-
-FrmFar* TestFrmFar::open()
-{
-    m_window = std::make_unique<FrmFar>();
-    m_window->show();
-    return m_window.get();
 }
 
 void TestFrmFar::publishNewBase()
@@ -157,7 +151,7 @@ void TestFrmFar::load()
     QVERIFY(button(QStringLiteral("dcButWwwBaiDu"))->isEnabled());
     QCOMPARE(button(QStringLiteral("dcButWwwTarn"))->isEnabled(), downloadPage);
     QCOMPARE(button(QStringLiteral("dcButUpdate"))->isEnabled(), update);
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
     QVERIFY(!ui::busyPointerOn());
     if (QByteArray(QTest::currentDataTag()) == "same generation, newer base")
         saveScreenshot(m_window.get(), QStringLiteral("FrmFar.png"));
@@ -199,7 +193,7 @@ void TestFrmFar::openUpdateWindow()
     QCOMPARE(RemoteProgramVersion, program);
     QCOMPARE(RemoteBaseVersion, program > 0 ? 1.0f : 0.0f);
     QCOMPARE(ServerToday == EmptyDate(), program == 0);
-    QCOMPARE(m_fx.messages->count(), messages);
+    QCOMPARE(m_messages->count(), messages);
     QVERIFY(ui::isWindowRegistered(QStringLiteral("FrmFar")));
 }
 
@@ -208,9 +202,9 @@ void TestFrmFar::webButtonsAndContactLine()
     RemoteProgramVersion = 7.7f;
     open();
     ui::WebOpenerRecorder web;
-    QTest::mouseClick(button(QStringLiteral("dcButWwwBaiDu")), Qt::LeftButton);
-    QTest::mouseClick(button(QStringLiteral("dcButWwwTarn")), Qt::LeftButton);
-    QTest::mouseClick(controlOf<QLabel>(m_window.get(), QStringLiteral("LabelRead3")), Qt::LeftButton);
+    click(QStringLiteral("dcButWwwBaiDu"));
+    click(QStringLiteral("dcButWwwTarn"));
+    click(QStringLiteral("LabelRead3"));
     QCOMPARE(web.opened(), (QStringList{ui::webAddressUrl(QString::fromUtf8(brx::settings::NewVersionSearchAddress)),
                                         ui::webAddressUrl(VersionRow.升级地址), ui::webAddressUrl(VersionRow.链接域名)}));
 }
@@ -249,29 +243,29 @@ void TestFrmFar::maintainerChecksAtTheClick()
     open();
 
     // Writing the four parameters has nothing behind it.
-    QTest::mouseClick(button(QStringLiteral("dcButTest5")), Qt::LeftButton);
-    QCOMPARE(m_fx.messages->texts(), (QStringList{QStringLiteral("是否将几个参数（程序代码中单独定制）写入本地版本表中？"),
+    click(QStringLiteral("dcButTest5"));
+    QCOMPARE(m_messages->texts(), (QStringList{QStringLiteral("是否将几个参数（程序代码中单独定制）写入本地版本表中？"),
                                                   QStringLiteral("已写入本地版本表几个参数： False")}));
-    QCOMPARE(m_fx.messages->messages().first().request.title, QStringLiteral("程序员：写入本地版本表?"));
-    m_fx.messages->clear();
+    QCOMPARE(m_messages->messages().first().request.title, QStringLiteral("程序员：写入本地版本表?"));
+    m_messages->clear();
 
-    QTest::mouseClick(button(QStringLiteral("dcBut初始化版本表")), Qt::LeftButton);
-    QCOMPARE(m_fx.messages->texts(), QStringList{QStringLiteral("已经初始化！")});
+    click(QStringLiteral("dcBut初始化版本表"));
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("已经初始化！")});
     QCOMPARE(VersionRow.原版说明, QString());
-    m_fx.messages->clear();
+    m_messages->clear();
 
     // The level is checked again at each click.
     CurrentUser.信誉度 = 8;
     for (const char* name : {"dcButTest5", "dcButTest6", "dcBut初始化版本表"})
-        QTest::mouseClick(button(QString::fromUtf8(name)), Qt::LeftButton);
-    QCOMPARE(m_fx.messages->texts(), QStringList(3, QStringLiteral("需要特殊权限！")));
-    m_fx.messages->clear();
+        click(QString::fromUtf8(name));
+    QCOMPARE(m_messages->texts(), QStringList(3, QStringLiteral("需要特殊权限！")));
+    m_messages->clear();
 
     // A reset that fails is not reported as done.
     CurrentUser.信誉度 = 9;
     db::Connection::open(LocalConnStr).execute(QStringLiteral("DELETE FROM 版本表"));
-    QTest::mouseClick(button(QStringLiteral("dcBut初始化版本表")), Qt::LeftButton);
-    QCOMPARE(m_fx.messages->texts(), QStringList{QStringLiteral("未能初始化版本表！")});
+    click(QStringLiteral("dcBut初始化版本表"));
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("未能初始化版本表！")});
 }
 
 // The window may outlive the rights it was opened with: each of the eight
@@ -293,10 +287,10 @@ void TestFrmFar::everyMaintainerButtonChecksAtTheClick()
     CurrentUser.信誉度 = 8;
     const float version = RemoteProgramVersion;
     RemoteProgramVersion = -1;   // a connection test would set it
-    m_fx.messages->clear();
-    QTest::mouseClick(button(name), Qt::LeftButton);
+    m_messages->clear();
+    click(name);
 
-    QCOMPARE(m_fx.messages->texts(), QStringList{QStringLiteral("需要特殊权限！")});
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("需要特殊权限！")});
     QCOMPARE(label(QStringLiteral("LabelRead3")), contact);
     QCOMPARE(RemoteProgramVersion, -1.0f);
     RemoteProgramVersion = version;
@@ -312,10 +306,10 @@ void TestFrmFar::connectionTestsMaskThePassword()
     RemoteConnStr = RemoteConnStrMain;
     open();
 
-    QTest::mouseClick(button(QStringLiteral("dcButTest0")), Qt::LeftButton);
-    QTest::mouseClick(button(QStringLiteral("dcButTest1")), Qt::LeftButton);
-    QTest::mouseClick(button(QStringLiteral("dcButTest4")), Qt::LeftButton);
-    const QStringList texts = m_fx.messages->texts();
+    click(QStringLiteral("dcButTest0"));
+    click(QStringLiteral("dcButTest1"));
+    click(QStringLiteral("dcButTest4"));
+    const QStringList texts = m_messages->texts();
     QCOMPARE(texts.size(), 2);
     QCOMPARE(texts.at(0), QStringLiteral("password=*** ") + m_fx.server->conninfo().left(17) + crlf + crlf
                               + QStringLiteral("OK OK OK OK"));
@@ -343,12 +337,12 @@ void TestFrmFar::updateDerivesTheStringsAnew()
     open();
     QVERIFY(button(QStringLiteral("dcButUpdate"))->isEnabled());
     bool busyThroughout = true;
-    m_fx.messages->setOnShow([&](const ui::MessageRequest&) { busyThroughout = busyThroughout && ui::busyPointerOn(); });
+    m_messages->setOnShow([&](const ui::MessageRequest&) { busyThroughout = busyThroughout && ui::busyPointerOn(); });
 
-    QTest::mouseClick(button(QStringLiteral("dcButUpdate")), Qt::LeftButton);
-    QCOMPARE(m_fx.messages->texts(), (QStringList{Question, Done}));
-    QCOMPARE(m_fx.messages->messages().at(0).request.title, QStringLiteral("同步公用参数？"));
-    QCOMPARE(m_fx.messages->messages().at(1).request.title, QStringLiteral("提示："));
+    click(QStringLiteral("dcButUpdate"));
+    QCOMPARE(m_messages->texts(), (QStringList{Question, Done}));
+    QCOMPARE(m_messages->messages().at(0).request.title, QStringLiteral("同步公用参数？"));
+    QCOMPARE(m_messages->messages().at(1).request.title, QStringLiteral("提示："));
     QVERIFY(busyThroughout);
     QVERIFY(!ui::busyPointerOn());
     QCOMPARE(RemoteConnStrMain, main);
@@ -388,7 +382,7 @@ void TestFrmFar::updateStops()
     if (failure == QLatin1String("server"))
         RemoteUserFixture::useServer(DeadServer);
     if (failure == QLatin1String("no"))
-        m_fx.messages->queueAnswer(ui::Result::No);
+        m_messages->queueAnswer(ui::Result::No);
     if (failure == QLatin1String("lists"))
         m_fx.admin(QStringLiteral("DELETE FROM 列类别"));
     if (failure == QLatin1String("row")) {
@@ -396,8 +390,8 @@ void TestFrmFar::updateStops()
         m_fx.admin(QStringLiteral("UPDATE 版本表 SET 备注 = NULL"));
     }
 
-    QTest::mouseClick(button(QStringLiteral("dcButUpdate")), Qt::LeftButton);
-    QStringList shown = m_fx.messages->texts();
+    click(QStringLiteral("dcButUpdate"));
+    QStringList shown = m_messages->texts();
     if (texts.first() == QLatin1String("*"))
         shown.first() = QStringLiteral("*");
     QCOMPARE(shown, texts);

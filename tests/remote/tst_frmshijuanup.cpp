@@ -27,7 +27,7 @@ const QString Overwrite = QStringLiteral("在远程数据库中，该试卷已�
 
 } // namespace
 
-class TestFrmShiJuanUp : public QObject, public WindowTest<FrmShiJuanUp> {
+class TestFrmShiJuanUp : public QObject, public PaperWindowTest<FrmShiJuanUp> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -62,7 +62,7 @@ void TestFrmShiJuanUp::init()
 
 void TestFrmShiJuanUp::cleanup()
 {
-    closeWindow();
+    stopDoubles();
 }
 
 void TestFrmShiJuanUp::pick(const QString& paper)
@@ -251,7 +251,7 @@ void TestFrmShiJuanUp::wholeRunAndItsRepeat()
     QCOMPARE(f.remoteValue(QStringLiteral("SELECT max(上传数) FROM 总题库")).toInt(), 2);
     QCOMPARE(f.localValue(QStringLiteral("SELECT 上传数 FROM 试卷库 WHERE 编号 = 'p1'")).toInt(), 2);
 
-    QTest::mouseClick(control<QLabel>(QStringLiteral("LabelCom")), Qt::LeftButton);
+    click(QStringLiteral("LabelCom"));
     QVERIFY(!control(QStringLiteral("FrameXinXi"))->isVisible());
 }
 

@@ -2,6 +2,7 @@
 // the test's own: rights, read, write and run, and the confinement of typed
 // SQL on both sides.
 #include "RemoteUserFixture.h"
+#include "WindowTest.h"
 #include "core/VokRemoteUser.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MultiLineTextBox.h"
@@ -24,7 +25,7 @@ const QStringList Accounts = {QStringLiteral("Zhang01"), QStringLiteral("Li02"),
 
 } // namespace
 
-class TestFrmVokSQL : public QObject {
+class TestFrmVokSQL : public QObject, public testsupport::WindowTest<FrmVokSQL> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -58,14 +59,9 @@ private Q_SLOTS:
     void rowsThroughTheQuestionViewStillChange();
 
 private:
-    FrmVokSQL* open();
-    QLineEdit* line(const QString& name) const { return controlOf<QLineEdit>(m_window.get(), name); }
-    QComboBox* combo(const QString& name) const { return controlOf<QComboBox>(m_window.get(), name); }
-    ui::MultiLineTextBox* box(const QString& name) const { return controlOf<ui::MultiLineTextBox>(m_window.get(), name); }
-    void click(const char* name) const
-    {
-        QTest::mouseClick(controlOf<QPushButton>(m_window.get(), QString::fromUtf8(name)), Qt::LeftButton);
-    }
+    QLineEdit* line(const QString& name) const { return control<QLineEdit>(name); }
+    QComboBox* combo(const QString& name) const { return control<QComboBox>(name); }
+    ui::MultiLineTextBox* box(const QString& name) const { return control<ui::MultiLineTextBox>(name); }
     QString conclusion() const { return box(QStringLiteral("TextJieLun"))->Text(); }
     void pickConnection(bool remote) const;
     // Reads a value into the console's hand: typed, then "Read手输文本".
@@ -76,7 +72,6 @@ private:
     bool hasPaperRights() const;
 
     RemoteUserFixture m_fx;
-    std::unique_ptr<FrmVokSQL> m_window;
 };
 
 void TestFrmVokSQL::init()
@@ -84,6 +79,7 @@ void TestFrmVokSQL::init()
     m_fx.setUp();
     if (QTest::currentTestFailed())
         return;
+    m_messages = std::make_unique<ui::MessageRecorder>();
     for (const QString& account : Accounts)
         m_fx.createAccount(account, QStringLiteral("pw-") + account, 1);
     m_fx.createAccount(AdminAccount1(), AdminPassword, 8);
@@ -95,15 +91,9 @@ void TestFrmVokSQL::init()
 
 void TestFrmVokSQL::cleanup()
 {
-    m_window.reset();
+    closeWindow();
+    m_messages.reset();
     m_fx.tearDown();
-}
-
-FrmVokSQL* TestFrmVokSQL::open()
-{
-    m_window = std::make_unique<FrmVokSQL>();
-    m_window->show();
-    return m_window.get();
 }
 
 void TestFrmVokSQL::pickConnection(bool remote) const
@@ -159,7 +149,7 @@ void TestFrmVokSQL::load()
     QCOMPARE(line(QStringLiteral("TextTiaoJian2"))->text(), QStringLiteral("Where ( 性质 = '5' and 试卷号 = '999999')"));
     QCOMPARE(box(QStringLiteral("TextStrA"))->Text(), QStringLiteral("BrxRtfA串的内容"));
     QCOMPARE(box(QStringLiteral("TextStrA"))->toolTip(), QStringLiteral("BrxRtfA串的内容，可手工修改此内容"));
-    QCOMPARE(controlOf<QPushButton>(m_window.get(), QStringLiteral("CommandVok"))->text(), QStringLiteral("执 行 SQL 命 令"));
+    QCOMPARE(control<QPushButton>(QStringLiteral("CommandVok"))->text(), QStringLiteral("执 行 SQL 命 令"));
     saveScreenshot(m_window.get(), QStringLiteral("FrmVokSQL.png"));
 
     // Typing a command is shown as waiting.
@@ -187,8 +177,8 @@ void TestFrmVokSQL::enabledAtLoad()
     RemoteUserFixture::logInAs(user, QStringLiteral("pw"), level);
     open();
     for (const char* name : {"CommandVok", "CommandWrite"})
-        QCOMPARE(controlOf<QPushButton>(m_window.get(), QString::fromUtf8(name))->isEnabled(), enabled);
-    QVERIFY(controlOf<QPushButton>(m_window.get(), QStringLiteral("CommandRead"))->isEnabled());
+        QCOMPARE(control<QPushButton>(QString::fromUtf8(name))->isEnabled(), enabled);
+    QVERIFY(control<QPushButton>(QStringLiteral("CommandRead"))->isEnabled());
 }
 
 void TestFrmVokSQL::rights_data()
@@ -224,7 +214,7 @@ void TestFrmVokSQL::rights()
     click("CommandVok");
     QCOMPARE(this->conclusion(), conclusion == QLatin1String("done") ? RunDone.arg(1) : conclusion);
     // Refusals show in the box only; the question comes only after the checks.
-    QCOMPARE(m_fx.messages->count(), conclusion == QLatin1String("done") ? 2 : 0);
+    QCOMPARE(m_messages->count(), conclusion == QLatin1String("done") ? 2 : 0);
     QCOMPARE(localScalar(QStringLiteral("SELECT 名称 FROM 列难度 WHERE 编号 = '1'")).toString(),
              conclusion == QLatin1String("done") ? QStringLiteral("改") : QStringLiteral("容易"));
 }
@@ -307,7 +297,7 @@ void TestFrmVokSQL::read()
 
     QCOMPARE(box(QStringLiteral("TextStrA"))->Text(), shown);
     QVERIFY(!ui::busyPointerOn());
-    QCOMPARE(m_fx.messages->count(), 0);
+    QCOMPARE(m_messages->count(), 0);
     QCOMPARE(localScalar(QStringLiteral("SELECT count(*) FROM 列难度")).toInt(), 5);
     QCOMPARE(m_fx.adminScalar(QStringLiteral("SELECT count(*) FROM 列难度")).toInt(), 5);
 }
@@ -316,7 +306,7 @@ void TestFrmVokSQL::readTypedText()
 {
     open();
     takeValue(QStringLiteral("手工修改"));
-    QCOMPARE(m_fx.messages->texts(), QStringList{QStringLiteral("仅在手工修改左侧文本后，使用此修改BrxRtfA的数据。")});
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("仅在手工修改左侧文本后，使用此修改BrxRtfA的数据。")});
 }
 
 void TestFrmVokSQL::write_data()
@@ -365,12 +355,12 @@ void TestFrmVokSQL::write()
     combo(QStringLiteral("ComboBiao2"))->setCurrentText(table);
     line(QStringLiteral("TextZiDuan2"))->setText(column);
     line(QStringLiteral("TextTiaoJian2"))->setText(condition);
-    m_fx.messages->clear();
+    m_messages->clear();
     click("CommandWrite");
 
-    QCOMPARE(m_fx.messages->texts(), QStringList{QStringLiteral("确定要执行此语句吗？")});
-    QCOMPARE(m_fx.messages->last().title, QStringLiteral("确认操作"));
-    QCOMPARE(m_fx.messages->last().buttons, ui::Buttons::YesNo);
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("确定要执行此语句吗？")});
+    QCOMPARE(m_messages->last().title, QStringLiteral("确认操作"));
+    QCOMPARE(m_messages->last().buttons, ui::Buttons::YesNo);
     if (conclusion == QLatin1String("*"))
         QVERIFY(!this->conclusion().isEmpty() && !this->conclusion().startsWith(QStringLiteral("顺利完成")));
     else
@@ -439,11 +429,11 @@ void TestFrmVokSQL::answerNoChangesNothing()
     line(QStringLiteral("TextMm"))->setText(Code);
     QTest::keyClicks(box(QStringLiteral("TextVok")), QStringLiteral(" "));
     box(QStringLiteral("TextVok"))->setText(QStringLiteral("UPDATE 列难度 SET 释义 = 'x'"));
-    m_fx.messages->queueAnswer(ui::Result::No);
-    m_fx.messages->queueAnswer(ui::Result::No);
+    m_messages->queueAnswer(ui::Result::No);
+    m_messages->queueAnswer(ui::Result::No);
     click("CommandVok");
     click("CommandWrite");
-    QCOMPARE(m_fx.messages->count(), 2);
+    QCOMPARE(m_messages->count(), 2);
     QCOMPARE(conclusion(), QStringLiteral("正输入命令，等待执行......"));
     QCOMPARE(localScalar(QStringLiteral("SELECT count(*) FROM 列难度 WHERE 释义 = 'x'")).toInt(), 0);
 }

@@ -25,7 +25,7 @@ const QDateTime Audited(QDate(2024, 3, 4), QTime(10, 11, 12));
 
 } // namespace
 
-class TestFrmXiaZaiSJ : public QObject, public WindowTest<FrmXiaZaiSJ> {
+class TestFrmXiaZaiSJ : public QObject, public PaperWindowTest<FrmXiaZaiSJ> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -74,7 +74,7 @@ void TestFrmXiaZaiSJ::init()
 
 void TestFrmXiaZaiSJ::cleanup()
 {
-    closeWindow();
+    stopDoubles();
 }
 
 QStringList TestFrmXiaZaiSJ::listedPapers() const
@@ -249,7 +249,7 @@ void TestFrmXiaZaiSJ::freeDownload()
     QCOMPARE(f.localValue(QStringLiteral("SELECT sum(答题数) + sum(答对数) FROM 总题库 WHERE 试卷号 = 'r1'")).toInt(), 0);
     QCOMPARE(f.remoteValue(QStringLiteral("SELECT 下载数 FROM 试卷库")).toInt(), 1);
 
-    QTest::mouseClick(control<QLabel>(QStringLiteral("LabelCom")), Qt::LeftButton);
+    click(QStringLiteral("LabelCom"));
     QVERIFY(!control(QStringLiteral("FrameXinXi"))->isVisible());
 }
 

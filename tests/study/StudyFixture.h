@@ -6,14 +6,13 @@
 
 #include "LocalRows.h"
 #include "TempProgramFolder.h"
-#include "WindowControls.h"
+#include "WindowTest.h"
 #include "core/VokMain.h"
 #include "display/ScreenLayout.h"
 #include "display/VokSetWeiZhi.h"
 #include "platform/db/Db.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Clock.h"
-#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowLauncher.h"
 
@@ -132,13 +131,12 @@ private:
     TempProgramFolder m_folder;
 };
 
-// What a question window's test installs around the window: the manual
-// clock, the message recorder, the beep counter, a 1920 x 1080 screen and
-// the launcher's recorder. Made after the bank and before the window, gone
-// after the window.
+// What a question window's test installs around the window besides the
+// message recorder: the manual clock, the beep counter, a 1920 x 1080 screen
+// and the launcher's recorder. Made after the bank and before the window,
+// gone after the window.
 struct WindowDoubles {
     ui::ManualClock clock;
-    ui::MessageRecorder messages;
     ui::BeepCounter beeps;
     ui::ScreenSizeOverride screen{QSize(1920 * 15, 1080 * 15)};
     ui::LauncherRecorder launcher;

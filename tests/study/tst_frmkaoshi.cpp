@@ -72,7 +72,7 @@ QString storedMarker()
 
 } // namespace
 
-class TestFrmKaoShi : public QObject {
+class TestFrmKaoShi : public QObject, public testsupport::WindowTest<FrmKaoShi> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -133,17 +133,10 @@ private Q_SLOTS:
 
 private:
     void buildTest(int size = 120);
-    void makeWindow();
-    template <class T = QWidget>
-    T* control(const QString& name) const
-    {
-        return controlOf<T>(m_window.get(), name);
-    }
     QString text(const QString& label) const { return control<QLabel>(label)->text(); }
     QString caption(const QString& name) const { return control<QPushButton>(name)->text(); }
     bool shown(const QString& name) const { return !control(name)->isHidden(); }
     unsigned colour(const QString& name) const { return ui::bgrNumber(control<ui::DcButton>(name)->backColor()); }
-    void click(const QString& name) { QTest::mouseClick(control(name), Qt::LeftButton); }
     void clickOption(QChar letter) { click(QStringLiteral("Lab") + letter); }
     void key(int qtKey, Qt::KeyboardModifiers modifiers = {})
     {
@@ -157,13 +150,13 @@ private:
 
     std::unique_ptr<StudyBank> m_bank;
     std::unique_ptr<WindowDoubles> m_doubles;
-    std::unique_ptr<FrmKaoShi> m_window;
 };
 
 void TestFrmKaoShi::init()
 {
     m_bank = std::make_unique<StudyBank>();
     m_doubles = std::make_unique<WindowDoubles>();
+    m_messages = std::make_unique<ui::MessageRecorder>();
     CurrentUser.用户号 = SingleMachineUser;
     CurrentUser.信誉度 = 0;
     CurrentUser.试卷号.clear();
@@ -172,7 +165,8 @@ void TestFrmKaoShi::init()
 
 void TestFrmKaoShi::cleanup()
 {
-    m_window.reset();
+    closeWindow();
+    m_messages.reset();
     m_doubles.reset();
     m_bank.reset();
 }
@@ -180,12 +174,6 @@ void TestFrmKaoShi::cleanup()
 void TestFrmKaoShi::buildTest(int size)
 {
     QVERIFY(BuildMockTest(ScopeClause{}, size));
-}
-
-void TestFrmKaoShi::makeWindow()
-{
-    m_window = std::make_unique<FrmKaoShi>();
-    m_window->show();
 }
 
 void TestFrmKaoShi::showQuestion(const QString& id)
@@ -201,7 +189,7 @@ void TestFrmKaoShi::showQuestion(const QString& id)
 int TestFrmKaoShi::resultBoxes() const
 {
     int n = 0;
-    for (const ui::RecordedMessage& m : m_doubles->messages.messages())
+    for (const ui::RecordedMessage& m : m_messages->messages())
         n += m.request.title == ResultTitle ? 1 : 0;
     return n;
 }
@@ -212,7 +200,7 @@ void TestFrmKaoShi::opensOnSevenRows()
 {
     addQuestions(7);
     buildTest();
-    makeWindow();
+    open();
 
     QCOMPARE(m_window->objectName(), QStringLiteral("FrmKaoShi"));
     QCOMPARE(m_window->size(), QSize(1018, 735));
@@ -229,7 +217,7 @@ void TestFrmKaoShi::opensOnSevenRows()
     const auto* timer = control<ui::Timer>(QStringLiteral("MyTimer"));
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 1000);
-    QCOMPARE(m_doubles->messages.count(), 0);
+    QCOMPARE(m_messages->count(), 0);
 
     for (int n = 1; n <= 120; ++n) {
         const auto* b = control<ui::DcButton>(button(n));
@@ -275,7 +263,7 @@ void TestFrmKaoShi::caption()
     buildTest();
     CurrentUser.试卷号 = paper;
     CurrentPaper.名称 = QStringLiteral("语文一");
-    makeWindow();
+    open();
     QCOMPARE(m_window->windowTitle(), title);
 }
 
@@ -284,7 +272,7 @@ void TestFrmKaoShi::storedAnswersAndMarks()
     // A sealed test: rows 2 and 4 answered, row 4 marked afterwards.
     addQuestions(6);
     buildTest();
-    makeWindow();
+    open();
     click(button(2));
     clickOption(u'A');
     click(button(4));
@@ -293,13 +281,13 @@ void TestFrmKaoShi::storedAnswersAndMarks()
     click(QStringLiteral("CmdBiaoJi"));
     QCOMPARE(colour(button(2)), Pink);
     QCOMPARE(colour(button(4)), Blue);
-    m_doubles->messages.queueAnswer(ui::Result::Yes);
+    m_messages->queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButMyExit"));
     QVERIFY(!m_window->isVisible());
-    QCOMPARE(m_doubles->messages.last().title, QStringLiteral("封卷："));
+    QCOMPARE(m_messages->last().title, QStringLiteral("封卷："));
 
     CurrentUser.已用分钟 = 7;
-    makeWindow();
+    open();
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Test);
     for (int n = 1; n <= 6; ++n)
         QCOMPARE(colour(button(n)), n == 2 ? Pink : n == 4 ? Blue : LightBlue);
@@ -341,7 +329,7 @@ void TestFrmKaoShi::reviewColoursAndMarks()
     buildTest();
     local().execute(QStringLiteral("UPDATE 考题库 SET 考试回答 = ?"), {given});
     QVERIFY(HandInMockTest());
-    makeWindow();
+    open();
 
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
     QCOMPARE(caption(QStringLiteral("dcButTiJiao")), QStringLiteral("查看成绩"));
@@ -355,14 +343,14 @@ void TestFrmKaoShi::reviewColoursAndMarks()
     QVERIFY(!shown(QStringLiteral("CmdBiaoJi")));
     QVERIFY(!shown(QStringLiteral("cmdNext")));
     QVERIFY(!shown(QStringLiteral("TextHuiDa")));
-    QVERIFY(!m_doubles->messages.count());
+    QVERIFY(!m_messages->count());
 }
 
 void TestFrmKaoShi::emptyTest()
 {
     buildTest();
-    makeWindow();
-    QCOMPARE(m_doubles->messages.texts(),
+    open();
+    QCOMPARE(m_messages->texts(),
              QStringList{QStringLiteral("根据您设置的条件，【考题库】中无相关试题，请重新设置测试条件！")});
     QCOMPARE(m_window->testRowCount(), 0);
     for (int n = 1; n <= 120; ++n) {
@@ -381,11 +369,11 @@ void TestFrmKaoShi::emptyTest()
     key(Qt::Key_PageDown);
     key(Qt::Key_Enter);
     m_window->cmdLast_Click();
-    QCOMPARE(m_doubles->messages.count(), 1);
+    QCOMPARE(m_messages->count(), 1);
     QCOMPARE(m_doubles->beeps.count(), 0);
     click(QStringLiteral("dcButMyExit"));
     QVERIFY(!m_window->isVisible());
-    QCOMPARE(m_doubles->messages.count(), 1);
+    QCOMPARE(m_messages->count(), 1);
 }
 
 void TestFrmKaoShi::choiceWithPictureAndEmptyOption()
@@ -394,7 +382,7 @@ void TestFrmKaoShi::choiceWithPictureAndEmptyOption()
                 {{QStringLiteral("选E"), QString()}, {QStringLiteral("图片"), QStringLiteral("png")},
                  {QStringLiteral("位图"), pictureBytes("PNG")}});
     buildTest();
-    makeWindow();
+    open();
 
     for (int i = 0; i < 4; ++i) {
         QVERIFY(shown(QStringLiteral("Lab") + QChar(u'A' + i)));
@@ -447,7 +435,7 @@ void TestFrmKaoShi::autoAnswer()
     QFETCH(QString, stored);
     addQuestion(QStringLiteral("q1"), 10, kind, QStringLiteral("A"));
     buildTest();
-    makeWindow();
+    open();
     for (const QChar letter : ticks)
         clickOption(letter);
     QCOMPARE(storedAnswer(QStringLiteral("q1")), stored);
@@ -461,7 +449,7 @@ void TestFrmKaoShi::removingOneOfTwoTicks()
     addQuestion(QStringLiteral("q1"), 10, QStringLiteral("2"), QStringLiteral("B"));
     buildTest();
     local().execute(QStringLiteral("UPDATE 考题库 SET 考试回答 = 'AB'"));
-    makeWindow();
+    open();
     QCOMPARE(shownTicks(), QStringLiteral("A√B√"));
     click(QStringLiteral("LabBok"));
     QCOMPARE(storedAnswer(QStringLiteral("q1")), QStringLiteral("A"));
@@ -483,12 +471,11 @@ void TestFrmKaoShi::singleChoiceAnswered()
                 {{QStringLiteral("得分数"), 1.5}, {QStringLiteral("答题数"), 3}, {QStringLiteral("答对数"), 1}});
     addQuestion(QStringLiteral("q2"), 20, QStringLiteral("8"), QStringLiteral("AB"));
     buildTest();
-    makeWindow();
+    open();
     QCOMPARE(text(lbl(12)), QStringLiteral("1.5"));
 
     // A click on the option's text ticks it as its letter does.
-    QTest::mouseClick(control<RichTextBox>(QStringLiteral("RichTextBox%1").arg(letter.unicode() - 'A' + 2))->viewport(),
-                      Qt::LeftButton);
+    click(control<RichTextBox>(QStringLiteral("RichTextBox%1").arg(letter.unicode() - 'A' + 2))->viewport());
     QCOMPARE(storedAnswer(QStringLiteral("q1")), QString(letter));
     QCOMPARE(bankText(QStringLiteral("SELECT 考试得分 FROM 考题库 WHERE 发表号 = 'q1'")).toDouble(), right ? 1.5 : 0.0);
     QCOMPARE(bankText(QStringLiteral("SELECT 考试时间 FROM 考题库 WHERE 发表号 = 'q1'")),
@@ -499,14 +486,14 @@ void TestFrmKaoShi::singleChoiceAnswered()
     // The next question follows.
     QCOMPARE(position(), 2);
     QCOMPARE(text(lbl(9)), QStringLiteral("q2"));
-    QCOMPARE(m_doubles->messages.count(), 0);
+    QCOMPARE(m_messages->count(), 0);
 }
 
 void TestFrmKaoShi::multipleChoiceByButtonThenAllTicks()
 {
     addQuestion(QStringLiteral("q1"), 10, QStringLiteral("8"), QStringLiteral("AC"));
     buildTest();
-    makeWindow();
+    open();
     QVERIFY(shown(QStringLiteral("ButHuiDa")));
     QCOMPARE(caption(QStringLiteral("ButHuiDa")), QStringLiteral("提交此回答"));
     QCOMPARE(colour(QStringLiteral("ButHuiDa")), colour(QStringLiteral("cmdNext")));
@@ -520,7 +507,7 @@ void TestFrmKaoShi::multipleChoiceByButtonThenAllTicks()
     QCOMPARE(storedAnswer(QStringLiteral("q1")), QStringLiteral("AC"));
     QCOMPARE(countOf(QStringLiteral("q1"), QStringLiteral("答对数")), 1);
     // One question: the answer goes round to it again, showing its ticks.
-    QCOMPARE(m_doubles->messages.texts(), QStringList{EndText});
+    QCOMPARE(m_messages->texts(), QStringList{EndText});
     QCOMPARE(shownTicks(), QStringLiteral("A√C√"));
 
     clickOption(u'B');
@@ -550,7 +537,7 @@ void TestFrmKaoShi::typedAnswer()
     addQuestion(QStringLiteral("q1"), 10, QStringLiteral("14"), QStringLiteral("123"), {{QStringLiteral("得分数"), 2}});
     addQuestion(QStringLiteral("q2"), 20, QStringLiteral("15"), QStringLiteral("abc"));
     buildTest();
-    makeWindow();
+    open();
     QVERIFY(shown(QStringLiteral("TextHuiDa")));
     QCOMPARE(ui::twipsGeometry(control(QStringLiteral("TextHuiDa"))).topLeft(), QPoint(1800, 8280));
     QCOMPARE(ui::twipsGeometry(control(QStringLiteral("ButHuiDa"))).topLeft(), QPoint(5160, 8280));
@@ -575,16 +562,16 @@ void TestFrmKaoShi::noTickAnswerIsPinkUntilReopened()
 {
     addQuestion(QStringLiteral("q1"), 10, QStringLiteral("9"), QStringLiteral("AB"), {{QStringLiteral("答题数"), 2}});
     buildTest();
-    makeWindow();
+    open();
     click(QStringLiteral("ButHuiDa"));
     QCOMPARE(storedAnswer(QStringLiteral("q1")), QString());
     QCOMPARE(bankText(QStringLiteral("SELECT 考试得分 FROM 考题库")).toDouble(), 0.0);
     QCOMPARE(countOf(QStringLiteral("q1"), QStringLiteral("答题数")), 3);
     QCOMPARE(colour(button(1)), Pink);
 
-    m_doubles->messages.queueAnswer(ui::Result::Yes);
+    m_messages->queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButMyExit"));
-    makeWindow();
+    open();
     QCOMPARE(colour(button(1)), LightBlue);
 }
 
@@ -592,7 +579,7 @@ void TestFrmKaoShi::answeringMarkedQuestion()
 {
     addQuestions(3);
     buildTest();
-    makeWindow();
+    open();
     click(QStringLiteral("CmdBiaoJi"));
     QCOMPARE(colour(button(1)), Blue);
     QCOMPARE(bankText(QStringLiteral("SELECT COUNT(*) FROM 考题库 WHERE 标记人 = '单机用户'")), QStringLiteral("1"));
@@ -607,10 +594,10 @@ void TestFrmKaoShi::otherUsersRowRefused()
 {
     addQuestions(2);
     buildTest();
-    makeWindow();
+    open();
     CurrentUser.用户号 = QStringLiteral("other");
     clickOption(u'C');
-    QCOMPARE(m_doubles->messages.texts(), QStringList{QStringLiteral("你不能回答{其它用户}保存的测试题！")});
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("你不能回答{其它用户}保存的测试题！")});
     QCOMPARE(bankText(QStringLiteral("SELECT COUNT(*) FROM 考题库 WHERE 考试回答 <> ''")), QStringLiteral("0"));
     QCOMPARE(countOf(QStringLiteral("q01"), QStringLiteral("答题数")) + countOf(QStringLiteral("q02"), QStringLiteral("答题数")), 0);
     QCOMPARE(colour(button(1)), LightBlue);
@@ -621,7 +608,7 @@ void TestFrmKaoShi::failedAnswerKeepsEverything()
 {
     addQuestions(2);
     buildTest();
-    makeWindow();
+    open();
     // The answer counts are written in the table of 总题库 that holds them.
     local().execute(QStringLiteral("CREATE TRIGGER brx_fail BEFORE UPDATE ON 总题库_答题 BEGIN SELECT RAISE(ABORT, 'no'); END"));
     QString description;
@@ -634,7 +621,7 @@ void TestFrmKaoShi::failedAnswerKeepsEverything()
     clickOption(u'C');
 
     // The error's description, and nothing of the answer in either table.
-    QCOMPARE(m_doubles->messages.texts(), QStringList{description});
+    QCOMPARE(m_messages->texts(), QStringList{description});
     QCOMPARE(countOf(QStringLiteral("q01"), QStringLiteral("答题数")) + countOf(QStringLiteral("q02"), QStringLiteral("答题数")), 0);
     QCOMPARE(bankText(QStringLiteral("SELECT COUNT(*) FROM 考题库 WHERE 考试回答 <> ''")), QStringLiteral("0"));
     QCOMPARE(colour(button(1)), LightBlue);
@@ -647,7 +634,7 @@ void TestFrmKaoShi::reviewAnswersNothing()
     addQuestions(2);
     buildTest();
     QVERIFY(HandInMockTest());
-    makeWindow();
+    open();
     clickOption(u'C');
     QCOMPARE(shownTicks(), QStringLiteral("C√"));   // the right answer only
     click(QStringLiteral("CmdBiaoJi"));
@@ -667,23 +654,23 @@ void TestFrmKaoShi::timeRunsOut()
     CurrentUser.考试分钟 = 15;
     CurrentUser.已用分钟 = 14;
     QVERIFY(SaveUsedMinutes(14));
-    makeWindow();
+    open();
     QCOMPARE(text(QStringLiteral("labTime1")), QStringLiteral("1"));
     QStringList shownWhenTimeUp;
-    m_doubles->messages.setOnShow([&](const ui::MessageRequest& r) {
+    m_messages->setOnShow([&](const ui::MessageRequest& r) {
         if (r.text == TimeUpText)
-            shownWhenTimeUp = m_doubles->messages.texts();
+            shownWhenTimeUp = m_messages->texts();
     });
 
     m_doubles->clock.advanceSeconds(59);
     QCOMPARE(m_window->testTickCount(), 59);
-    QCOMPARE(m_doubles->messages.count(), 0);
+    QCOMPARE(m_messages->count(), 0);
     m_doubles->clock.advanceSeconds(1);
     QCOMPARE(m_window->testTickCount(), 0);
 
-    QCOMPARE(m_doubles->messages.count(), 2);
-    QCOMPARE(m_doubles->messages.messages().at(0).request.title, ResultTitle);
-    QCOMPARE(m_doubles->messages.texts().at(1), TimeUpText);
+    QCOMPARE(m_messages->count(), 2);
+    QCOMPARE(m_messages->messages().at(0).request.title, ResultTitle);
+    QCOMPARE(m_messages->texts().at(1), TimeUpText);
     QCOMPARE(shownWhenTimeUp.size(), 1);   // the result came first
     QVERIFY(!control<ui::Timer>(QStringLiteral("MyTimer"))->isActive());
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
@@ -702,7 +689,7 @@ void TestFrmKaoShi::usedMinutesAboveAllowed()
     buildTest();
     CurrentUser.考试分钟 = 15;
     CurrentUser.已用分钟 = 16;
-    makeWindow();
+    open();
     QCOMPARE(text(QStringLiteral("labTime1")), QStringLiteral("-1"));
     QCOMPARE(text(QStringLiteral("labTime2")), QStringLiteral("15"));
     m_doubles->clock.advanceSeconds(59);
@@ -710,7 +697,7 @@ void TestFrmKaoShi::usedMinutesAboveAllowed()
     m_doubles->clock.advanceSeconds(1);
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
     QCOMPARE(resultBoxes(), 1);
-    QCOMPARE(m_doubles->messages.texts().last(), TimeUpText);
+    QCOMPARE(m_messages->texts().last(), TimeUpText);
     QCOMPARE(text(QStringLiteral("labTime1")), QStringLiteral("-2"));
 }
 
@@ -726,16 +713,16 @@ void TestFrmKaoShi::seal()
     QFETCH(ui::Result, answer);
     addQuestions(2);
     buildTest();
-    makeWindow();
+    open();
     clickOption(u'C');
     m_doubles->clock.advanceSeconds(90);   // one whole minute and half of the next
-    m_doubles->messages.queueAnswer(answer);
+    m_messages->queueAnswer(answer);
     click(QStringLiteral("dcButMyExit"));
 
-    QCOMPARE(m_doubles->messages.count(), 1);
-    QCOMPARE(m_doubles->messages.last().text, SealAsk);
-    QCOMPARE(m_doubles->messages.last().title, QStringLiteral("封卷："));
-    QCOMPARE(m_doubles->messages.last().buttons, ui::Buttons::YesNo);
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->last().text, SealAsk);
+    QCOMPARE(m_messages->last().title, QStringLiteral("封卷："));
+    QCOMPARE(m_messages->last().buttons, ui::Buttons::YesNo);
     QCOMPARE(m_window->isVisible(), answer == ui::Result::No);
     QCOMPARE(control<ui::Timer>(QStringLiteral("MyTimer"))->isActive(), answer == ui::Result::No);
     // Stored as being sat, the minute in progress not counted.
@@ -748,11 +735,11 @@ void TestFrmKaoShi::handInNo()
 {
     addQuestions(2);
     buildTest();
-    makeWindow();
-    m_doubles->messages.queueAnswer(ui::Result::No);
+    open();
+    m_messages->queueAnswer(ui::Result::No);
     click(QStringLiteral("dcButTiJiao"));
-    QCOMPARE(m_doubles->messages.texts(), QStringList{HandInAsk});
-    QCOMPARE(m_doubles->messages.last().title, QStringLiteral("要交卷吗？"));
+    QCOMPARE(m_messages->texts(), QStringList{HandInAsk});
+    QCOMPARE(m_messages->last().title, QStringLiteral("要交卷吗？"));
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Test);
     QCOMPARE(storedMarker(), QStringLiteral("模拟考试"));
     QCOMPARE(caption(QStringLiteral("dcButTiJiao")), QStringLiteral("提交试卷"));
@@ -766,18 +753,18 @@ void TestFrmKaoShi::handInAndResult()
     addQuestion(QStringLiteral("q2"), 20, QStringLiteral("2"), QStringLiteral("B"), {{QStringLiteral("得分数"), 2}});
     addQuestion(QStringLiteral("q3"), 30, QStringLiteral("8"), QStringLiteral("AB"), {{QStringLiteral("得分数"), 2}});
     buildTest();
-    makeWindow();
+    open();
     clickOption(u'A');
     clickOption(u'B');
     clickOption(u'A');
     click(QStringLiteral("ButHuiDa"));
 
-    m_doubles->messages.clear();
-    m_doubles->messages.queueAnswer(ui::Result::Yes);
+    m_messages->clear();
+    m_messages->queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButTiJiao"));
-    QCOMPARE(m_doubles->messages.count(), 2);
-    QCOMPARE(m_doubles->messages.last().title, ResultTitle);
-    QCOMPARE(m_doubles->messages.last().text,
+    QCOMPARE(m_messages->count(), 2);
+    QCOMPARE(m_messages->last().title, ResultTitle);
+    QCOMPARE(m_messages->last().text,
              QStringLiteral("考试得分：【3分】，总分：【5分】。\r\n\r\n----> 百分制成绩为：【60.00分】。"));
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
     QCOMPARE(caption(QStringLiteral("dcButMyExit")), QStringLiteral("退出"));
@@ -792,7 +779,7 @@ void TestFrmKaoShi::handInAndResult()
 
     click(QStringLiteral("dcButMyExit"));
     QVERIFY(!m_window->isVisible());
-    QCOMPARE(m_doubles->messages.count(), 2);
+    QCOMPARE(m_messages->count(), 2);
 }
 
 void TestFrmKaoShi::resultAgainInReview()
@@ -800,9 +787,9 @@ void TestFrmKaoShi::resultAgainInReview()
     addQuestion(QStringLiteral("q1"), 10, QStringLiteral("2"), QStringLiteral("B"), {{QStringLiteral("得分数"), 0}});
     buildTest();
     QVERIFY(HandInMockTest());
-    makeWindow();
+    open();
     click(QStringLiteral("dcButTiJiao"));
-    QCOMPARE(m_doubles->messages.texts(),
+    QCOMPARE(m_messages->texts(),
              QStringList{QStringLiteral("考试得分：【0分】，总分：【100分】。\r\n\r\n----> 百分制成绩为：【0.00分】。")});
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
 }
@@ -834,7 +821,7 @@ void TestFrmKaoShi::rights()
     CurrentUser.信誉度 = std::uint8_t(level);
     addQuestions(1, QStringLiteral("2"), QStringLiteral("C"), {{QStringLiteral("用户号"), owner}});
     buildTest();
-    makeWindow();
+    open();
     QCOMPARE(shown(QStringLiteral("dcButEdit")), edit);
     QCOMPARE(shown(lbl(9)), identifiers);
     QCOMPARE(shown(lbl(10)), identifiers);
@@ -867,7 +854,7 @@ void TestFrmKaoShi::topOnLowScreens()
     QFETCH(int, top);
     addQuestions(1);
     buildTest();
-    makeWindow();
+    open();
     m_window->QWidget::move(m_window->x(), 40);
     m_doubles->screen.setSize(screen * 15);
     m_window->Activate();
@@ -878,16 +865,16 @@ void TestFrmKaoShi::movesAndKeys()
 {
     addQuestions(4);
     buildTest();
-    makeWindow();
+    open();
     key(Qt::Key_PageUp);
     QCOMPARE(position(), 1);
     QCOMPARE(m_doubles->beeps.count(), 1);
-    QCOMPARE(m_doubles->messages.count(), 0);
+    QCOMPARE(m_messages->count(), 0);
 
     key(Qt::Key_PageDown, Qt::ControlModifier);
     QCOMPARE(position(), 4);
     key(Qt::Key_PageDown);
-    QCOMPARE(m_doubles->messages.texts(), QStringList{EndText});
+    QCOMPARE(m_messages->texts(), QStringList{EndText});
     QCOMPARE(m_doubles->beeps.count(), 2);
     QCOMPARE(position(), 1);
 
@@ -934,15 +921,15 @@ void TestFrmKaoShi::pageDownReleasedUnderTheEndMessage()
     QFETCH(int, rows);
     addQuestions(rows);
     buildTest();
-    makeWindow();
+    open();
     m_window->cmdLast_Click();
     QCOMPARE(position(), rows);
     QWidget* next = control(QStringLiteral("cmdNext"));
     next->setFocus();
-    m_doubles->messages.setOnShow([next](const ui::MessageRequest&) { QTest::keyRelease(next, Qt::Key_PageDown); });
+    m_messages->setOnShow([next](const ui::MessageRequest&) { QTest::keyRelease(next, Qt::Key_PageDown); });
     QTest::keyPress(next, Qt::Key_PageDown);
 
-    QCOMPARE(m_doubles->messages.texts(), QStringList{EndText});
+    QCOMPARE(m_messages->texts(), QStringList{EndText});
     QCOMPARE(m_doubles->beeps.count(), 1);
     QCOMPARE(position(), 1);
 }
@@ -951,7 +938,7 @@ void TestFrmKaoShi::titleBarCannotClose()
 {
     addQuestions(1);
     buildTest();
-    makeWindow();
+    open();
     QVERIFY(!m_window->close());
     QVERIFY(m_window->isVisible());
     key(Qt::Key_Escape);
@@ -964,7 +951,7 @@ void TestFrmKaoShi::editHandsOverToEditor()
     CurrentUser.信誉度 = 9;
     addQuestions(3);
     buildTest();
-    makeWindow();
+    open();
     clickOption(u'A');
     m_doubles->clock.advanceSeconds(30);
     EditQuestionId.clear();
@@ -981,7 +968,7 @@ void TestFrmKaoShi::editHandsOverToEditor()
     QCOMPARE(storedMarker(), QStringLiteral("模拟考试"));
     QCOMPARE(bankText(QStringLiteral("SELECT 已用分钟 FROM 用户表 WHERE 用户号 = ?"), {SingleMachineUser}), QStringLiteral("0"));
     QCOMPARE(bankText(QStringLiteral("SELECT COUNT(*) FROM 考题库 WHERE 考试回答 = 'A'")), QStringLiteral("1"));
-    QCOMPARE(m_doubles->messages.count(), 0);
+    QCOMPARE(m_messages->count(), 0);
 }
 
 // ---- faults mended -------------------------------------------------------------------------
@@ -998,15 +985,15 @@ void TestFrmKaoShi::handInStoreFailure()
     QFETCH(bool, failsAgain);
     addQuestions(2);
     buildTest();
-    makeWindow();
+    open();
     local().execute(QStringLiteral("CREATE TRIGGER brx_fail BEFORE UPDATE ON 用户表 WHEN NEW.考题号 = ''"
                                    " BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    m_doubles->messages.queueAnswer(ui::Result::Yes);
+    m_messages->queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButTiJiao"));
 
-    QCOMPARE(m_doubles->messages.count(), 3);
-    QCOMPARE(m_doubles->messages.texts().at(1), QStringLiteral("交卷结果未能存入数据库，关闭窗口时将再次保存！"));
-    QCOMPARE(m_doubles->messages.last().title, ResultTitle);
+    QCOMPARE(m_messages->count(), 3);
+    QCOMPARE(m_messages->texts().at(1), QStringLiteral("交卷结果未能存入数据库，关闭窗口时将再次保存！"));
+    QCOMPARE(m_messages->last().title, ResultTitle);
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
     QCOMPARE(storedMarker(), QStringLiteral("模拟考试"));
     QCOMPARE(CurrentUser.考题号, QString());
@@ -1016,15 +1003,15 @@ void TestFrmKaoShi::handInStoreFailure()
     click(QStringLiteral("dcButMyExit"));
     QVERIFY(!m_window->isVisible());
     if (failsAgain) {
-        QCOMPARE(m_doubles->messages.count(), 4);
-        QCOMPARE(m_doubles->messages.last().text, QStringLiteral("交卷结果仍未能存入数据库！下次打开本次模拟测试时，请重新交卷。"));
+        QCOMPARE(m_messages->count(), 4);
+        QCOMPARE(m_messages->last().text, QStringLiteral("交卷结果仍未能存入数据库！下次打开本次模拟测试时，请重新交卷。"));
         QCOMPARE(storedMarker(), QStringLiteral("模拟考试"));
     } else {
-        QCOMPARE(m_doubles->messages.count(), 3);
+        QCOMPARE(m_messages->count(), 3);
         QCOMPARE(storedMarker(), QString());
     }
     // In this run the test opens for review again either way.
-    makeWindow();
+    open();
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
 }
 
@@ -1048,10 +1035,10 @@ void TestFrmKaoShi::timerHandsInOnceUnderBoxes()
     buildTest();
     CurrentUser.考试分钟 = 10;
     CurrentUser.已用分钟 = 9;
-    makeWindow();
+    this->open();   // "open" alone is the row's value here
     // The last minute runs out while the box is open.
     bool ran = false;
-    m_doubles->messages.setOnShow([&](const ui::MessageRequest& r) {
+    m_messages->setOnShow([&](const ui::MessageRequest& r) {
         if (r.text == box && !ran) {
             ran = true;
             m_doubles->clock.advanceSeconds(60);
@@ -1059,9 +1046,9 @@ void TestFrmKaoShi::timerHandsInOnceUnderBoxes()
     });
     // The result and the time-up message show inside the open box and are
     // answered before it.
-    m_doubles->messages.queueAnswer(ui::Result::Ok);
-    m_doubles->messages.queueAnswer(ui::Result::Ok);
-    m_doubles->messages.queueAnswer(answer);
+    m_messages->queueAnswer(ui::Result::Ok);
+    m_messages->queueAnswer(ui::Result::Ok);
+    m_messages->queueAnswer(answer);
     if (box == HandInAsk)
         click(QStringLiteral("dcButTiJiao"));
     else if (box == SealAsk)
@@ -1073,7 +1060,7 @@ void TestFrmKaoShi::timerHandsInOnceUnderBoxes()
 
     QVERIFY(ran);
     QCOMPARE(resultBoxes(), 1);
-    QCOMPARE(m_doubles->messages.texts().count(TimeUpText), 1);
+    QCOMPARE(m_messages->texts().count(TimeUpText), 1);
     QCOMPARE(m_window->mode(), FrmKaoShi::Mode::Review);
     QCOMPARE(m_window->isVisible(), open);
     QCOMPARE(storedMarker(), QString());
@@ -1091,7 +1078,7 @@ void TestFrmKaoShi::deletedQuestion()
     buildTest();
     local().execute(QStringLiteral("UPDATE 考题库 SET 考试回答 = 'AB', 考试得分 = 4 WHERE 发表号 = 'q3'"));
     local().execute(QStringLiteral("DELETE FROM 总题库 WHERE 发表号 = 'q3'"));
-    makeWindow();
+    open();
 
     showQuestion(QStringLiteral("q3"));
     const int row = position();
@@ -1117,10 +1104,10 @@ void TestFrmKaoShi::deletedQuestion()
     clickOption(u'A');
     showQuestion(QStringLiteral("q2"));
     clickOption(u'B');
-    m_doubles->messages.clear();
-    m_doubles->messages.queueAnswer(ui::Result::Yes);
+    m_messages->clear();
+    m_messages->queueAnswer(ui::Result::Yes);
     click(QStringLiteral("dcButTiJiao"));
-    QCOMPARE(m_doubles->messages.last().text,
+    QCOMPARE(m_messages->last().text,
              QStringLiteral("考试得分：【3分】，总分：【3分】。\r\n\r\n----> 百分制成绩为：【100.00分】。"));
     QCOMPARE(colour(button(row)), Red);
     showQuestion(QStringLiteral("q3"));

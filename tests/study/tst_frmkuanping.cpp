@@ -40,7 +40,7 @@ QString lbl(int i)
 
 } // namespace
 
-class TestFrmKuanPing : public QObject {
+class TestFrmKuanPing : public QObject, public testsupport::WindowTest<FrmKuanPing> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -115,17 +115,11 @@ private Q_SLOTS:
 
 private:
     void makeWindow();
-    template <class T = QWidget>
-    T* control(const QString& name) const
-    {
-        return controlOf<T>(m_window.get(), name);
-    }
     QString text(const QString& label) const { return control<QLabel>(label)->text(); }
     bool shown(const QString& name) const { return !control(name)->isHidden(); }
-    void click(const QString& name) { QTest::mouseClick(control(name), Qt::LeftButton); }
     void clickBox(const QString& name)
     {
-        QTest::mouseClick(control<RichTextBox>(name)->viewport(), Qt::LeftButton);
+        click(control<RichTextBox>(name)->viewport());
     }
     void key(int qtKey, Qt::KeyboardModifiers modifiers = {}, const QString& at = QStringLiteral("cmdNext"))
     {
@@ -139,29 +133,29 @@ private:
 
     std::unique_ptr<StudyBank> m_bank;
     std::unique_ptr<WindowDoubles> m_doubles;
-    std::unique_ptr<FrmKuanPing> m_window;
 };
 
 void TestFrmKuanPing::init()
 {
     m_bank = std::make_unique<StudyBank>();
     m_doubles = std::make_unique<WindowDoubles>();
+    m_messages = std::make_unique<ui::MessageRecorder>();
     CurrentUser.用户号 = SingleMachineUser;
     CurrentUser.信誉度 = 1;
 }
 
 void TestFrmKuanPing::cleanup()
 {
-    m_window.reset();
+    closeWindow();
+    m_messages.reset();
     m_doubles.reset();
     m_bank.reset();
 }
 
 void TestFrmKuanPing::makeWindow()
 {
-    m_window = std::make_unique<FrmKuanPing>();
+    open();
     QVERIFY(m_window->loaded());
-    m_window->show();
 }
 
 // ---- display ------------------------------------------------------------------------
@@ -430,14 +424,14 @@ void TestFrmKuanPing::openingFailures()
     QFETCH(QString, message);
     addQuestions(1);
     StudySql = sql;
-    FrmKuanPing window;
-    QVERIFY(!window.loaded());
-    QCOMPARE(m_doubles->messages.count(), 1);
-    QVERIFY(m_doubles->messages.last().text.startsWith(message));
-    QVERIFY(!m_doubles->messages.last().text.contains(LocalDbPassword));
+    create();
+    QVERIFY(!m_window->loaded());
+    QCOMPARE(m_messages->count(), 1);
+    QVERIFY(m_messages->last().text.startsWith(message));
+    QVERIFY(!m_messages->last().text.contains(LocalDbPassword));
     // The window closes without showing.
-    QCOMPARE(window.exec(), int(QDialog::Rejected));
-    QVERIFY(!window.isVisible());
+    QCOMPARE(m_window->exec(), int(QDialog::Rejected));
+    QVERIFY(!m_window->isVisible());
 }
 
 // ---- moves and keys -------------------------------------------------------------------
@@ -468,7 +462,7 @@ void TestFrmKuanPing::typedPosition()
     QCOMPARE(position(), row);
     QCOMPARE(box->text(), QString::number(row));
     QCOMPARE(text(lbl(9)), QStringLiteral("q%1").arg(row, 2, 10, QLatin1Char('0')));
-    QCOMPARE(m_doubles->messages.count(), 0);
+    QCOMPARE(m_messages->count(), 0);
 }
 
 void TestFrmKuanPing::endOfListWrapsOnce_data()
@@ -493,8 +487,8 @@ void TestFrmKuanPing::endOfListWrapsOnce()
     else
         click(trigger);
 
-    QCOMPARE(m_doubles->messages.texts(), QStringList{EndText});
-    QCOMPARE(m_doubles->messages.last().title, QString());
+    QCOMPARE(m_messages->texts(), QStringList{EndText});
+    QCOMPARE(m_messages->last().title, QString());
     QCOMPARE(m_doubles->beeps.count(), 1);
     QCOMPARE(position(), 1);
     QCOMPARE(text(lbl(9)), QStringLiteral("q01"));
@@ -515,11 +509,11 @@ void TestFrmKuanPing::pageDownReleasedUnderTheEndMessage()
     addQuestions(rows);
     makeWindow();
     click(QStringLiteral("cmdLast"));
-    m_doubles->messages.setOnShow(
+    m_messages->setOnShow(
         [this](const ui::MessageRequest&) { QTest::keyRelease(control(QStringLiteral("cmdNext")), Qt::Key_PageDown); });
     QTest::keyPress(control(QStringLiteral("cmdNext")), Qt::Key_PageDown);
 
-    QCOMPARE(m_doubles->messages.texts(), QStringList{EndText});
+    QCOMPARE(m_messages->texts(), QStringList{EndText});
     QCOMPARE(m_doubles->beeps.count(), 1);
     QCOMPARE(position(), 1);
     QCOMPARE(text(lbl(9)), QStringLiteral("q01"));
@@ -532,7 +526,7 @@ void TestFrmKuanPing::backOnFirstRowBeepsOnly()
     key(Qt::Key_PageUp);
     QCOMPARE(position(), 1);
     QCOMPARE(m_doubles->beeps.count(), 1);
-    QCOMPARE(m_doubles->messages.count(), 0);
+    QCOMPARE(m_messages->count(), 0);
 
     click(QStringLiteral("cmdNext"));
     click(QStringLiteral("cmdPrevious"));
@@ -915,8 +909,8 @@ void TestFrmKuanPing::editNeedsLargeScreen()
     click(QStringLiteral("dcButHuiDa"));
     click(QStringLiteral("dcButEdit"));
 
-    QCOMPARE(m_doubles->messages.texts(), QStringList{QStringLiteral("编辑试题时，屏幕分辨率需大于1240*720。请调整屏幕分辨率！")});
-    QCOMPARE(m_doubles->messages.last().title, QStringLiteral("注意屏幕分辨率："));
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("编辑试题时，屏幕分辨率需大于1240*720。请调整屏幕分辨率！")});
+    QCOMPARE(m_messages->last().title, QStringLiteral("注意屏幕分辨率："));
     QCOMPARE(text(QStringLiteral("LabelMiaoShu")), QStringLiteral("99.9 秒"));
     QVERIFY(!control(QStringLiteral("dcButEdit"))->isEnabled());
     QVERIFY(m_window->isVisible());
@@ -1076,7 +1070,7 @@ void TestFrmKuanPing::countdownEndingUnderEndMessage()
     // nothing may move while it shows.
     bool countingUnderMessage = true;
     bool movedUnderMessage = true;
-    m_doubles->messages.setOnShow([&](const ui::MessageRequest&) {
+    m_messages->setOnShow([&](const ui::MessageRequest&) {
         countingUnderMessage = timerRunning();
         m_doubles->clock.advance(20000);
         movedUnderMessage = !m_window->rows().isEOF();
@@ -1085,7 +1079,7 @@ void TestFrmKuanPing::countdownEndingUnderEndMessage()
 
     QVERIFY(!countingUnderMessage);
     QVERIFY(!movedUnderMessage);
-    QCOMPARE(m_doubles->messages.count(), 1);
+    QCOMPARE(m_messages->count(), 1);
     QCOMPARE(m_doubles->beeps.count(), 1);
     QCOMPARE(position(), 1);
     ticks(40);

@@ -17,24 +17,29 @@
 
 using namespace study_test;
 
-class TestStudyWindows : public QObject {
+class TestStudyWindows : public QObject, public testsupport::WindowTest<FrmLogin> {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { RegisterStudyWindows(); }
     void init() { m_bank = std::make_unique<StudyBank>(); }
-    void cleanup() { m_bank.reset(); }
+    void cleanup()
+    {
+        closeWindow();
+        m_messages.reset();
+        m_bank.reset();
+    }
 
     void studyWindowOpensByName()
     {
         QVERIFY(ui::isWindowRegistered(QStringLiteral("FrmKaoShi")));
         addQuestions(1);
         QVERIFY(ui::isWindowRegistered(QStringLiteral("FrmKuanPing")));
-        ui::MessageRecorder messages;
+        m_messages = std::make_unique<ui::MessageRecorder>();
         std::unique_ptr<QWidget> window(ui::createWindow(QStringLiteral("FrmKuanPing")));
         QVERIFY(window);
         QCOMPARE(window->objectName(), QStringLiteral("FrmKuanPing"));
-        QVERIFY(messages.messages().isEmpty());
+        QVERIFY(m_messages->messages().isEmpty());
     }
 
     void sequentialStudyToEditorAndBack()
@@ -42,10 +47,9 @@ private Q_SLOTS:
         addQuestions(3, QStringLiteral("14"), QStringLiteral("abc"));
         ui::NetworkStateOverride network(false);
         ui::ScreenSizeOverride screen(QSize(1920 * 15, 1080 * 15));
-        ui::MessageRecorder messages;
+        m_messages = std::make_unique<ui::MessageRecorder>();
         EditQuestionId.clear();
-        FrmLogin login;
-        login.show();
+        open();
 
         ui::LauncherRecorder launcher(ui::LauncherRecorder::Mode::CreateReal);
         QString caption;
@@ -54,17 +58,17 @@ private Q_SLOTS:
                 return;
             caption = window->windowTitle();
             // Answer the typed question so the panel with the edit button shows.
-            window->findChild<QPushButton*>(QStringLiteral("dcButHuiDa"))->click();
-            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("dcButEdit")), Qt::LeftButton);
+            testsupport::click(window, QStringLiteral("dcButHuiDa"));
+            testsupport::click(window, QStringLiteral("dcButEdit"));
         });
-        QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("dcBut顺序学习")), Qt::LeftButton);
+        click(QStringLiteral("dcBut顺序学习"));
 
         QCOMPARE(launcher.opened(), (QStringList{QStringLiteral("FrmKuanPing"), QStringLiteral("FrmTianJia")}));
         QVERIFY(caption.startsWith(QStringLiteral("顺序学习  ---  ")));
         QCOMPARE(EditQuestionId, QStringLiteral("q01"));
-        QVERIFY(login.isVisible());
+        QVERIFY(m_window->isVisible());
         QVERIFY(!ui::findOpenWindow(QStringLiteral("FrmKuanPing")));
-        QVERIFY(messages.messages().isEmpty());
+        QVERIFY(m_messages->messages().isEmpty());
     }
 
     void mockTestOpensFromMainWindow_data()
@@ -79,13 +83,12 @@ private Q_SLOTS:
         QFETCH(bool, stored);
         addQuestions(20);
         ui::NetworkStateOverride network(false);
-        ui::MessageRecorder messages;   // continue: yes; seal: yes
+        m_messages = std::make_unique<ui::MessageRecorder>();   // continue: yes; seal: yes
         if (stored) {
             QVERIFY(BuildMockTest(ScopeClause{}, 16));
             local().execute(QStringLiteral("UPDATE 考题库 SET 考试回答 = 'C'"));
         }
-        FrmLogin login;
-        login.show();
+        open();
 
         ui::LauncherRecorder launcher(ui::LauncherRecorder::Mode::CreateReal);
         int rows = 0;
@@ -95,27 +98,26 @@ private Q_SLOTS:
             QVERIFY(test);
             rows = test->testRowCount();
             answered = test->rows().text(QStringLiteral("考试回答"));
-            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("dcButMyExit")), Qt::LeftButton);
+            testsupport::click(window, QStringLiteral("dcButMyExit"));
         });
-        QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("dcBut模拟测试")), Qt::LeftButton);
+        click(QStringLiteral("dcBut模拟测试"));
 
         QCOMPARE(launcher.opened(), QStringList{QStringLiteral("FrmKaoShi")});
         QCOMPARE(rows, stored ? 16 : 20);   // a new test draws the whole small bank
         QCOMPARE(answered, stored ? QStringLiteral("C") : QString());
-        QCOMPARE(messages.texts().size(), stored ? 2 : 1);
-        QCOMPARE(messages.last().title, QStringLiteral("封卷："));
-        QVERIFY(login.isVisible());
+        QCOMPARE(m_messages->texts().size(), stored ? 2 : 1);
+        QCOMPARE(m_messages->last().title, QStringLiteral("封卷："));
+        QVERIFY(m_window->isVisible());
     }
 
     void mockTestToEditorAndBack()
     {
         addQuestions(15);
         ui::NetworkStateOverride network(false);
-        ui::MessageRecorder messages;
+        m_messages = std::make_unique<ui::MessageRecorder>();
         CurrentUser.信誉度 = 9;
         EditQuestionId.clear();
-        FrmLogin login;
-        login.show();
+        open();
 
         ui::LauncherRecorder launcher(ui::LauncherRecorder::Mode::CreateReal);
         QString shown;
@@ -123,17 +125,17 @@ private Q_SLOTS:
             if (window->objectName() != u"FrmKaoShi")
                 return;
             // Answer the first question, then edit the one shown next.
-            QTest::mouseClick(window->findChild<QLabel*>(QStringLiteral("LabA")), Qt::LeftButton);
+            testsupport::click(window, QStringLiteral("LabA"));
             shown = window->findChild<QLabel*>(QStringLiteral("lblLabels(9)"))->text();
-            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("dcButEdit")), Qt::LeftButton);
+            testsupport::click(window, QStringLiteral("dcButEdit"));
         });
-        QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("dcBut模拟测试")), Qt::LeftButton);
+        click(QStringLiteral("dcBut模拟测试"));
 
         QCOMPARE(launcher.opened(), (QStringList{QStringLiteral("FrmKaoShi"), QStringLiteral("FrmTianJia")}));
         QCOMPARE(EditQuestionId, shown);
-        QVERIFY(login.isVisible());
+        QVERIFY(m_window->isVisible());
         QVERIFY(!ui::findOpenWindow(QStringLiteral("FrmKaoShi")));
-        QVERIFY(messages.messages().isEmpty());
+        QVERIFY(m_messages->messages().isEmpty());
         // The test stays stored as it was left.
         QCOMPARE(CurrentUser.考题号, QStringLiteral("模拟考试"));
         QCOMPARE(local().scalar(QStringLiteral("SELECT COUNT(*) FROM 考题库 WHERE 考试回答 = 'A'")).toInt(), 1);

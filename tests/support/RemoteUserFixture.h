@@ -1,7 +1,7 @@
-// A program folder started up on a fresh local bank, a central bank of the
-// test's own in use as the main and backup connection, and the message
-// recorder: what the remote profile windows work on. Accounts are made as the
-// server administration makes them.
+// A program folder started up on a fresh local bank and a central bank of the
+// test's own in use as the main and backup connection: what the remote
+// profile windows work on. Accounts are made as the server administration
+// makes them.
 #pragma once
 
 #include "CentralServer.h"
@@ -10,7 +10,6 @@
 #include "core/VokMain.h"
 #include "platform/db/Db.h"
 #include "platform/ui/BusyPointer.h"
-#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/WindowLauncher.h"
 
 #include <QtTest>
@@ -36,13 +35,11 @@ public:
         server = std::make_unique<CentralServer>();
         BRX_REQUIRE_CENTRAL(*server);
         useServer(server->conninfo());
-        messages = std::make_unique<ui::MessageRecorder>();
         ui::setBusyPointer(false);
     }
 
     void tearDown()
     {
-        messages.reset();
         server.reset();
         db::clearPool();
         folder.reset();
@@ -104,7 +101,6 @@ public:
 
     std::unique_ptr<TempProgramFolder> folder;
     std::unique_ptr<CentralServer> server;
-    std::unique_ptr<ui::MessageRecorder> messages;
 };
 
 // With BRX_SCREENSHOT_DIR set, the window as drawn is saved there.

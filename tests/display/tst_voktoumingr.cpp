@@ -91,4 +91,4 @@ void TestVokTouMingR::nullControlIsIgnored()
 }
 
 QTEST_MAIN(TestVokTouMingR)
-#include "tst_VokTouMingR.moc"
+#include "tst_voktoumingr.moc"

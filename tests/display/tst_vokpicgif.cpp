@@ -838,4 +838,4 @@ void TestVokPicGif::showingAgainRaisesShowOkAndReloads()
 }
 
 QTEST_MAIN(TestVokPicGif)
-#include "tst_VokPicGif.moc"
+#include "tst_vokpicgif.moc"

@@ -123,4 +123,4 @@ void TestVokPicGifView::noPicture()
 }
 
 QTEST_MAIN(TestVokPicGifView)
-#include "tst_VokPicGifView.moc"
+#include "tst_vokpicgifview.moc"

@@ -597,4 +597,4 @@ void TestVokSetWeiZhi::examExamples()
 }
 
 QTEST_GUILESS_MAIN(TestVokSetWeiZhi)
-#include "tst_VokSetWeiZhi.moc"
+#include "tst_voksetweizhi.moc"
