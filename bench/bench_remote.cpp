@@ -281,18 +281,27 @@ void uploadBaseline(benchmark::State& state)
 
 // ---- the download -----------------------------------------------------------------
 
+// The paper on the server, as both download benchmarks need it whichever
+// runs first.
+bool putPaperOnServer(benchmark::State& state, World& w)
+{
+    World::Use use(w);
+    QuestionUploadTally up;
+    if (UploadPaperRecord(Paper) < 2 || UploadPaperQuestions(Paper, up) != QuestionUploadEnd::Completed) {
+        fail(state, "the paper could not be uploaded");
+        return false;
+    }
+    return true;
+}
+
 void downloadRoutine(benchmark::State& state)
 {
     World* w = World::get();
     if (!w)
         return fail(state, "no central server");
+    if (!putPaperOnServer(state, *w))
+        return;
     World::Use use(*w);
-    // The paper must be on the server first.
-    if (UploadPaperRecord(Paper) < 2)
-        return fail(state, "UploadPaperRecord failed");
-    QuestionUploadTally up;
-    if (UploadPaperQuestions(Paper, up) != QuestionUploadEnd::Completed)
-        return fail(state, "UploadPaperQuestions failed");
     for (auto _ : state) {
         db::Recordset paper;
         if (!FetchRemotePaper(Paper, 1, paper) || paper.RecordCount() != 1)
@@ -309,6 +318,8 @@ void downloadBaseline(benchmark::State& state)
     World* w = World::get();
     if (!w)
         return fail(state, "no central server");
+    if (!putPaperOnServer(state, *w))
+        return;
     PgConn pg(w->adminConnStr);
     sqlite3* lite = nullptr;
     if (!pg.ok() || sqlite3_open_v2(QFile::encodeName(w->localPath).constData(), &lite, SQLITE_OPEN_READWRITE, nullptr)
