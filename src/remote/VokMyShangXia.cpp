@@ -165,8 +165,8 @@ QVector<int> storeQuestions(const QVector<const LocalQuestion*>& batch)
         results << rs.toInt(QStringLiteral("结果"), -2);
         if (results.last() != 0 && results.last() != 1) {
             db::logFault(lcRemoteDb(), "brx_upload_questions",
-                         QStringLiteral("试题 ") + batch.at(results.size() - 1)->id
-                             + QStringLiteral(" 未能上传：") + rs.text(QStringLiteral("原因")));
+                         QStringLiteral("question ") + batch.at(results.size() - 1)->id + QStringLiteral(" refused: ")
+                             + rs.text(QStringLiteral("原因")));
             results.last() = -2;
             break;
         }
