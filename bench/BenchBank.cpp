@@ -220,6 +220,14 @@ bool useBank(benchmark::State& state, Bank bank)
     TempPicBase2 = QuestionPicFolder + QStringLiteral("MyTempTu02");
     ResetCurrentUser();
     CurrentUser.用户号 = QStringLiteral("bench");
+    // A pooled connection with its key derived, as the routines find it in a
+    // running program (start-up's benchmark empties the pool).
+    try {
+        db::Connection::open(LocalConnStr).scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const db::Error& e) {
+        state.SkipWithError(qPrintable(e.description()));
+        return false;
+    }
     return true;
 }
 

@@ -42,8 +42,9 @@ int bankQuestions(Bank bank);
 QString bankIn(const QString& folder);
 
 // Points the shared state at the bank as the routines find it after a start
-// (its file and key, a picture folder of the run), with the bench user, who
-// has no current paper and no codes: the whole bank is the scope. Every
+// (its file and key, a picture folder of the run, a connection open in the
+// pool), with the bench user, who has no current paper and no codes: the
+// whole bank is the scope. Every
 // benchmark on a local bank calls it first, as the benchmarks run
 // interleaved and change that state. False, with the benchmark ended in an
 // error, when the bank cannot be made.
