@@ -17,6 +17,8 @@
 #include "platform/db/Db.h"
 #include "platform/ui/DataGrid.h"
 
+#include <QMap>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -70,35 +72,42 @@ void removeCopy(db::Connection& c)
     c.execute(QStringLiteral("DELETE FROM 试卷库 WHERE 编号 = ?"), {DeletedPaper});
 }
 
+// "INSERT INTO <table> SELECT … FROM <table> WHERE <condition>" over every
+// column of the table, each one of `replaced` taking the expression given.
+QString copyRowsSql(db::Connection& c, const QString& table, const QMap<QString, QString>& replaced,
+                    const QString& condition)
+{
+    QStringList columns;
+    QStringList values;
+    db::Recordset info = c.query(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'));
+    for (info.MoveFirst(); !info.isEOF(); info.MoveNext()) {
+        const QString column = info.text(QStringLiteral("name"));
+        columns << column;
+        values << replaced.value(column, column);
+    }
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+           + QStringLiteral(") SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
+           + QStringLiteral(" WHERE ") + condition;
+}
+
 // The copy of paper 7 with its 200 questions under new identifiers, and a
 // stored mock test of 120 questions: what a delete removes. Any leftover of
 // an earlier run that stopped part-way goes first.
 void addCopy()
 {
     db::Connection c = local();
-    QStringList columns;
-    db::Recordset info = c.query(QStringLiteral("PRAGMA table_info(总题库)"));
-    for (info.MoveFirst(); !info.isEOF(); info.MoveNext())
-        columns << info.text(QStringLiteral("name"));
-    QStringList values = columns;
-    values.replace(columns.indexOf(QStringLiteral("发表号")), QStringLiteral("'d' || 发表号"));
-    values.replace(columns.indexOf(QStringLiteral("试卷号")), QStringLiteral("?"));
-    QStringList paperColumns;
-    db::Recordset paperInfo = c.query(QStringLiteral("PRAGMA table_info(试卷库)"));
-    for (paperInfo.MoveFirst(); !paperInfo.isEOF(); paperInfo.MoveNext())
-        paperColumns << paperInfo.text(QStringLiteral("name"));
-    QStringList paperValues = paperColumns;
-    paperValues.replace(paperColumns.indexOf(QStringLiteral("编号")), QStringLiteral("?"));
+    const QString copyPaper = copyRowsSql(c, QStringLiteral("试卷库"), {{QStringLiteral("编号"), QStringLiteral("?")}},
+                                          QStringLiteral("编号 = ?"));
+    const QString copyQuestions = copyRowsSql(
+        c, QStringLiteral("总题库"),
+        {{QStringLiteral("发表号"), QStringLiteral("'d' || 发表号")}, {QStringLiteral("试卷号"), QStringLiteral("?")}},
+        QStringLiteral("试卷号 = ?"));
 
     db::Transaction t(c);
     removeCopy(c);
     c.execute(QStringLiteral("DELETE FROM 考题库 WHERE 考试人 > ''"));
-    c.execute(QStringLiteral("INSERT INTO 试卷库 (") + paperColumns.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
-                  + paperValues.join(QStringLiteral(", ")) + QStringLiteral(" FROM 试卷库 WHERE 编号 = ?"),
-              {DeletedPaper, CopiedPaper});
-    c.execute(QStringLiteral("INSERT INTO 总题库 (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
-                  + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM 总题库 WHERE 试卷号 = ?"),
-              {DeletedPaper, CopiedPaper});
+    c.execute(copyPaper, {DeletedPaper, CopiedPaper});
+    c.execute(copyQuestions, {DeletedPaper, CopiedPaper});
     c.execute(QStringLiteral("INSERT INTO 考题库 (发表号, 考类, 考试人, 性质, 正确答案, 考试回答, 考试时间)"
                              " SELECT 发表号, '无', ?, 性质, 'A', '', '2024-01-01 08:00:00' FROM 总题库_范围"
                              " WHERE 试卷号 = ? LIMIT 120"),

@@ -15,8 +15,10 @@
 # group ShowRtf*/ShowPlain* 20 (a hostile value against a question of 500
 # characters); every other routine 2.
 # Bounds of the growth from 10,000 to 100,000 questions: StartUp and
-# StudyQueryFirstPage 1.5 (they do not depend on the bank's size); the
-# whole-bank writes 15 (linear is 10; an index built anew sorts, 12.5).
+# StudyQueryFirstPage 2 (they do not depend on the bank's size: near 1, far
+# from the 10 of work that does, with room for a loaded machine at under a
+# millisecond); the whole-bank writes 15 (linear is 10; an index built anew
+# sorts, 12.5).
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -r "$1" ]; then
@@ -32,10 +34,15 @@ awk -F, '
     return 2
   }
   function growthBound(r) {
-    if (r == "StartUp" || r == "StudyQueryFirstPage") return 1.5
+    if (r == "StartUp" || r == "StudyQueryFirstPage") return 2
     return 15
   }
   function fault(text) { faults[++nfaults] = text }
+  # Prints "<routine> <what> <value>" and notes a value above its bound.
+  function report(r, what, value, bound) {
+    printf "%s %s %.2f\n", r, what, value
+    if (value > bound) fault(sprintf("%s %s %.2f is above its bound %s", r, what, value, bound))
+  }
   /^name,/ { next }
   {
     name = $1; gsub(/"/, "", name)
@@ -64,10 +71,7 @@ awk -F, '
       r = order[i]
       has = ((r, "routine") in time) && ((r, "baseline") in time)
       if (has && time[r, "baseline"] > 0) {
-        ratio = time[r, "routine"] / time[r, "baseline"]
-        printf "%s ratio %.2f\n", r, ratio
-        if (ratio > ratioBound(r))
-          fault(sprintf("%s ratio %.2f is above its bound %s", r, ratio, ratioBound(r)))
+        report(r, "ratio", time[r, "routine"] / time[r, "baseline"], ratioBound(r))
       } else {
         printf "%s ratio n/a\n", r
         if (!((r, "routine") in failed) && !((r, "baseline") in failed))
@@ -75,10 +79,7 @@ awk -F, '
       }
       if ((r, "small") in time || (r, "small") in failed) {
         if (((r, "routine") in time) && ((r, "small") in time) && time[r, "small"] > 0) {
-          growth = time[r, "routine"] / time[r, "small"]
-          printf "%s growth %.2f\n", r, growth
-          if (growth > growthBound(r))
-            fault(sprintf("%s growth %.2f is above its bound %s", r, growth, growthBound(r)))
+          report(r, "growth", time[r, "routine"] / time[r, "small"], growthBound(r))
         } else {
           printf "%s growth n/a\n", r
         }
