@@ -42,6 +42,13 @@ void fail(benchmark::State& state, const char* what)
     state.SkipWithError(what);
 }
 
+// A benchmark of a routine on one of the banks.
+template <void (*Run)(benchmark::State&, Bank), Bank bank>
+void on(benchmark::State& state)
+{
+    Run(state, bank);
+}
+
 // The physical limit of a bulk write: one number for each of the 100,000
 // question keys, in a table of the key and the number alone.
 void keyTableBaseline(benchmark::State& state)
@@ -82,16 +89,6 @@ void shuffle(benchmark::State& state, Bank bank)
     }
 }
 
-void shuffleRoutine(benchmark::State& state)
-{
-    shuffle(state, Bank::Large);
-}
-
-void shuffleSmall(benchmark::State& state)
-{
-    shuffle(state, Bank::Small);
-}
-
 void shuffleBaseline(benchmark::State& state)
 {
     if (!bench::useBank(state, Bank::Large))
@@ -110,16 +107,6 @@ void mockTest(benchmark::State& state, Bank bank)
         if (!BuildMockTest(ScopeClause{}, 120))
             return fail(state, "BuildMockTest failed");
     }
-}
-
-void mockTestRoutine(benchmark::State& state)
-{
-    mockTest(state, Bank::Large);
-}
-
-void mockTestSmall(benchmark::State& state)
-{
-    mockTest(state, Bank::Small);
 }
 
 // The shuffle's limit, then the 120 lowest keys read in order by the index.
@@ -149,16 +136,6 @@ void reset(benchmark::State& state, Bank bank)
         if (!ResetAnswerCounts(QStringLiteral("总题库")))
             return fail(state, "ResetAnswerCounts failed");
     }
-}
-
-void resetRoutine(benchmark::State& state)
-{
-    reset(state, Bank::Large);
-}
-
-void resetSmall(benchmark::State& state)
-{
-    reset(state, Bank::Small);
 }
 
 // ---- one answer counted ------------------------------------------------------------------
@@ -201,16 +178,6 @@ void studyPage(benchmark::State& state, Bank bank)
         if (page.RecordCount() != 50)
             return fail(state, "the first page does not hold 50 questions");
     }
-}
-
-void studyPageRoutine(benchmark::State& state)
-{
-    studyPage(state, Bank::Large);
-}
-
-void studyPageSmall(benchmark::State& state)
-{
-    studyPage(state, Bank::Small);
 }
 
 // The same two statements in plain SQLite, prepared once on a connection
@@ -260,16 +227,6 @@ void recount(benchmark::State& state, Bank bank)
         if (!RecountAllPapers())
             return fail(state, "RecountAllPapers failed");
     }
-}
-
-void recountRoutine(benchmark::State& state)
-{
-    recount(state, Bank::Large);
-}
-
-void recountSmall(benchmark::State& state)
-{
-    recount(state, Bank::Small);
 }
 
 void recountBaseline(benchmark::State& state)
@@ -356,20 +313,6 @@ void startUp(benchmark::State& state, Bank bank)
     closeEverything();
 }
 
-void startUpRoutine(benchmark::State& state)
-{
-    startUp(state, Bank::Large);
-}
-
-void startUpSmall(benchmark::State& state)
-{
-    startUp(state, Bank::Small);
-}
-
-void startUpBaseline(benchmark::State& state)
-{
-    startUp(state, Bank::Empty);
-}
 
 // Shows that bench/run.sh fails when a benchmark does (BRX_BENCH_FAIL set).
 void deliberateFailure(benchmark::State& state)
@@ -411,20 +354,21 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    bench::registerPair("ShuffleQuestions", shuffleRoutine, shuffleBaseline, 1);
-    bench::registerGrowth("ShuffleQuestions", shuffleSmall, 1);
-    bench::registerPair("BuildMockTest", mockTestRoutine, mockTestBaseline, 1);
-    bench::registerGrowth("BuildMockTest", mockTestSmall, 1);
-    bench::registerPair("ResetAnswerCounts", resetRoutine, keyTableBaseline, 1);
-    bench::registerGrowth("ResetAnswerCounts", resetSmall, 1);
+    bench::registerPair("ShuffleQuestions", on<shuffle, Bank::Large>, shuffleBaseline, 1);
+    bench::registerGrowth("ShuffleQuestions", on<shuffle, Bank::Small>, 1);
+    bench::registerPair("BuildMockTest", on<mockTest, Bank::Large>, mockTestBaseline, 1);
+    bench::registerGrowth("BuildMockTest", on<mockTest, Bank::Small>, 1);
+    bench::registerPair("ResetAnswerCounts", on<reset, Bank::Large>, keyTableBaseline, 1);
+    bench::registerGrowth("ResetAnswerCounts", on<reset, Bank::Small>, 1);
     bench::registerPair("CountAnswer", countAnswerRoutine, countAnswerBaseline, 1);
-    bench::registerPair("StudyQueryFirstPage", studyPageRoutine, studyPageBaseline, 100);
-    bench::registerGrowth("StudyQueryFirstPage", studyPageSmall, 100);
-    bench::registerPair("RecountAllPapers", recountRoutine, recountBaseline, 1);
-    bench::registerGrowth("RecountAllPapers", recountSmall, 1);
+    bench::registerPair("StudyQueryFirstPage", on<studyPage, Bank::Large>, studyPageBaseline, 100);
+    bench::registerGrowth("StudyQueryFirstPage", on<studyPage, Bank::Small>, 100);
+    bench::registerPair("RecountAllPapers", on<recount, Bank::Large>, recountBaseline, 1);
+    bench::registerGrowth("RecountAllPapers", on<recount, Bank::Small>, 1);
     bench::registerPair("ExtractQuestionPicture", extractRoutine, extractBaseline, 5);
-    bench::registerPair("StartUp", startUpRoutine, startUpBaseline, 1);
-    bench::registerGrowth("StartUp", startUpSmall, 1);
+    // Start-up's baseline is start-up on an empty bank.
+    bench::registerPair("StartUp", on<startUp, Bank::Large>, on<startUp, Bank::Empty>, 1);
+    bench::registerGrowth("StartUp", on<startUp, Bank::Small>, 1);
     if (qEnvironmentVariableIsSet("BRX_BENCH_FAIL"))
         bench::registerPair("DeliberateFailure", deliberateFailure, deliberateSuccess, 1);
 
