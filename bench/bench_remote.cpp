@@ -379,7 +379,7 @@ void registerPair(const char* name, void (*routine)(benchmark::State&), void (*b
     for (const auto& [kind, fn] : {std::pair{"routine", routine}, std::pair{"baseline", baseline}}) {
         benchmark::RegisterBenchmark((std::string(name) + ":" + kind).c_str(), fn)
             ->Iterations(1)
-            ->Repetitions(3)
+            ->Repetitions(5)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
