@@ -366,9 +366,10 @@ int main(int argc, char** argv)
     bench::registerPair("RecountAllPapers", on<recount, Bank::Large>, recountBaseline, 1);
     bench::registerGrowth("RecountAllPapers", on<recount, Bank::Small>, 1);
     bench::registerPair("ExtractQuestionPicture", extractRoutine, extractBaseline, 5);
-    // Start-up's baseline is start-up on an empty bank.
-    bench::registerPair("StartUp", on<startUp, Bank::Large>, on<startUp, Bank::Empty>, 1);
-    bench::registerGrowth("StartUp", on<startUp, Bank::Small>, 1);
+    // Start-up's baseline is start-up on an empty bank; three starts a
+    // repetition, as one start on a loaded machine varies by a fifth.
+    bench::registerPair("StartUp", on<startUp, Bank::Large>, on<startUp, Bank::Empty>, 3);
+    bench::registerGrowth("StartUp", on<startUp, Bank::Small>, 3);
     if (qEnvironmentVariableIsSet("BRX_BENCH_FAIL"))
         bench::registerPair("DeliberateFailure", deliberateFailure, deliberateSuccess, 1);
 
