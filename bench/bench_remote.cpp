@@ -223,16 +223,25 @@ void uploadRoutine(benchmark::State& state)
     World* w = World::get();
     if (!w)
         return fail(state, "no central server");
+    PgConn pg(w->adminConnStr);
+    if (!pg.ok())
+        return fail(state, "cannot connect");
+    const QByteArray clear = (QStringLiteral("DELETE FROM 总题库 WHERE 试卷号 = '") + Paper + QLatin1Char('\'')).toUtf8();
     World::Use use(*w);
     // The server remembers a proven password for its session: the first call
     // of a session proves it with the slow hash, as once in a program's run.
     if (UploadPaperRecord(Paper) < 2)
         return fail(state, "UploadPaperRecord failed");
     for (auto _ : state) {
+        state.PauseTiming();
+        // The paper goes up anew: the server holds none of its questions, as
+        // none of the baseline's before it inserts them.
+        pg.run(clear.constData());
+        state.ResumeTiming();
         if (UploadPaperRecord(Paper) < 2)
             return fail(state, "UploadPaperRecord failed");
         QuestionUploadTally tally;
-        if (UploadPaperQuestions(Paper, tally) != QuestionUploadEnd::Completed || tally.added + tally.updated != Questions)
+        if (UploadPaperQuestions(Paper, tally) != QuestionUploadEnd::Completed || tally.added != Questions)
             return fail(state, "UploadPaperQuestions failed");
         if (RecountRemotePaper(Paper) != Questions)
             return fail(state, "RecountRemotePaper failed");
