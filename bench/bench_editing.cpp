@@ -160,7 +160,7 @@ void deleteBaseline(benchmark::State& state)
 }
 
 const bool registered = [] {
-    bench::registerPair("FrmShiJuanBiao", listRoutine, listBaseline, 20);
+    bench::registerPair("FrmShiJuanBiao", listRoutine, listBaseline, 100);
     bench::registerPair("DeletePaperWithQuestions", deleteRoutine, deleteBaseline, 10);
     return true;
 }();
