@@ -17,8 +17,10 @@
 # Bounds of the growth from 10,000 to 100,000 questions: StartUp and
 # StudyQueryFirstPage 2 (they do not depend on the bank's size: near 1, far
 # from the 10 of work that does, with room for a loaded machine at under a
-# millisecond); the whole-bank writes 15 (linear is 10; an index built anew
-# sorts, 12.5).
+# millisecond); the whole-bank writes 20 (linear is 10 and an index built
+# anew sorts, 12.5, on a quiet machine; load slows the large bank's pass,
+# which outgrows the processor's cache, more than the small one's, up to 16
+# measured; work that grows with the square would be near 100).
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -r "$1" ]; then
@@ -35,7 +37,7 @@ awk -F, '
   }
   function growthBound(r) {
     if (r == "StartUp" || r == "StudyQueryFirstPage") return 2
-    return 15
+    return 20
   }
   function fault(text) { faults[++nfaults] = text }
   # Prints "<routine> <what> <value>" and notes a value above its bound.
