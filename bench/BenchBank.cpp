@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -17,17 +18,30 @@
 
 namespace bench {
 
+namespace {
+
+void registerOne(const std::string& name, void (*fn)(benchmark::State&), int iterations)
+{
+    benchmark::RegisterBenchmark(name.c_str(), fn)
+        ->Iterations(iterations)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+} // namespace
+
 void registerPair(const char* name, void (*routine)(benchmark::State&), void (*baseline)(benchmark::State&),
                   int iterations)
 {
-    for (const auto& [kind, fn] : {std::pair{"routine", routine}, std::pair{"baseline", baseline}}) {
-        benchmark::RegisterBenchmark((std::string(name) + ":" + kind).c_str(), fn)
-            ->Iterations(iterations)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    }
+    registerOne(std::string(name) + ":routine", routine, iterations);
+    registerOne(std::string(name) + ":baseline", baseline, iterations);
+}
+
+void registerGrowth(const char* name, void (*smallRoutine)(benchmark::State&), int largeIterations)
+{
+    registerOne(std::string(name) + ":small", smallRoutine, largeIterations * (Questions / SmallQuestions));
 }
 
 QString columnText(sqlite3_stmt* statement, int column)
@@ -76,7 +90,9 @@ QString rtf(const QString& body)
            + body + QStringLiteral("\\par}");
 }
 
-void fillLarge(db::Connection& c)
+// A bank of `papers` papers of QuestionsPerPaper questions each, with the
+// baseline tables.
+void fillBank(db::Connection& c, int papers)
 {
     QRandomGenerator rng(20240101);
     QByteArray picture(PictureBytes, '\0');
@@ -84,7 +100,7 @@ void fillLarge(db::Connection& c)
         picture[i] = char(rng.bounded(256));
 
     db::Transaction t(c);
-    for (int p = 0; p < Papers; ++p) {
+    for (int p = 0; p < papers; ++p) {
         c.execute(QStringLiteral("INSERT INTO 试卷库 (排序, 编号, 名称, 用户号, 位置, 阶段, 类别, 性质, 难度)"
                                  " VALUES (?, ?, ?, 'bench', ?, ?, ?, '2', '1')"),
                   {p, paperId(p), QStringLiteral("试卷 %1").arg(p), QStringLiteral("0%1").arg(p % 5 + 1),
@@ -95,7 +111,7 @@ void fillLarge(db::Connection& c)
         "INSERT INTO 总题库 (用户号, 信誉度, 位置, 阶段, 类别, 性质, 难度, 排序, 发表号, 试卷号, 问题, 问TXT,"
         " 选A, 选B, 选C, 选D, 选E, 答案, 解答, 图片, 位图, 答题数, 答对数, 得分数, 随机数)"
         " VALUES ('bench', ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, ?, ?, 1, 0)");
-    for (int n = 0; n < Questions; ++n) {
+    for (int n = 0; n < papers * QuestionsPerPaper; ++n) {
         const int p = n / QuestionsPerPaper;
         const bool withPicture = n % PictureEvery == 0;
         const int answered = int(rng.bounded(20));
@@ -113,10 +129,11 @@ void fillLarge(db::Connection& c)
     c.executeScript(QStringLiteral("CREATE TABLE ") + QLatin1String(KeyTable)
                     + QStringLiteral(" (键 INTEGER PRIMARY KEY, 数 REAL DEFAULT 0);"));
     c.execute(QStringLiteral("INSERT INTO ") + QLatin1String(KeyTable) + QStringLiteral(" (键) SELECT 题号 FROM 总题库_范围"));
-    c.executeScript(QStringLiteral("CREATE TABLE ") + QLatin1String(ScopeTable)
-                    + QStringLiteral(" (试卷号 TEXT, 位置 TEXT, 阶段 TEXT, 类别 TEXT, 答对数 INTEGER, 答题数 INTEGER);"));
-    c.execute(QStringLiteral("INSERT INTO ") + QLatin1String(ScopeTable)
-              + QStringLiteral(" SELECT 试卷号, 位置, 阶段, 类别, 答对数, 答题数 FROM 总题库"));
+    c.executeScript(QStringLiteral("CREATE TABLE ") + QLatin1String(RandomKeyTable)
+                    + QStringLiteral(" (键 INTEGER PRIMARY KEY, 数 REAL DEFAULT 0);"));
+    c.execute(QStringLiteral("INSERT INTO ") + QLatin1String(RandomKeyTable) + QStringLiteral(" (键) SELECT 题号 FROM 总题库_范围"));
+    c.executeScript(QStringLiteral("CREATE INDEX ") + QLatin1String(RandomKeyTable) + QStringLiteral("_数 ON ")
+                    + QLatin1String(RandomKeyTable) + QStringLiteral(" (数);"));
     t.commit();
 }
 
@@ -160,14 +177,58 @@ QString programFolder(const QString& name, const std::function<void(db::Connecti
 
 } // namespace
 
-QString largeBankFolder()
+QString bankFolder(Bank bank)
 {
-    return programFolder(QStringLiteral("large"), fillLarge);
+    switch (bank) {
+    case Bank::Large:
+        return programFolder(QStringLiteral("large"), [](db::Connection& c) { fillBank(c, Papers); });
+    case Bank::Small:
+        return programFolder(QStringLiteral("small"), [](db::Connection& c) { fillBank(c, SmallPapers); });
+    case Bank::Empty:
+        break;
+    }
+    return programFolder(QStringLiteral("empty"), [](db::Connection&) {});
 }
 
-QString emptyBankFolder()
+int bankQuestions(Bank bank)
 {
-    return programFolder(QStringLiteral("empty"), [](db::Connection&) {});
+    switch (bank) {
+    case Bank::Large:
+        return Questions;
+    case Bank::Small:
+        return SmallQuestions;
+    case Bank::Empty:
+        break;
+    }
+    return 0;
+}
+
+bool useBank(benchmark::State& state, Bank bank)
+{
+    // Pictures extracted by the routines go to a folder of the run.
+    static QTemporaryDir pictures;
+    const QString folder = bankFolder(bank);
+    if (folder.isEmpty() || !pictures.isValid()) {
+        state.SkipWithError("the benchmark bank cannot be made");
+        return false;
+    }
+    LocalDbPath = bankIn(folder);
+    LocalDbPassword = password();
+    LocalConnStr = db::localConnectionString(LocalDbPath, LocalDbPassword);
+    QuestionPicFolder = pictures.path() + QLatin1Char('/');
+    TempPicBase1 = QuestionPicFolder + QStringLiteral("MyTempTu01");
+    TempPicBase2 = QuestionPicFolder + QStringLiteral("MyTempTu02");
+    ResetCurrentUser();
+    CurrentUser.用户号 = QStringLiteral("bench");
+    // A pooled connection with its key derived, as the routines find it in a
+    // running program (start-up's benchmark empties the pool).
+    try {
+        db::Connection::open(LocalConnStr).scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const db::Error& e) {
+        state.SkipWithError(qPrintable(e.description()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace bench

@@ -1,7 +1,9 @@
 // Core routines on a large local bank, each beside a baseline at the physical
 // limit of its work, measured in the same run on the same file. Names are
 // "<routine>:routine" and "<routine>:baseline"; bench/run.sh prints the ratio
-// of their medians and the medians themselves.
+// of their medians and the medians themselves. The whole-bank routines, the
+// study query and start-up also run on the small bank ("<routine>:small"),
+// and bench/run.sh prints how their time grows from it to the large one.
 #include "BenchBank.h"
 
 #include "core/VokGeShi.h"
@@ -16,40 +18,19 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 
 namespace {
 
+using bench::Bank;
+
 constexpr int ExtractedPictures = 100;
 constexpr int CountedAnswers = 100;
-
-QString g_largeFolder;
-QString g_emptyFolder;
-QString g_pictureFolder;
-
-// The large bank's paths as the routines find them after a start.
-void useLargeBankPaths()
-{
-    LocalDbPath = bench::bankIn(g_largeFolder);
-    LocalDbPassword = QString::fromUtf8(brx::settings::LocalDbPassword);
-    LocalConnStr = db::localConnectionString(LocalDbPath, LocalDbPassword);
-    QuestionPicFolder = g_pictureFolder + QLatin1Char('/');
-    TempPicBase1 = QuestionPicFolder + QStringLiteral("MyTempTu01");
-}
-
-// ... with a user who has no current paper and no codes: the whole bank is
-// the scope.
-void useLargeBank()
-{
-    useLargeBankPaths();
-    ResetCurrentUser();
-    CurrentUser.用户号 = QStringLiteral("bench");
-}
 
 db::Connection local()
 {
@@ -61,10 +42,19 @@ void fail(benchmark::State& state, const char* what)
     state.SkipWithError(what);
 }
 
+// A benchmark of a routine on one of the banks.
+template <void (*Run)(benchmark::State&, Bank), Bank bank>
+void on(benchmark::State& state)
+{
+    Run(state, bank);
+}
+
 // The physical limit of a bulk write: one number for each of the 100,000
 // question keys, in a table of the key and the number alone.
 void keyTableBaseline(benchmark::State& state)
 {
+    if (!bench::useBank(state, Bank::Large))
+        return;
     for (auto _ : state) {
         db::Connection c = local();
         c.execute(QStringLiteral("UPDATE ") + QLatin1String(bench::KeyTable)
@@ -74,24 +64,70 @@ void keyTableBaseline(benchmark::State& state)
 
 // ---- the random key, the mock test, the counters ------------------------------------
 
-void shuffleRoutine(benchmark::State& state)
+// The physical limit of a new random key for every question with the index
+// the random study order reads: one number for each key in a table of the
+// key and the number alone, the index on the number dropped before the
+// UPDATE and made again after it in the same transaction (faster than
+// keeping it up to date row by row).
+void shuffleKeys(db::Connection& c)
 {
+    const QString table = QLatin1String(bench::RandomKeyTable);
+    db::Transaction t(c);
+    c.executeScript(QStringLiteral("DROP INDEX ") + table + QStringLiteral("_数;"));
+    c.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 数 = (random() & 16777215) / 16777216.0"));
+    c.executeScript(QStringLiteral("CREATE INDEX ") + table + QStringLiteral("_数 ON ") + table + QStringLiteral(" (数);"));
+    t.commit();
+}
+
+void shuffle(benchmark::State& state, Bank bank)
+{
+    if (!bench::useBank(state, bank))
+        return;
     for (auto _ : state) {
-        if (ShuffleQuestions(ScopeClause{}) != bench::Questions)
+        if (ShuffleQuestions(ScopeClause{}) != bench::bankQuestions(bank))
             return fail(state, "ShuffleQuestions failed");
     }
 }
 
-void mockTestRoutine(benchmark::State& state)
+void shuffleBaseline(benchmark::State& state)
 {
+    if (!bench::useBank(state, Bank::Large))
+        return;
+    for (auto _ : state) {
+        db::Connection c = local();
+        shuffleKeys(c);
+    }
+}
+
+void mockTest(benchmark::State& state, Bank bank)
+{
+    if (!bench::useBank(state, bank))
+        return;
     for (auto _ : state) {
         if (!BuildMockTest(ScopeClause{}, 120))
             return fail(state, "BuildMockTest failed");
     }
 }
 
-void resetRoutine(benchmark::State& state)
+// The shuffle's limit, then the 120 lowest keys read in order by the index.
+void mockTestBaseline(benchmark::State& state)
 {
+    if (!bench::useBank(state, Bank::Large))
+        return;
+    for (auto _ : state) {
+        db::Connection c = local();
+        shuffleKeys(c);
+        db::Recordset drawn = c.query(QStringLiteral("SELECT 键 FROM ") + QLatin1String(bench::RandomKeyTable)
+                                      + QStringLiteral(" ORDER BY 数 LIMIT 120"));
+        if (drawn.RecordCount() != 120)
+            return fail(state, "the draw did not give 120 keys");
+    }
+}
+
+void reset(benchmark::State& state, Bank bank)
+{
+    if (!bench::useBank(state, bank))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         // Every question answered, as after long study.
@@ -106,6 +142,8 @@ void resetRoutine(benchmark::State& state)
 
 void countAnswers(benchmark::State& state, const QString& questionId)
 {
+    if (!bench::useBank(state, Bank::Large))
+        return;
     for (auto _ : state) {
         for (int k = 0; k < CountedAnswers; ++k) {
             if (!CountAnswer(LocalDbPath, LocalDbPassword, QStringLiteral("总题库"), questionId, k % 2 == 0))
@@ -126,43 +164,65 @@ void countAnswerBaseline(benchmark::State& state)
 
 // ---- the study query's first page --------------------------------------------------------
 
-// The main window's difficult-questions study: the program's own query,
-// counted, and its first page read.
-void studyPageRoutine(benchmark::State& state)
+// The main window's difficult-questions study over the whole bank: the
+// program's own query, found to hold a question, and its first page read.
+void studyPage(benchmark::State& state, Bank bank)
 {
-    // Benchmarks run before this one change the current user: the scope is
-    // set again as the baseline writes it out.
-    ResetCurrentUser();
-    CurrentUser.用户号 = QStringLiteral("bench");
-    CurrentUser.位置 = QStringLiteral("01");
+    if (!bench::useBank(state, bank))
+        return;
     for (auto _ : state) {
         const QueryText study = BuildStudyQuery(BuildScopeWhere(), QStringLiteral("难点"));
-        if (CountRows(study) != bench::Questions)
-            return fail(state, "the study query does not hold the whole bank");
+        if (!HasRows(study))
+            return fail(state, "the study query holds no question");
         db::Recordset page = local().query(study.sql + QStringLiteral(" LIMIT 50"), study.values);
-        benchmark::DoNotOptimize(page.RecordCount());
+        if (page.RecordCount() != 50)
+            return fail(state, "the first page does not hold 50 questions");
     }
 }
 
-// The same count and first page on a table holding only the scope and order
-// columns.
+// The same two statements in plain SQLite, prepared once on a connection
+// kept open (as the data layer keeps its own), every column of the page read.
 void studyPageBaseline(benchmark::State& state)
 {
-    const QString table = QLatin1String(bench::ScopeTable);
+    if (!bench::useBank(state, Bank::Large))
+        return;
+    const QueryText study = BuildStudyQuery(ScopeClause{}, QStringLiteral("难点"));
+    const QByteArray page = (study.sql + QStringLiteral(" LIMIT 50")).toUtf8();
+    sqlite3* db = bench::openBankFile(SQLITE_OPEN_READONLY);
+    // The key is derived and the pages read before the timing, as for the
+    // data layer's pooled connection.
+    sqlite3_exec(db, page.constData(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* any = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM 总题库 LIMIT 1", -1, &any, nullptr);
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db, page.constData(), int(page.size()), &rows, nullptr);
     for (auto _ : state) {
-        db::Connection c = local();
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() != bench::Questions)
-            return fail(state, "the scope table does not hold the whole bank");
-        db::Recordset page = c.query(QStringLiteral("SELECT * FROM ") + table
-                                     + QStringLiteral(" ORDER BY 答对数, 答题数 DESC LIMIT 50"));
-        benchmark::DoNotOptimize(page.RecordCount());
+        sqlite3_reset(any);
+        const bool found = sqlite3_step(any) == SQLITE_ROW;
+        sqlite3_reset(rows);
+        int read = 0;
+        for (; sqlite3_step(rows) == SQLITE_ROW; ++read) {
+            for (int c = 0; c < sqlite3_column_count(rows); ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, c));
+                benchmark::DoNotOptimize(QString::fromUtf8(text, sqlite3_column_bytes(rows, c)));
+            }
+        }
+        if (!found || read != 50) {
+            fail(state, "the baseline did not read the first page");
+            break;
+        }
     }
+    sqlite3_finalize(rows);
+    sqlite3_finalize(any);
+    sqlite3_close(db);
 }
 
 // ---- paper recounts ----------------------------------------------------------------------
 
-void recountRoutine(benchmark::State& state)
+void recount(benchmark::State& state, Bank bank)
 {
+    if (!bench::useBank(state, bank))
+        return;
     for (auto _ : state) {
         if (!RecountAllPapers())
             return fail(state, "RecountAllPapers failed");
@@ -171,6 +231,8 @@ void recountRoutine(benchmark::State& state)
 
 void recountBaseline(benchmark::State& state)
 {
+    if (!bench::useBank(state, Bank::Large))
+        return;
     for (auto _ : state) {
         db::Connection c = local();
         c.execute(QStringLiteral(
@@ -194,6 +256,8 @@ QString pictureQuestion(int k)
 
 void extractRoutine(benchmark::State& state)
 {
+    if (!bench::useBank(state, Bank::Large))
+        return;
     const QString target = TempPictureFile(TempPicBase1, QStringLiteral("jpg"));
     for (auto _ : state) {
         for (int k = 0; k < ExtractedPictures; ++k) {
@@ -205,6 +269,8 @@ void extractRoutine(benchmark::State& state)
 
 void extractBaseline(benchmark::State& state)
 {
+    if (!bench::useBank(state, Bank::Large))
+        return;
     const QString target = TempPicBase1 + QStringLiteral(".jpg");
     for (auto _ : state) {
         for (int k = 0; k < ExtractedPictures; ++k) {
@@ -227,13 +293,12 @@ void closeEverything()
     db::clearPool();
 }
 
-// RunStartUp until the main window shows, on the program folder's bank. The
-// shared state that start-up sets is put back for the other benchmarks.
-void startUp(benchmark::State& state, const QString& folder)
+// RunStartUp until the main window shows, on the bank's program folder.
+void startUp(benchmark::State& state, Bank bank)
 {
-    const CurrentUserRecord user = CurrentUser;
-    const QString remote = RemoteConnStr;
-    const QDateTime serverToday = ServerToday;
+    const QString folder = bench::bankFolder(bank);
+    if (folder.isEmpty())
+        return fail(state, "the benchmark bank cannot be made");
     ui::MessageRecorder messages;
     for (auto _ : state) {
         state.PauseTiming();
@@ -246,20 +311,20 @@ void startUp(benchmark::State& state, const QString& folder)
     }
     // Not timed: the loop has ended.
     closeEverything();
-    useLargeBankPaths();
-    CurrentUser = user;
-    RemoteConnStr = remote;
-    ServerToday = serverToday;
 }
 
-void startUpRoutine(benchmark::State& state)
+
+// Shows that bench/run.sh fails when a benchmark does (BRX_BENCH_FAIL set).
+void deliberateFailure(benchmark::State& state)
 {
-    startUp(state, g_largeFolder);
+    for (auto _ : state)
+        return fail(state, "this benchmark fails on purpose (BRX_BENCH_FAIL)");
 }
 
-void startUpBaseline(benchmark::State& state)
+void deliberateSuccess(benchmark::State& state)
 {
-    startUp(state, g_emptyFolder);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(state.iterations());
 }
 
 } // namespace
@@ -274,30 +339,39 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RegisterMainWindows();
 
-    g_largeFolder = bench::largeBankFolder();
-    g_emptyFolder = bench::emptyBankFolder();
-    QTemporaryDir pictures;
-    if (g_largeFolder.isEmpty() || g_emptyFolder.isEmpty() || !pictures.isValid())
-        return 1;
-    g_pictureFolder = pictures.path();
-    useLargeBank();
-
-    // Reads the whole file once, so the first benchmark starts warm like the rest.
+    // The banks are made before anything is measured.
+    for (const Bank bank : {Bank::Large, Bank::Small, Bank::Empty}) {
+        if (bench::bankFolder(bank).isEmpty())
+            return 1;
+    }
+    // Reads the large bank whole once, so the first benchmark starts warm like the rest.
     try {
+        LocalConnStr = db::localConnectionString(bench::bankIn(bench::bankFolder(Bank::Large)),
+                                                 QString::fromUtf8(brx::settings::LocalDbPassword));
         local().scalar(QStringLiteral("SELECT SUM(length(位图)) + SUM(length(问题)) FROM 总题库"));
     } catch (const db::Error& e) {
         std::fprintf(stderr, "cannot read the benchmark bank: %s\n", qPrintable(e.description()));
         return 1;
     }
 
-    bench::registerPair("ShuffleQuestions", shuffleRoutine, keyTableBaseline, 1);
-    bench::registerPair("BuildMockTest", mockTestRoutine, keyTableBaseline, 1);
-    bench::registerPair("ResetAnswerCounts", resetRoutine, keyTableBaseline, 1);
+    bench::registerPair("ShuffleQuestions", on<shuffle, Bank::Large>, shuffleBaseline, 1);
+    bench::registerGrowth("ShuffleQuestions", on<shuffle, Bank::Small>, 1);
+    bench::registerPair("BuildMockTest", on<mockTest, Bank::Large>, mockTestBaseline, 1);
+    bench::registerGrowth("BuildMockTest", on<mockTest, Bank::Small>, 1);
+    bench::registerPair("ResetAnswerCounts", on<reset, Bank::Large>, keyTableBaseline, 1);
+    bench::registerGrowth("ResetAnswerCounts", on<reset, Bank::Small>, 1);
     bench::registerPair("CountAnswer", countAnswerRoutine, countAnswerBaseline, 1);
-    bench::registerPair("StudyQueryFirstPage", studyPageRoutine, studyPageBaseline, 5);
-    bench::registerPair("RecountAllPapers", recountRoutine, recountBaseline, 1);
+    bench::registerPair("StudyQueryFirstPage", on<studyPage, Bank::Large>, studyPageBaseline, 100);
+    bench::registerGrowth("StudyQueryFirstPage", on<studyPage, Bank::Small>, 100);
+    bench::registerPair("RecountAllPapers", on<recount, Bank::Large>, recountBaseline, 1);
+    bench::registerGrowth("RecountAllPapers", on<recount, Bank::Small>, 1);
     bench::registerPair("ExtractQuestionPicture", extractRoutine, extractBaseline, 5);
-    bench::registerPair("StartUp", startUpRoutine, startUpBaseline, 1);
+    // Start-up's baseline is start-up on an empty bank; three starts a
+    // repetition, as one start on a loaded machine varies by a fifth.
+    bench::registerPair("StartUp", on<startUp, Bank::Large>, on<startUp, Bank::Empty>, 3);
+    bench::registerGrowth("StartUp", on<startUp, Bank::Small>, 3);
+    if (qEnvironmentVariableIsSet("BRX_BENCH_FAIL"))
+        bench::registerPair("DeliberateFailure", deliberateFailure, deliberateSuccess, 1);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

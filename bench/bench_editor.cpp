@@ -25,18 +25,19 @@ namespace {
 
 constexpr int NextMoves = 1000;
 
-void handOver()
+bool handOver(benchmark::State& state)
 {
+    if (!bench::useBank(state, bench::Bank::Large))
+        return false;
     EditQuestionId.clear();
-    CurrentUser.用户号 = QStringLiteral("bench");
-    CurrentUser.试卷号.clear();
     CurrentUser.信誉度 = 1;
-    TempPicBase2 = QuestionPicFolder + QStringLiteral("MyTempTu02");
+    return true;
 }
 
 void editorRoutine(benchmark::State& state)
 {
-    handOver();
+    if (!handOver(state))
+        return;
     ui::MessageRecorder messages;
     for (auto _ : state) {
         FrmTianJia window;
@@ -102,7 +103,8 @@ void showRow(sqlite3_stmt* row, sqlite3_stmt* picture, const QString& id)
 
 void editorBaseline(benchmark::State& state)
 {
-    handOver();
+    if (!handOver(state))
+        return;
     const db::KeyedQuery query = EditorQuery(EditorMode::OwnQuestions);
     for (auto _ : state) {
         sqlite3* db = bench::openBankFile(SQLITE_OPEN_READONLY);
@@ -122,7 +124,7 @@ void editorBaseline(benchmark::State& state)
         sqlite3_finalize(picture);
         sqlite3_finalize(row);
         sqlite3_close(db);
-        if (ids.size() != bench::Papers * bench::QuestionsPerPaper)
+        if (ids.size() != bench::Questions)
             return state.SkipWithError("the baseline could not read the bank");
     }
 }

@@ -29,8 +29,9 @@ constexpr const char16_t* RichColumns[] = {u"问题", u"选A", u"选B", u"选C",
 
 void mockTestRoutine(benchmark::State& state)
 {
+    if (!bench::useBank(state, bench::Bank::Large))
+        return;
     ui::MessageRecorder messages;
-    CurrentUser.考题号.clear();
     CurrentUser.考试分钟 = 120;
     for (auto _ : state) {
         if (!BuildMockTest(ScopeClause{}, TestSize))
@@ -76,6 +77,8 @@ void exec(sqlite3* db, const QString& sql)
 
 void mockTestBaseline(benchmark::State& state)
 {
+    if (!bench::useBank(state, bench::Bank::Large))
+        return;
     const QString user = CurrentUser.用户号;
     for (auto _ : state) {
         sqlite3* db = bench::openBankFile(SQLITE_OPEN_READWRITE);

@@ -223,12 +223,25 @@ void uploadRoutine(benchmark::State& state)
     World* w = World::get();
     if (!w)
         return fail(state, "no central server");
+    PgConn pg(w->adminConnStr);
+    if (!pg.ok())
+        return fail(state, "cannot connect");
+    const QByteArray clear = (QStringLiteral("DELETE FROM 总题库 WHERE 试卷号 = '") + Paper + QLatin1Char('\'')).toUtf8();
     World::Use use(*w);
+    // The server remembers a proven password for its session: the first call
+    // of a session proves it with the slow hash, as once in a program's run.
+    if (UploadPaperRecord(Paper) < 2)
+        return fail(state, "UploadPaperRecord failed");
     for (auto _ : state) {
+        state.PauseTiming();
+        // The paper goes up anew: the server holds none of its questions, as
+        // none of the baseline's before it inserts them.
+        pg.run(clear.constData());
+        state.ResumeTiming();
         if (UploadPaperRecord(Paper) < 2)
             return fail(state, "UploadPaperRecord failed");
         QuestionUploadTally tally;
-        if (UploadPaperQuestions(Paper, tally) != QuestionUploadEnd::Completed || tally.added + tally.updated != Questions)
+        if (UploadPaperQuestions(Paper, tally) != QuestionUploadEnd::Completed || tally.added != Questions)
             return fail(state, "UploadPaperQuestions failed");
         if (RecountRemotePaper(Paper) != Questions)
             return fail(state, "RecountRemotePaper failed");
@@ -281,18 +294,27 @@ void uploadBaseline(benchmark::State& state)
 
 // ---- the download -----------------------------------------------------------------
 
+// The paper on the server, as both download benchmarks need it whichever
+// runs first.
+bool putPaperOnServer(benchmark::State& state, World& w)
+{
+    World::Use use(w);
+    QuestionUploadTally up;
+    if (UploadPaperRecord(Paper) < 2 || UploadPaperQuestions(Paper, up) != QuestionUploadEnd::Completed) {
+        fail(state, "the paper could not be uploaded");
+        return false;
+    }
+    return true;
+}
+
 void downloadRoutine(benchmark::State& state)
 {
     World* w = World::get();
     if (!w)
         return fail(state, "no central server");
+    if (!putPaperOnServer(state, *w))
+        return;
     World::Use use(*w);
-    // The paper must be on the server first.
-    if (UploadPaperRecord(Paper) < 2)
-        return fail(state, "UploadPaperRecord failed");
-    QuestionUploadTally up;
-    if (UploadPaperQuestions(Paper, up) != QuestionUploadEnd::Completed)
-        return fail(state, "UploadPaperQuestions failed");
     for (auto _ : state) {
         db::Recordset paper;
         if (!FetchRemotePaper(Paper, 1, paper) || paper.RecordCount() != 1)
@@ -309,6 +331,8 @@ void downloadBaseline(benchmark::State& state)
     World* w = World::get();
     if (!w)
         return fail(state, "no central server");
+    if (!putPaperOnServer(state, *w))
+        return;
     PgConn pg(w->adminConnStr);
     sqlite3* lite = nullptr;
     if (!pg.ok() || sqlite3_open_v2(QFile::encodeName(w->localPath).constData(), &lite, SQLITE_OPEN_READWRITE, nullptr)
@@ -364,7 +388,7 @@ void registerPair(const char* name, void (*routine)(benchmark::State&), void (*b
     for (const auto& [kind, fn] : {std::pair{"routine", routine}, std::pair{"baseline", baseline}}) {
         benchmark::RegisterBenchmark((std::string(name) + ":" + kind).c_str(), fn)
             ->Iterations(1)
-            ->Repetitions(3)
+            ->Repetitions(5)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

@@ -42,11 +42,12 @@ void handOver()
     StudyFormWidth = 15360;
     StudyFormHeight = 11520;
     AnswerShowSeconds = 0;
-    TempPicBase2 = QuestionPicFolder + QStringLiteral("MyTempTu02");
 }
 
 void studyWindowRoutine(benchmark::State& state)
 {
+    if (!bench::useBank(state, bench::Bank::Large))
+        return;
     handOver();
     ui::MessageRecorder messages;
     for (auto _ : state) {
@@ -95,6 +96,8 @@ void showRow(sqlite3* db, sqlite3_stmt* statement)
 
 void studyWindowBaseline(benchmark::State& state)
 {
+    if (!bench::useBank(state, bench::Bank::Large))
+        return;
     handOver();
     for (auto _ : state) {
         sqlite3* db = bench::openBankFile(SQLITE_OPEN_READONLY);
@@ -116,7 +119,7 @@ void studyWindowBaseline(benchmark::State& state)
             showRow(db, ordered);
         sqlite3_finalize(ordered);
         sqlite3_close(db);
-        if (rows != bench::Papers * bench::QuestionsPerPaper)
+        if (rows != bench::Questions)
             return state.SkipWithError("the baseline could not read the bank");
     }
 }

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release folder of their own, runs them and prints
-# two lines per routine: "<routine> ratio <routine time / baseline time>" and
-# "<routine> median <routine time> ms, baseline <baseline time> ms".
+# for each routine "<routine> ratio <routine time / baseline time>", for those
+# that also run on the small bank "<routine> growth <time on the large bank /
+# time on the small one>", and "<routine> median <routine time> ms, baseline
+# <baseline time> ms" (bench/summary.sh, which holds the bounds). Exits
+# non-zero and names the benchmark when one ended in an error, a routine has
+# no median, or a ratio or growth is out of its bound. BRX_BENCH_FAIL=1 adds a
+# benchmark that fails on purpose, to show that.
 # The benchmark banks are made on the first run and kept in that folder; the
 # remote benchmarks run against a throwaway PostgreSQL server started here.
 set -euo pipefail
@@ -24,23 +29,6 @@ results="$build/bench-results.csv"
 QT_QPA_PLATFORM=offscreen "$build/bench/brx_bench_richtext" --benchmark_format=csv \
     --benchmark_enable_random_interleaving=true "$@" >>"$results"
 
-# Median real time of each benchmark, then routine over baseline.
-awk -F, '
-  /^name,/ { next }
-  {
-    name = $1; gsub(/"/, "", name)
-    if (name !~ /_median$/) next
-    split(name, path, "/"); split(path[1], part, ":")
-    time[part[1], part[2]] = $3
-    if (!(part[1] in seen)) { seen[part[1]] = 1; order[++n] = part[1] }
-  }
-  END {
-    for (i = 1; i <= n; i++) {
-      r = order[i]
-      if (time[r, "baseline"] > 0)
-        printf "%s ratio %.2f\n", r, time[r, "routine"] / time[r, "baseline"]
-      else
-        printf "%s ratio n/a\n", r
-      printf "%s median %.1f ms, baseline %.1f ms\n", r, time[r, "routine"], time[r, "baseline"]
-    }
-  }' "$results" | sort -s -k1,1
+# Ratios, growths and medians; fails when a benchmark failed or a line is
+# out of its bound.
+"$root/bench/summary.sh" "$results"

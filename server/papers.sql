@@ -92,8 +92,11 @@ $$;
 -- user, wrong password, a frozen paper, or someone else's paper for a user
 -- below level 8 who is no administrator account; 2 the existing row updated (owner, mark, price, auditor,
 -- audit date and 下载数 kept); 3 a new row added, unaudited (a mark of at
--- most 4) and free. Values go whole: a value too long for its column fails
--- the call.
+-- most 4) and free. The row's question counts are then recounted from the
+-- questions the server holds: the questions follow in later calls, which
+-- recount again, and an upload that stops part-way leaves no count that
+-- claims questions the server does not have. Values go whole: a value too
+-- long for its column fails the call.
 CREATE FUNCTION ShangChuan_ShiJuan(
   My用户号 varchar, My密码 varchar,
   SJ编号 varchar, SJ名称 varchar, SJ用户号 varchar, SJ父关联 varchar,
@@ -132,6 +135,7 @@ BEGIN
       上传数 = coalesce(SJ上传数, p.上传数 + 1),
       修改日期 = localtimestamp(0)
     WHERE 编号 = SJ编号;
+    PERFORM TongJi_ShiJuan(SJ编号);
     RETURN 2;
   END IF;
   IF lower(coalesce(SJ用户号, '')) <> lower(u.用户号) AND u.信誉度 < 8 AND u.管理员 = 0 THEN
@@ -149,6 +153,7 @@ BEGIN
       least(coalesce(SJ信誉度, 0), 4),
       0,
       coalesce(SJ上传数, 1), 0);
+  PERFORM TongJi_ShiJuan(SJ编号);
   RETURN 3;
 END
 $$;
@@ -280,58 +285,109 @@ BEGIN
 END
 $$;
 
--- Stores one question of an upload: 1 added, 0 updated. Its paper must be
--- one the user may change (brx_paper_writable), and so must the paper a
--- stored question belongs to now, when the upload moves it (a question whose
--- paper is gone may be moved by its author, an administrator account or from
--- level 8). A mark below 4
+-- One question of an upload as the client sends it.
+CREATE TYPE brx_uploaded_question AS (
+  发表号 varchar, 用户号 varchar, 表情号 text, 信誉度 integer, 发表日期 timestamp, 修改日期 timestamp,
+  位置 varchar, 阶段 varchar, 类别 varchar, 性质 varchar, 难度 varchar,
+  试卷号 varchar, 排序 integer, 近关联 text, 问题 text, 问TXT varchar,
+  图片 varchar, 位图 bytea, 选A text, 选B text, 选C text, 选D text, 选E text,
+  答案 varchar, 图片2 varchar, 位图2 bytea, 解答 text,
+  答题秒数 integer, 修改数 integer, 得分数 real);
+
+-- Stores one question of an upload for the proven account: 1 added, 0
+-- updated; refused with an error. Its paper must be one the user may change
+-- (brx_paper_writable), and so must the paper a stored question belongs to
+-- now, when the upload moves it (a question whose paper is gone may be moved
+-- by its author, an administrator account or from level 8). A mark below 4
 -- arrives with 4 added. A new row starts with 上传数 1 and 下载数 0; an
 -- update raises 上传数 and keeps the answer statistics, the ratings, the
--- auditor, the audit date and the price.
-CREATE FUNCTION brx_upload_question(
-  登录名 text, 口令 text, TK发表号 varchar,
-  TK用户号 varchar, TK表情号 text, TK信誉度 integer, TK发表日期 timestamp, TK修改日期 timestamp,
-  TK位置 varchar, TK阶段 varchar, TK类别 varchar, TK性质 varchar, TK难度 varchar,
-  TK试卷号 varchar, TK排序 integer, TK近关联 text, TK问题 text, TK问TXT varchar,
-  TK图片 varchar, TK位图 bytea, TK选A text, TK选B text, TK选C text, TK选D text, TK选E text,
-  TK答案 varchar, TK图片2 varchar, TK位图2 bytea, TK解答 text,
-  TK答题秒数 integer, TK修改数 integer, TK得分数 real)
-RETURNS integer
-LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+-- auditor, the audit date and the price. `moved_from` is the paper the
+-- question left, NULL when it stayed or is new.
+CREATE FUNCTION brx_store_question(用户 varchar, 级别 smallint, 管理员 smallint, q brx_uploaded_question,
+                                   OUT 结果 integer, OUT moved_from varchar)
+LANGUAGE plpgsql VOLATILE SET search_path = public, pg_temp AS $$
 DECLARE
-  u record;
   stored record;
-  mark integer := CASE WHEN TK信誉度 < 4 THEN TK信誉度 + 4 ELSE TK信誉度 END;
+  mark integer := CASE WHEN q.信誉度 < 4 THEN q.信誉度 + 4 ELSE q.信誉度 END;
 BEGIN
-  SELECT * INTO u FROM brx_paper_account(登录名, 口令);
-  IF NOT FOUND OR NOT brx_paper_writable(u.用户号, u.信誉度, u.管理员, TK试卷号) THEN
-    RAISE EXCEPTION 'this user may not change paper %', TK试卷号 USING ERRCODE = 'insufficient_privilege';
+  IF NOT brx_paper_writable(用户, 级别, 管理员, q.试卷号) THEN
+    RAISE EXCEPTION 'this user may not change paper %', q.试卷号 USING ERRCODE = 'insufficient_privilege';
   END IF;
-  SELECT q.试卷号, q.用户号 INTO stored FROM 总题库 q WHERE q.发表号 = TK发表号 FOR UPDATE;
+  SELECT t.试卷号, t.用户号 INTO stored FROM 总题库 t WHERE t.发表号 = q.发表号 FOR UPDATE;
   IF NOT FOUND THEN
     INSERT INTO 总题库 (发表号, 上传数, 下载数, 用户号, 表情号, 信誉度, 发表日期, 修改日期, 位置, 阶段, 类别,
         性质, 难度, 试卷号, 排序, 近关联, 问题, 问TXT, 图片, 位图, 选A, 选B, 选C, 选D, 选E, 答案, 图片2, 位图2,
         解答, 答题秒数, 修改数, 得分数)
-    VALUES (TK发表号, 1, 0, TK用户号, TK表情号, mark, TK发表日期, TK修改日期, TK位置, TK阶段, TK类别,
-        TK性质, TK难度, TK试卷号, TK排序, TK近关联, TK问题, TK问TXT, TK图片, TK位图, TK选A, TK选B, TK选C, TK选D,
-        TK选E, TK答案, TK图片2, TK位图2, TK解答, TK答题秒数, TK修改数, TK得分数);
-    RETURN 1;
+    VALUES (q.发表号, 1, 0, q.用户号, q.表情号, mark, q.发表日期, q.修改日期, q.位置, q.阶段, q.类别,
+        q.性质, q.难度, q.试卷号, q.排序, q.近关联, q.问题, q.问TXT, q.图片, q.位图, q.选A, q.选B, q.选C, q.选D,
+        q.选E, q.答案, q.图片2, q.位图2, q.解答, q.答题秒数, q.修改数, q.得分数);
+    结果 := 1;
+    RETURN;
   END IF;
-  IF stored.试卷号 IS DISTINCT FROM TK试卷号 AND NOT (
-       brx_paper_writable(u.用户号, u.信誉度, u.管理员, stored.试卷号)
-       OR (NOT EXISTS (SELECT 1 FROM 试卷库 p WHERE p.编号 = stored.试卷号)
-           AND (lower(stored.用户号) = lower(u.用户号) OR u.信誉度 >= 8 OR u.管理员 > 0))) THEN
-    RAISE EXCEPTION 'this user may not move question % from paper %', TK发表号, stored.试卷号
-      USING ERRCODE = 'insufficient_privilege';
+  IF stored.试卷号 IS DISTINCT FROM q.试卷号 THEN
+    IF NOT (brx_paper_writable(用户, 级别, 管理员, stored.试卷号)
+            OR (NOT EXISTS (SELECT 1 FROM 试卷库 p WHERE p.编号 = stored.试卷号)
+                AND (lower(stored.用户号) = lower(用户) OR 级别 >= 8 OR 管理员 > 0))) THEN
+      RAISE EXCEPTION 'this user may not move question % from paper %', q.发表号, stored.试卷号
+        USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    moved_from := stored.试卷号;
   END IF;
   UPDATE 总题库 SET 上传数 = 上传数 + 1,
-      用户号 = TK用户号, 表情号 = TK表情号, 信誉度 = mark, 发表日期 = TK发表日期, 修改日期 = TK修改日期,
-      位置 = TK位置, 阶段 = TK阶段, 类别 = TK类别, 性质 = TK性质, 难度 = TK难度, 试卷号 = TK试卷号,
-      排序 = TK排序, 近关联 = TK近关联, 问题 = TK问题, 问TXT = TK问TXT, 图片 = TK图片, 位图 = TK位图,
-      选A = TK选A, 选B = TK选B, 选C = TK选C, 选D = TK选D, 选E = TK选E, 答案 = TK答案, 图片2 = TK图片2,
-      位图2 = TK位图2, 解答 = TK解答, 答题秒数 = TK答题秒数, 修改数 = TK修改数, 得分数 = TK得分数
-  WHERE 发表号 = TK发表号;
-  RETURN 0;
+      用户号 = q.用户号, 表情号 = q.表情号, 信誉度 = mark, 发表日期 = q.发表日期, 修改日期 = q.修改日期,
+      位置 = q.位置, 阶段 = q.阶段, 类别 = q.类别, 性质 = q.性质, 难度 = q.难度, 试卷号 = q.试卷号,
+      排序 = q.排序, 近关联 = q.近关联, 问题 = q.问题, 问TXT = q.问TXT, 图片 = q.图片, 位图 = q.位图,
+      选A = q.选A, 选B = q.选B, 选C = q.选C, 选D = q.选D, 选E = q.选E, 答案 = q.答案, 图片2 = q.图片2,
+      位图2 = q.位图2, 解答 = q.解答, 答题秒数 = q.答题秒数, 修改数 = q.修改数, 得分数 = q.得分数
+  WHERE 发表号 = q.发表号;
+  结果 := 0;
+END
+$$;
+
+-- Stores the questions of an upload in their order, the password proven
+-- once for the call: one row for each question handled, 结果 1 added or 0
+-- updated (brx_store_question). The first question that is refused or
+-- fails (a value too long for its column, too) gives 结果 -2 with the reason
+-- and changes nothing; the questions after it are not handled, those before
+-- it stay stored. A wrong user or password refuses the first question. Then
+-- every paper a stored question went to or left is recounted, so that the
+-- server's counts are those of the questions it holds also when an upload
+-- stops part-way.
+CREATE FUNCTION brx_upload_questions(登录名 text, 口令 text, 试题 brx_uploaded_question[])
+RETURNS TABLE (结果 integer, 原因 text)
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+  u record;
+  q brx_uploaded_question;
+  stored record;
+  papers varchar[] := '{}';
+  paper varchar;
+BEGIN
+  SELECT * INTO u FROM brx_paper_account(登录名, 口令);
+  IF NOT FOUND THEN
+    IF cardinality(试题) > 0 THEN
+      结果 := -2;
+      原因 := 'unknown user or wrong password';
+      RETURN NEXT;
+    END IF;
+    RETURN;
+  END IF;
+  FOREACH q IN ARRAY coalesce(试题, '{}') LOOP
+    BEGIN
+      SELECT * INTO stored FROM brx_store_question(u.用户号, u.信誉度, u.管理员, q);
+      结果 := stored.结果;
+      原因 := NULL;
+      papers := papers || q.试卷号 || stored.moved_from;
+    EXCEPTION WHEN OTHERS THEN
+      结果 := -2;
+      原因 := SQLERRM;
+    END;
+    RETURN NEXT;
+    EXIT WHEN 结果 = -2;
+  END LOOP;
+  FOR paper IN SELECT DISTINCT p FROM unnest(papers) p WHERE p IS NOT NULL LOOP
+    PERFORM TongJi_ShiJuan(paper);
+  END LOOP;
 END
 $$;
 
@@ -412,7 +468,7 @@ END
 $$;
 
 REVOKE ALL ON FUNCTION brx_paper_account, brx_paper_writable, ShangChuan_ShiJuan, brx_download_price,
-    brx_download_charge, XiaZai_ShiJuan, TongJi_ShiJuan, brx_paper_questions, brx_upload_question,
-    brx_paper_admin FROM PUBLIC;
+    brx_download_charge, XiaZai_ShiJuan, TongJi_ShiJuan, brx_paper_questions, brx_store_question,
+    brx_upload_questions, brx_paper_admin FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION ShangChuan_ShiJuan, brx_download_charge, XiaZai_ShiJuan, TongJi_ShiJuan,
-    brx_paper_questions, brx_upload_question, brx_paper_admin TO brx;
+    brx_paper_questions, brx_upload_questions, brx_paper_admin TO brx;

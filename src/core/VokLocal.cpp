@@ -159,6 +159,20 @@ int CountRows(const QueryText& query)
     return CountRows(query.sql, query.values);
 }
 
+bool HasRows(const QueryText& query)
+{
+    try {
+        db::Connection c = openLocal();
+        return c.scalar(QStringLiteral("SELECT 1 FROM (") + withoutFinalOrder(query.sql)
+                            + QStringLiteral(") AS brx_rows LIMIT 1"),
+                        query.values)
+            .isValid();
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "HasRows", e);
+        return false;
+    }
+}
+
 bool CountAnswer(const QString& dbPath, const QString& password, const QString& table,
                  const QString& questionId, bool right)
 {

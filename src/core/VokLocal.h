@@ -34,6 +34,9 @@ bool RecordExists(const QString& table, const QString& column, const QString& va
 // The number of rows the query returns; -1 on an error.
 int CountRows(const QString& query, const QVector<QVariant>& values = {});
 int CountRows(const QueryText& query);
+// True when the query returns a row; false when it returns none or on an
+// error. Reads one row whatever the query's size.
+bool HasRows(const QueryText& query);
 bool CountAnswer(const QString& dbPath, const QString& password, const QString& table,
                  const QString& questionId, bool right);
 bool SetUserPaper(const QString& dbPath, const QString& password, const QString& userNo,

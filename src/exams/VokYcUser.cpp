@@ -22,7 +22,7 @@ std::optional<db::Recordset> OpenCurrentUserRow(const QStringList& columns)
         db::Connection c = db::Connection::open(RemoteConnStr, DefaultTimeout);
         db::Recordset rs = c.query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
                                        + QStringLiteral(" FROM brx_profile(?::text, ?::text)"),
-                                   {CurrentUser.用户号, CurrentUser.密码});
+                                   {CurrentUser.用户号, RemoteCredential()});
         if (rs.RecordCount() == 0) {
             db::logFault(lcRemoteDb(), "OpenCurrentUserRow", QStringLiteral("没有此用户：") + CurrentUser.用户号);
             return std::nullopt;
@@ -45,7 +45,7 @@ bool SaveCurrentUserEdits(const db::Recordset& row, const ProfileEdits& edits, Q
     try {
         db::Connection c = row.connection();
         c.execute(QStringLiteral("SELECT brx_profile_save(?::text, ?::text, ?::jsonb)"),
-                  {CurrentUser.用户号, CurrentUser.密码,
+                  {CurrentUser.用户号, RemoteCredential(),
                    QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact))});
         return true;
     } catch (const db::Error& e) {

@@ -612,7 +612,7 @@ void FrmLogin::StartStudy(const QString& orderWord, const QString& captionPrefix
 
     StudyCaption = captionPrefix + StudyScopeText();
 
-    if (CountRows(study) < 1) {
+    if (!HasRows(study)) {
         if (arrowBeforeMessage)
             ui::setBusyPointer(this, false);
         ui::MsgBox(NoStudyRowsText);

@@ -5,6 +5,9 @@
 #include "core/VokRemoteUser.h"
 #include "platform/db/DbLog.h"
 
+#include <QHash>
+#include <QVector>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -62,7 +65,7 @@ const QStringList PaperCountColumns{
     QStringLiteral("图片题数")};
 
 // The question's columns as the upload sends them, after 发表号, in the
-// order of brx_upload_question's arguments, with each argument's type.
+// order of the fields of brx_uploaded_question, with each field's type.
 struct SentColumn {
     const char16_t* name;
     const char* type;
@@ -77,22 +80,137 @@ constexpr SentColumn UploadedColumns[] = {
     {u"位图2", "bytea"}, {u"解答", "text"}, {u"答题秒数", "integer"}, {u"修改数", "integer"},
     {u"得分数", "real"}};
 
-const QString UploadQuestionSql = [] {
-    QString sql = QStringLiteral("SELECT brx_upload_question(?::text, ?::text, ?::varchar");
+// One question in the call's array: its values as parameters, cast to the fields' types.
+const QString UploadedRowSql = [] {
+    QString sql = QStringLiteral("ROW(?::varchar");
     for (const SentColumn& c : UploadedColumns)
         sql += QStringLiteral(", ?::") + QLatin1String(c.type);
-    return sql + QLatin1Char(')');
+    return sql + QStringLiteral(")::brx_uploaded_question");
 }();
 
 // The 34 columns the upload reads of a local question.
-const QString LocalQuestionSql = QStringLiteral(
+const QString LocalQuestionsSql = QStringLiteral(
     "SELECT 用户号, 表情号, 信誉度, 发表日期, 修改日期, 位置, 阶段, 类别, 性质, 难度, 试卷号, 排序, 发表号,"
     " 近关联, 问题, 问TXT, 图片, 位图, 选A, 选B, 选C, 选D, 选E, 答案, 图片2, 位图2, 解答, 答题秒数, 修改数,"
-    " 答题数, 答对数, 得分数, 上传数, 下载数 FROM 总题库 WHERE 发表号 = ? LIMIT 1");
+    " 答题数, 答对数, 得分数, 上传数, 下载数 FROM 总题库 WHERE 发表号 IN (");
+
+// A call carries at most QuestionUploadBatch questions and, unless one
+// question alone is larger, about this many bytes of values: each call must
+// finish within the command time-out on a slow line.
+constexpr qint64 BatchBytes = 2 * 1024 * 1024;
 
 int pictureWords(const db::Recordset& rs, const QString& first, const QString& second)
 {
     return (SortsAfterBlank(rs.text(first)) ? 1 : 0) + (SortsAfterBlank(rs.text(second)) ? 1 : 0);
+}
+
+qint64 byteSize(const db::Value& v)
+{
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return v.toByteArray().size();
+    if (v.metaType().id() == QMetaType::QString)
+        return v.toString().size() * 3;   // its UTF-8 at most
+    return 8;
+}
+
+// A local question as the upload sends it.
+struct LocalQuestion {
+    QString id;
+    db::Params values;   // 发表号, then UploadedColumns
+    int pictures = 0;    // type words set, 0 to 2
+    qint64 bytes = 0;
+};
+
+// The listed questions that the local bank holds, by identifier.
+QHash<QString, LocalQuestion> readLocalQuestions(const QStringList& ids)
+{
+    db::Params params;
+    for (const QString& id : ids)
+        params << id;
+    db::Connection local = openLocal();
+    db::Recordset rs = local.query(
+        LocalQuestionsSql + QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'), params);
+    QHash<QString, LocalQuestion> found;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+        LocalQuestion q;
+        q.id = rs.text(QStringLiteral("发表号"));
+        q.values << q.id;
+        for (const SentColumn& c : UploadedColumns) {
+            const db::Value v = rs.value(QString::fromUtf16(c.name));
+            q.values << v;
+            q.bytes += byteSize(v);
+        }
+        q.pictures = pictureWords(rs, QStringLiteral("图片"), QStringLiteral("图片2"));
+        found.insert(q.id, std::move(q));
+    }
+    return found;
+}
+
+// Stores the questions on the server in one call as CurrentUser: the
+// server's result for each question it handled, in order, 1 added, 0
+// updated, -2 refused or failed; the server stops at the first -2. A call
+// that fails throws db::Error.
+QVector<int> storeQuestions(const QVector<const LocalQuestion*>& batch)
+{
+    QStringList rows;
+    db::Params params{CurrentUser.用户号, RemoteCredential()};
+    for (const LocalQuestion* q : batch) {
+        rows << UploadedRowSql;
+        params += q->values;
+    }
+    db::Connection remote = openRemote();
+    db::Recordset rs = remote.query(QStringLiteral("SELECT 结果, 原因 FROM brx_upload_questions(?::text, ?::text, ARRAY[")
+                                        + rows.join(QStringLiteral(", ")) + QStringLiteral("])"),
+                                    params);
+    QVector<int> results;
+    for (rs.MoveFirst(); !rs.isEOF() && results.size() < batch.size(); rs.MoveNext()) {
+        results << rs.toInt(QStringLiteral("结果"), -2);
+        if (results.last() != 0 && results.last() != 1) {
+            db::logFault(lcRemoteDb(), "brx_upload_questions",
+                         QStringLiteral("question ") + batch.at(results.size() - 1)->id + QStringLiteral(" refused: ")
+                             + rs.text(QStringLiteral("原因")));
+            results.last() = -2;
+            break;
+        }
+    }
+    return results;
+}
+
+// Stores the found questions of the listed ones in their order, in calls of
+// at most QuestionUploadBatch questions and about BatchBytes. It stops at the
+// first question that fails: that one's result is -2 and none follows it.
+QVector<int> storeInOrder(const QStringList& ids, const QHash<QString, LocalQuestion>& found)
+{
+    QVector<int> results;
+    QVector<const LocalQuestion*> batch;
+    qint64 bytes = 0;
+    const auto send = [&]() {
+        QVector<int> stored;
+        try {
+            stored = storeQuestions(batch);
+        } catch (const db::Error& e) {
+            db::logFault(lcRemoteDb(), "UploadPaperQuestions", e);
+        }
+        const bool whole = stored.size() == batch.size() && !stored.contains(-2);
+        results += stored;
+        if (!whole && (stored.isEmpty() || stored.last() != -2))
+            results << -2;
+        batch.clear();
+        bytes = 0;
+        return whole;
+    };
+    for (const QString& id : ids) {
+        const auto q = found.constFind(id);
+        if (q == found.cend())
+            continue;
+        if (!batch.isEmpty() && (batch.size() == QuestionUploadBatch || bytes + q->bytes > BatchBytes) && !send())
+            return results;
+        batch << &*q;
+        bytes += q->bytes;
+    }
+    if (!batch.isEmpty())
+        send();
+    return results;
 }
 
 } // namespace
@@ -181,22 +299,19 @@ int RecountRemotePaper(const QString& paperNo)
 int UploadQuestionRecord(const QString& questionId, int& pictureCount)
 {
     pictureCount = 0;
+    QHash<QString, LocalQuestion> found;
     try {
-        db::Params params{CurrentUser.用户号, RemoteCredential(), questionId};
-        {
-            db::Connection local = openLocal();
-            const db::Recordset rs = local.query(LocalQuestionSql, {questionId});
-            if (rs.RecordCount() == 0)
-                return -1;
-            for (const SentColumn& c : UploadedColumns)
-                params << rs.value(QString::fromUtf16(c.name));
-            pictureCount = pictureWords(rs, QStringLiteral("图片"), QStringLiteral("图片2"));
-        }
-        db::Connection remote = openRemote();
-        const db::Value result = remote.scalar(UploadQuestionSql, params);
-        if (!result.isValid())
-            throw db::Error(QStringLiteral("brx_upload_question gave no value"));
-        return result.toInt();
+        found = readLocalQuestions({questionId});
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "UploadQuestionRecord", e);
+        return -2;
+    }
+    const auto q = found.constFind(questionId);
+    if (q == found.cend())
+        return -1;
+    pictureCount = q->pictures;
+    try {
+        return storeQuestions({&*q}).value(0, -2);
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "UploadQuestionRecord", e);
         return -2;
@@ -207,42 +322,64 @@ QuestionUploadEnd UploadPaperQuestions(const QString& paperNo, QuestionUploadTal
                                        const QuestionUploadSteps& steps)
 {
     tally = {};
-    db::Recordset list;
+    QStringList ids;
     try {
         db::Connection local = openLocal();
-        list = local.query(QStringLiteral("SELECT 发表号, 信誉度 FROM 总题库 WHERE 试卷号 = ?"), {paperNo});
+        db::Recordset list = local.query(QStringLiteral("SELECT 发表号, 信誉度 FROM 总题库 WHERE 试卷号 = ?"), {paperNo});
+        for (list.MoveFirst(); !list.isEOF(); list.MoveNext())
+            ids << list.text(QStringLiteral("发表号"));
     } catch (const db::Error& e) {
         db::logFault(lcLocalDb(), "UploadPaperQuestions", e);
         return QuestionUploadEnd::NotListed;
     }
-    tally.total = list.RecordCount();
+    tally.total = int(ids.size());
     if (tally.total == 0)
         return QuestionUploadEnd::NoQuestions;
 
-    int position = 1;
-    for (list.MoveFirst(); !list.isEOF(); list.MoveNext(), ++position) {
-        if (steps.beforeQuestion)
-            steps.beforeQuestion(tally, position);
-        const QString id = list.text(QStringLiteral("发表号"));
-        int pictures = 0;
-        switch (UploadQuestionRecord(id, pictures)) {
-        case 1:
-            ++tally.added;
-            break;
-        case 0:
-            ++tally.updated;
-            break;
-        case -1:
-            ++tally.failed;
-            if (steps.missing)
-                steps.missing(id);
-            break;
-        default:
-            return QuestionUploadEnd::Stopped;
+    // The questions go up a batch at a time; the steps then follow each
+    // question of the batch in order, with the counts before it, as if they
+    // had gone up one by one.
+    for (qsizetype first = 0; first < ids.size(); first += QuestionUploadBatch) {
+        const QStringList batch = ids.mid(first, QuestionUploadBatch);
+        QHash<QString, LocalQuestion> found;
+        QVector<int> results;
+        bool read = true;
+        try {
+            found = readLocalQuestions(batch);
+        } catch (const db::Error& e) {
+            db::logFault(lcLocalDb(), "UploadPaperQuestions", e);
+            read = false;
         }
-        if (pictures > 0) {
-            ++tally.withPictures;
-            tally.pictures += pictures;
+        if (read)
+            results = storeInOrder(batch, found);
+
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            if (steps.beforeQuestion)
+                steps.beforeQuestion(tally, int(first + i + 1));
+            if (!read)
+                return QuestionUploadEnd::Stopped;
+            const auto q = found.constFind(batch.at(i));
+            if (q == found.cend()) {
+                ++tally.failed;
+                if (steps.missing)
+                    steps.missing(batch.at(i));
+                continue;
+            }
+            switch (results.value(next++, -2)) {
+            case 1:
+                ++tally.added;
+                break;
+            case 0:
+                ++tally.updated;
+                break;
+            default:
+                return QuestionUploadEnd::Stopped;
+            }
+            if (q->pictures > 0) {
+                ++tally.withPictures;
+                tally.pictures += q->pictures;
+            }
         }
     }
     return QuestionUploadEnd::Completed;

@@ -36,7 +36,8 @@ bool FetchRemotePaper(const QString& paperNo, std::uint8_t reDownload, db::Recor
 // failure.
 int RecountRemotePaper(const QString& paperNo);
 
-// Copies the local question with its pictures to the server as CurrentUser:
+// Copies the local question with its pictures to the server as CurrentUser
+// (brx_upload_questions, which proves the password and applies the rights):
 // 1 added, 0 updated, -1 not in the local bank (nothing sent), -2 failed
 // (nothing stored). pictureCount: the type words 图片 and 图片2 that are set
 // (0, 1 or 2), 0 when the question was not read.
@@ -63,12 +64,21 @@ struct QuestionUploadSteps {
 enum class QuestionUploadEnd {
     Completed,      // every question went up (or was missing)
     NoQuestions,    // the paper has none locally
-    Stopped,        // a question failed (-2): the upload stopped there
+    Stopped,        // a question failed (-2): the upload stopped there; the
+                    // server's counts of the paper are those of the questions stored
     NotListed,      // the local questions could not be listed
 };
 
-// Uploads every local question of the paper with UploadQuestionRecord, in the
-// order the local bank lists them. The tally starts at 0.
+// The questions an upload reads from the local bank and sends to the server
+// at a time, in one call (fewer when their pictures are large).
+inline constexpr int QuestionUploadBatch = 50;
+
+// Uploads every local question of the paper as UploadQuestionRecord does,
+// in the order the local bank lists them, in batches: the server stores a
+// batch's questions in order, stops at the first it refuses and recounts the
+// papers they went to. The steps follow each question in order, the counts
+// as if the questions had gone up one by one, and the upload stops at the
+// first question that fails, those before it stored. The tally starts at 0.
 QuestionUploadEnd UploadPaperQuestions(const QString& paperNo, QuestionUploadTally& tally,
                                        const QuestionUploadSteps& steps = {});
 

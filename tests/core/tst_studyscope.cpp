@@ -112,6 +112,7 @@ void StudyScopeTest::scopeSelects_data()
     QTest::newRow("stage prefix") << "" << "" << "2" << "" << QStringList{"q1", "q3", "q4"};
     QTest::newRow("trailing blank matches only itself") << "" << "01 " << "" << "" << QStringList{"q5"};
     QTest::newRow("nothing set: whole bank") << "" << "" << "" << "" << QStringList{"q1", "q2", "q3", "q4", "q5"};
+    QTest::newRow("no question in scope") << "" << "09" << "" << "" << QStringList{};
 }
 
 void StudyScopeTest::scopeSelects()
@@ -136,9 +137,11 @@ void StudyScopeTest::scopeSelects()
     const ScopeClause scope = BuildScopeWhere();
     QTEST(inScope(scope), "expected");
 
-    // The study query counts the same rows through CountRows.
+    // The study query counts the same rows through CountRows, and has rows
+    // exactly when it counts some.
     QFETCH(QStringList, expected);
     QCOMPARE(CountRows(BuildStudyQuery(scope, QStringLiteral("顺序"))), int(expected.size()));
+    QCOMPARE(HasRows(BuildStudyQuery(scope, QStringLiteral("顺序"))), !expected.isEmpty());
 }
 
 void StudyScopeTest::wildcardsInCodesAreLiteral()

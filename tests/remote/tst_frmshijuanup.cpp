@@ -300,8 +300,9 @@ void TestFrmShiJuanUp::stopsAtTheFirstFailedQuestion()
     const int step = XinXiFrame::progressStep(21);
     QCOMPARE(step, 181);
     QCOMPARE(progressLeft(), XinXiFrame::LineLeft + 10 * step);
-    // No recount: the server keeps the count the row was sent with.
-    QCOMPARE(f.remoteValue(QStringLiteral("SELECT 总题数 FROM 试卷库 WHERE 编号 = 'p1'")).toInt(), 21);
+    // The server's paper row counts the questions it holds, not the 21 the
+    // row was sent with.
+    QCOMPARE(f.remoteValue(QStringLiteral("SELECT 总题数 FROM 试卷库 WHERE 编号 = 'p1'")).toInt(), 9);
     QCOMPARE(f.remoteValue(QStringLiteral("SELECT count(*) FROM 总题库")).toInt(), 9);
 
     // The next run goes on from where the line stopped, and ends back at the start.
@@ -327,8 +328,8 @@ void TestFrmShiJuanUp::paperWithoutQuestions()
     QCOMPARE(line(3), QStringLiteral("新上传试题数为： 0"));
     QCOMPARE(line(7), QStringLiteral("上传试题出错数为： 0"));
     QCOMPARE(line(8), QStringLiteral("没有试题可以上传！"));
-    // No recount either.
-    QCOMPARE(f.remoteValue(QStringLiteral("SELECT 总题数 FROM 试卷库 WHERE 编号 = 'p1'")).toInt(), 25);
+    // The server's row counts no question: it holds none of the paper.
+    QCOMPARE(f.remoteValue(QStringLiteral("SELECT 总题数 FROM 试卷库 WHERE 编号 = 'p1'")).toInt(), 0);
 }
 
 void TestFrmShiJuanUp::progressStep_data()

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void questionFailures();
 
     void uploadLoop();
+    void uploadLoopStopsAtTheFirstFailure_data();
     void uploadLoopStopsAtTheFirstFailure();
 
     void downloadCopy();
@@ -255,7 +256,9 @@ void TestPaperExchange::questionFailures()
 
 void TestPaperExchange::uploadLoop()
 {
-    f.addLocalPaperWithQuestions(QStringLiteral("p1"), QStringLiteral("user6"), 22);
+    // More questions than one batch sends.
+    const int total = QuestionUploadBatch + 10;
+    f.addLocalPaperWithQuestions(QStringLiteral("p1"), QStringLiteral("user6"), total);
     f.local().execute(QStringLiteral("UPDATE 总题库 SET 图片 = 'gif', 图片2 = 'png' WHERE 发表号 = 'p1-1'"));
     f.local().execute(QStringLiteral("UPDATE 总题库 SET 图片 = 'jpg' WHERE 发表号 = 'p1-2'"));
     QCOMPARE(UploadPaperRecord(QStringLiteral("p1")), 3);
@@ -264,51 +267,83 @@ void TestPaperExchange::uploadLoop()
     QList<int> positions;
     QStringList missing;
     QuestionUploadSteps steps;
+    const QString deleted = QStringLiteral("p1-%1").arg(QuestionUploadBatch + 5);
     steps.beforeQuestion = [&](const QuestionUploadTally& t, int position) {
         positions << position;
+        // The counts before each question, as if they went up one by one.
         QCOMPARE(t.added, position - 1 - t.failed);
-        // A question deleted after the listing is reported, and the upload goes on.
+        // A question deleted after the listing, before its batch is read, is
+        // reported, and the upload goes on.
         if (position == 3)
-            f.local().execute(QStringLiteral("DELETE FROM 总题库 WHERE 发表号 = 'p1-4'"));
+            f.local().execute(QStringLiteral("DELETE FROM 总题库 WHERE 发表号 = ?"), {deleted});
     };
     steps.missing = [&](const QString& id) { missing << id; };
 
     QCOMPARE(UploadPaperQuestions(QStringLiteral("p1"), tally, steps), QuestionUploadEnd::Completed);
-    QCOMPARE(positions.size(), 22);
-    QCOMPARE(positions.last(), 22);
-    QCOMPARE(missing, QStringList{QStringLiteral("p1-4")});
-    QCOMPARE(tally.total, 22);
-    QCOMPARE(tally.added, 21);
+    QCOMPARE(positions.size(), total);
+    QCOMPARE(positions.last(), total);
+    QCOMPARE(missing, QStringList{deleted});
+    QCOMPARE(tally.total, total);
+    QCOMPARE(tally.added, total - 1);
     QCOMPARE(tally.updated, 0);
     QCOMPARE(tally.failed, 1);
     QCOMPARE(tally.withPictures, 2);
     QCOMPARE(tally.pictures, 3);
-    QCOMPARE(RecountRemotePaper(QStringLiteral("p1")), 21);
+    QCOMPARE(f.remoteValue(QStringLiteral("SELECT 总题数 FROM 试卷库 WHERE 编号 = 'p1'")).toInt(), total - 1);
+    QCOMPARE(RecountRemotePaper(QStringLiteral("p1")), total - 1);
 
     // Again: every question is updated.
     QCOMPARE(UploadPaperQuestions(QStringLiteral("p1"), tally), QuestionUploadEnd::Completed);
-    QCOMPARE(tally.updated, 21);
+    QCOMPARE(tally.updated, total - 1);
     QCOMPARE(tally.added, 0);
 
     f.addLocalPaper(QStringLiteral("p2"), QStringLiteral("user6"), 25);
     QCOMPARE(UploadPaperQuestions(QStringLiteral("p2"), tally), QuestionUploadEnd::NoQuestions);
 }
 
+void TestPaperExchange::uploadLoopStopsAtTheFirstFailure_data()
+{
+    QTest::addColumn<int>("refused");    // the position of a question the server refuses; 0: none
+    QTest::addColumn<int>("lostAfter");  // the server is lost after this position; 0: never
+    QTest::addColumn<int>("stopsAt");
+
+    QTest::newRow("refused in the first batch") << 10 << 0 << 10;
+    QTest::newRow("refused in the second batch") << QuestionUploadBatch + 20 << 0 << QuestionUploadBatch + 20;
+    QTest::newRow("server lost after the first batch") << 0 << QuestionUploadBatch << QuestionUploadBatch + 1;
+}
+
 void TestPaperExchange::uploadLoopStopsAtTheFirstFailure()
 {
-    f.addLocalPaperWithQuestions(QStringLiteral("p1"), QStringLiteral("user6"), 21);
+    QFETCH(int, refused);
+    QFETCH(int, lostAfter);
+    QFETCH(int, stopsAt);
+    const int total = 2 * QuestionUploadBatch + 10;
+    f.addLocalPaperWithQuestions(QStringLiteral("p1"), QStringLiteral("user6"), total);
     // The server refuses a question without a kind.
-    f.local().execute(QStringLiteral("UPDATE 总题库 SET 性质 = NULL WHERE 发表号 = 'p1-10'"));
+    if (refused > 0)
+        f.local().execute(QStringLiteral("UPDATE 总题库 SET 性质 = NULL WHERE 发表号 = ?"),
+                          {QStringLiteral("p1-%1").arg(refused)});
     QCOMPARE(UploadPaperRecord(QStringLiteral("p1")), 3);
 
     QuestionUploadTally tally;
     int last = 0;
+    int addedBeforeLast = -1;
     QuestionUploadSteps steps;
-    steps.beforeQuestion = [&](const QuestionUploadTally&, int position) { last = position; };
+    steps.beforeQuestion = [&](const QuestionUploadTally& t, int position) {
+        last = position;
+        addedBeforeLast = t.added;
+        if (position == lostAfter)
+            RemoteConnStr = DeadServer;
+    };
     QCOMPARE(UploadPaperQuestions(QStringLiteral("p1"), tally, steps), QuestionUploadEnd::Stopped);
-    QCOMPARE(last, 10);
-    QCOMPARE(tally.added, 9);
-    QCOMPARE(f.remoteValue(QStringLiteral("SELECT count(*) FROM 总题库")).toInt(), 9);
+    QCOMPARE(last, stopsAt);
+    QCOMPARE(tally.added, stopsAt - 1);
+    QCOMPARE(addedBeforeLast, stopsAt - 1);
+    RemoteConnStr = f.server->conninfo();
+    // Those before the failure are stored, none after it, and the server's
+    // paper row counts the questions it holds, not the paper's local count.
+    QCOMPARE(f.remoteValue(QStringLiteral("SELECT count(*) FROM 总题库")).toInt(), stopsAt - 1);
+    QCOMPARE(f.remoteValue(QStringLiteral("SELECT 总题数 FROM 试卷库 WHERE 编号 = 'p1'")).toInt(), stopsAt - 1);
 }
 
 // ---- the download copy --------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -42,6 +43,9 @@ private Q_SLOTS:
 
     void questionRights_data();
     void questionRights();
+    void batchStopsAtTheFirstRefusal_data();
+    void batchStopsAtTheFirstRefusal();
+    void batchRecountsThePapersItChanges();
     void changedPasswordIsProvenAgain();
 
     void administration_data();
@@ -58,6 +62,12 @@ private:
     // The user agreed to any charge unless told.
     db::Recordset download(const QString& user, const QString& paper, int again, int agreed = 255);
     int charge(const QString& user, const QString& paper, int again);
+    struct Sent {
+        QString id;
+        QString paper;
+        QString answer = QStringLiteral("A");
+    };
+    QList<int> uploadQuestions(const QString& user, const QString& pw, const QList<Sent>& questions);
     int uploadQuestion(const QString& user, const QString& id, const QString& paper);
     QVariant adminValue(const QString& sql, const db::Params& params = {});
 
@@ -130,19 +140,36 @@ int TestPaperFunctions::charge(const QString& user, const QString& paper, int ag
         .toInt();
 }
 
+QList<int> TestPaperFunctions::uploadQuestions(const QString& user, const QString& pw, const QList<Sent>& questions)
+{
+    // One question: its 30 values, cast to the fields of brx_uploaded_question.
+    const QString row = QStringLiteral(
+        "ROW(?::varchar, ?::varchar, ?::text, ?::integer, ?::timestamp, ?::timestamp, ?::varchar, ?::varchar,"
+        " ?::varchar, ?::varchar, ?::varchar, ?::varchar, ?::integer, ?::text, ?::text, ?::varchar, ?::varchar,"
+        " ?::bytea, ?::text, ?::text, ?::text, ?::text, ?::text, ?::varchar, ?::varchar, ?::bytea, ?::text,"
+        " ?::integer, ?::integer, ?::real)::brx_uploaded_question");
+    QStringList rows;
+    db::Params params{user, pw};
+    for (const Sent& q : questions) {
+        rows << row;
+        params += db::Params{q.id, user, QStringLiteral("100"), 3, Today, Today, QString(), QString(), QString(),
+                             QStringLiteral("2"), QString(), q.paper, 10, QString(), QStringLiteral("问"),
+                             QStringLiteral("问"), QString(), db::Null(), QStringLiteral("A"), QStringLiteral("B"),
+                             QString(), QString(), QString(), q.answer, QString(), db::Null(), QString(), 30, 0, 1.0};
+    }
+    db::Recordset rs = login().query(QStringLiteral("SELECT 结果 FROM brx_upload_questions(?::text, ?::text, ARRAY[")
+                                         + rows.join(QStringLiteral(", ")) + QStringLiteral("])"),
+                                     params);
+    QList<int> results;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+        results << rs.toInt(QStringLiteral("结果"));
+    return results;
+}
+
 int TestPaperFunctions::uploadQuestion(const QString& user, const QString& id, const QString& paper)
 {
-    return login()
-        .scalar(QStringLiteral("SELECT brx_upload_question(?::text, ?::text, ?::varchar, ?::varchar, ?::text,"
-                               " ?::integer, ?::timestamp, ?::timestamp, ?::varchar, ?::varchar, ?::varchar,"
-                               " ?::varchar, ?::varchar, ?::varchar, ?::integer, ?::text, ?::text, ?::varchar,"
-                               " ?::varchar, ?::bytea, ?::text, ?::text, ?::text, ?::text, ?::text, ?::varchar,"
-                               " ?::varchar, ?::bytea, ?::text, ?::integer, ?::integer, ?::real)"),
-                {user, password(user), id, user, QStringLiteral("100"), 3, Today, Today, QString(), QString(),
-                 QString(), QStringLiteral("2"), QString(), paper, 10, QString(), QStringLiteral("问"),
-                 QStringLiteral("问"), QString(), db::Null(), QStringLiteral("A"), QStringLiteral("B"), QString(),
-                 QString(), QString(), QStringLiteral("A"), QString(), db::Null(), QString(), 30, 0, 1.0})
-        .toInt();
+    const QList<int> results = uploadQuestions(user, password(user), {{id, paper}});
+    return results.size() == 1 ? results.first() : -3;
 }
 
 // ---- ShangChuan_ShiJuan ------------------------------------------------------
@@ -199,6 +226,7 @@ void TestPaperFunctions::storePaper()
 void TestPaperFunctions::updateKeepsTheServersValues()
 {
     addPaper(QStringLiteral("p1"), QStringLiteral("user6"), 7, 5);
+    addQuestion(QStringLiteral("q1"), QStringLiteral("p1"));
     QCOMPARE(upload(QStringLiteral("user8"), password(QStringLiteral("user8")), QStringLiteral("p1"), QStringLiteral("user8"), 30), 2);
 
     db::Recordset rs = admin().query(QStringLiteral("SELECT * FROM 试卷库 WHERE 编号 = 'p1'"));
@@ -209,7 +237,8 @@ void TestPaperFunctions::updateKeepsTheServersValues()
     QCOMPARE(rs.text(QStringLiteral("审核员")), QStringLiteral("user9"));
     QCOMPARE(rs.toDateTime(QStringLiteral("审核日期")), QDateTime(QDate(2023, 1, 2), QTime(3, 4, 5)));
     QCOMPARE(rs.toInt(QStringLiteral("下载数")), 12);
-    QCOMPARE(rs.toInt(QStringLiteral("总题数")), 30);
+    // The counts are those of the questions the server holds, not those sent.
+    QCOMPARE(rs.toInt(QStringLiteral("总题数")), 1);
     QCOMPARE(rs.toInt(QStringLiteral("上传数")), 4);
     QCOMPARE(rs.toInt(QStringLiteral("修改否")), 1);
 }
@@ -449,14 +478,66 @@ void TestPaperFunctions::questionRights()
     if (!storedIn.isEmpty())
         addQuestion(QStringLiteral("q1"), storedIn);
 
-    int got = -2;
-    try {
-        got = uploadQuestion(user, QStringLiteral("q1"), QStringLiteral("p1"));
-    } catch (const db::Error&) {
-    }
-    QCOMPARE(got, result);
+    QCOMPARE(uploadQuestion(user, QStringLiteral("q1"), QStringLiteral("p1")), result);
     const QString paperNow = adminValue(QStringLiteral("SELECT 试卷号 FROM 总题库 WHERE 发表号 = 'q1'")).toString();
     QCOMPARE(paperNow, result == -2 ? storedIn : QStringLiteral("p1"));
+}
+
+void TestPaperFunctions::batchStopsAtTheFirstRefusal_data()
+{
+    QTest::addColumn<QString>("pw");
+    QTest::addColumn<QString>("thirdPaper");
+    QTest::addColumn<QString>("thirdAnswer");
+    QTest::addColumn<QList<int>>("results");
+    QTest::addColumn<int>("count");   // 总题数 of p1 afterwards
+
+    const QString pw = password(QStringLiteral("user6"));
+    QTest::newRow("all stored") << pw << "p1" << "A" << QList<int>{1, 1, 1, 1} << 4;
+    QTest::newRow("another's paper") << pw << "p7" << "A" << QList<int>{1, 1, -2} << 2;
+    QTest::newRow("a value too long") << pw << "p1" << QString(21, QLatin1Char('A')) << QList<int>{1, 1, -2} << 2;
+    QTest::newRow("wrong password") << "wrong" << "p1" << "A" << QList<int>{-2} << 25;
+}
+
+void TestPaperFunctions::batchStopsAtTheFirstRefusal()
+{
+    QFETCH(QString, pw);
+    QFETCH(QString, thirdPaper);
+    QFETCH(QString, thirdAnswer);
+    QFETCH(QList<int>, results);
+    QFETCH(int, count);
+    addPaper(QStringLiteral("p1"), QStringLiteral("user6"), 5);
+    addPaper(QStringLiteral("p7"), QStringLiteral("user7"), 5);
+
+    const QList<Sent> batch{{QStringLiteral("q1"), QStringLiteral("p1")},
+                            {QStringLiteral("q2"), QStringLiteral("p1")},
+                            {QStringLiteral("q3"), thirdPaper, thirdAnswer},
+                            {QStringLiteral("q4"), QStringLiteral("p1")}};
+    QCOMPARE(uploadQuestions(QStringLiteral("user6"), pw, batch), results);
+
+    // The questions before the refused one stay, none after it is stored,
+    // and the paper's count is that of the questions stored.
+    QStringList stored;
+    db::Recordset rs = admin().query(QStringLiteral("SELECT 发表号 FROM 总题库 ORDER BY 发表号"));
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+        stored << rs.text(QStringLiteral("发表号"));
+    QCOMPARE(stored.size(), int(std::count(results.cbegin(), results.cend(), 1)));
+    QCOMPARE(stored, QStringList({QStringLiteral("q1"), QStringLiteral("q2"), QStringLiteral("q3"), QStringLiteral("q4")})
+                         .mid(0, stored.size()));
+    QCOMPARE(adminValue(QStringLiteral("SELECT 总题数 FROM 试卷库 WHERE 编号 = 'p1'")).toInt(), count);
+}
+
+void TestPaperFunctions::batchRecountsThePapersItChanges()
+{
+    addPaper(QStringLiteral("p1"), QStringLiteral("user6"), 5);
+    addPaper(QStringLiteral("p2"), QStringLiteral("user6"), 5);
+    addQuestion(QStringLiteral("m1"), QStringLiteral("p2"));
+    addQuestion(QStringLiteral("m2"), QStringLiteral("p2"));
+    // m1 moves from p2 to p1: both papers are recounted.
+    QCOMPARE(uploadQuestions(QStringLiteral("user6"), password(QStringLiteral("user6")),
+                             {{QStringLiteral("q1"), QStringLiteral("p1")}, {QStringLiteral("m1"), QStringLiteral("p1")}}),
+             (QList<int>{1, 0}));
+    QCOMPARE(adminValue(QStringLiteral("SELECT 总题数 FROM 试卷库 WHERE 编号 = 'p1'")).toInt(), 2);
+    QCOMPARE(adminValue(QStringLiteral("SELECT 总题数 FROM 试卷库 WHERE 编号 = 'p2'")).toInt(), 1);
 }
 
 void TestPaperFunctions::changedPasswordIsProvenAgain()

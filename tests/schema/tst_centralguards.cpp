@@ -491,10 +491,17 @@ private Q_SLOTS:
             "SELECT shangchuan_shijuan('Alice', 'pw12345', 'p1', '名称', 'Alice', '', '', '', '', '2', '', '', '',"
             " 25, 0, 0, 25, 0, 0, 0, 0, 0, false, ?::smallint, 0::smallint, ?::bigint, 0)");
         const QString question = QStringLiteral(
-            "SELECT brx_upload_question('Alice', 'pw12345', 'q1', 'Alice', '100', 3, NULL, NULL, '', '', '', '2', '',"
-            " 'p1', 1, '', '问', '问', '', NULL, 'A', 'B', '', '', '', 'A', '', NULL, '', ?::integer, 0, ?::real)");
+            "SELECT 结果 FROM brx_upload_questions('Alice', 'pw12345', ARRAY[ROW('q1', 'Alice', '100', 3, NULL, NULL,"
+            " '', '', '', '2', '', 'p1', 1, '', '问', '问', '', NULL, 'A', 'B', '', '', '', 'A', '', NULL, '',"
+            " ?::integer, 0, ?::real)::brx_uploaded_question])");
         const bool paperStored = !fails(c, paper, {paperMark, uploads});
-        const bool questionStored = paperStored && !fails(c, question, {seconds, score});
+        bool questionStored = false;
+        if (paperStored) {
+            try {
+                questionStored = c.scalar(question, {seconds, score}).toInt() >= 0;
+            } catch (const db::Error&) {
+            }
+        }
         QCOMPARE(paperStored && questionStored, stored);
         QCOMPARE(admin().scalar(QStringLiteral("SELECT count(*) FROM 总题库")).toInt(), stored ? 1 : 0);
     }
