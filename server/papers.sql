@@ -118,9 +118,14 @@ BEGIN
   IF NOT FOUND THEN
     RETURN 1;
   END IF;
-  SELECT * INTO p FROM 试卷库 WHERE 编号 = SJ编号 FOR UPDATE;
-  IF FOUND THEN
+  -- The rights first, so that nobody holds a row he may not change; again
+  -- once it is held, in case its mark or owner changed meanwhile.
+  IF EXISTS (SELECT 1 FROM 试卷库 WHERE 编号 = SJ编号) THEN
     IF NOT brx_paper_writable(u.用户号, u.信誉度, u.管理员, SJ编号) THEN
+      RETURN 1;
+    END IF;
+    SELECT * INTO p FROM 试卷库 WHERE 编号 = SJ编号 FOR UPDATE;
+    IF NOT FOUND OR NOT brx_paper_writable(u.用户号, u.信誉度, u.管理员, SJ编号) THEN
       RETURN 1;
     END IF;
     UPDATE 试卷库 SET

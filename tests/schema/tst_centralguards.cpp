@@ -206,6 +206,9 @@ private Q_SLOTS:
         QTest::newRow("download with a wrong password")
             << "SELECT * FROM xiazai_shijuan('Bob', 'wrong1', 'P1', 0::smallint, 0)";
         QTest::newRow("price with a wrong password") << "SELECT brx_download_charge('Bob', 'wrong1', 'P1', 0::smallint)";
+        QTest::newRow("paper store by an account without the right")
+            << "SELECT shangchuan_shijuan('Alice', 'pw12345', 'P1', '名称', 'Alice', '', '', '', '', '2', '', '', '',"
+               " 25, 0, 0, 25, 0, 0, 0, 0, 0, false, 3::smallint, 0::smallint, 1::bigint, 0)";
         QTest::newRow("paper administration with a wrong password")
             << "SELECT brx_paper_admin('brxadmin', 'wrong', 'P1', 'mark', 3, localtimestamp::timestamp)";
     }
