@@ -103,8 +103,9 @@ void ExamFrame::addTopRow(QuestionWindow window)
         {&ExamFrame::Label本题, {"Label本题", "该题：", {10080, 45, 720, 255}, scoreTip}},
         {&ExamFrame::Label分数, {"Label分数", "分", {11400, 45, 330, 255}, scoreTip}},
         {&ExamFrame::LabFen, {"LabFen", either(window, "时间：", "分钟："), {12960, 45, 675, 255}, timeTip}},
-        {&ExamFrame::labTime1, {"labTime1", either(window, "", "剩余"), {13635, 45, 660, 255}, timeTip,
-                                {.size = 12, .bold = true, .fore = Red192, .align = Qt::AlignRight | Qt::AlignVCenter}}},
+        {&ExamFrame::labTime1,
+         {"labTime1", either(window, "", "剩余"), {13635, 45, 660, 255}, timeTip,
+          {.size = 12, .bold = true, .fore = Red192, .align = Qt::AlignRight | Qt::AlignVCenter}}},
         {&ExamFrame::labTime2, {"labTime2", either(window, "", "总数"), {14475, 45, 660, 255}, timeTip,
                                 {.size = 12, .bold = true}}},
     };
@@ -192,10 +193,13 @@ void ExamFrame::addHiddenFrame(QuestionWindow window)
     connect(MyTimer, &ui::Timer::timeout, this, &ExamFrame::MyTimer_Timer);
 
     const MoveButtonRow<ExamFrame> moves[] = {
-        {MoveButton::First, {&ExamFrame::cmdFirst, {"cmdFirst", {}, {240, 360, 720, 480}, "第一题"}, &ExamFrame::cmdFirst_Click}},
-        {MoveButton::Previous, {&ExamFrame::cmdPrevious, {"cmdPrevious", {}, {1080, 360, 720, 480}, "上一题 PageUp"},
-                                &ExamFrame::cmdPrevious_Click}},
-        {MoveButton::Last, {&ExamFrame::cmdLast, {"cmdLast", {}, {1920, 360, 720, 480}, "最末题"}, &ExamFrame::cmdLast_Click}},
+        {MoveButton::First,
+         {&ExamFrame::cmdFirst, {"cmdFirst", {}, {240, 360, 720, 480}, "第一题"}, &ExamFrame::cmdFirst_Click}},
+        {MoveButton::Previous,
+         {&ExamFrame::cmdPrevious, {"cmdPrevious", {}, {1080, 360, 720, 480}, "上一题 PageUp"},
+          &ExamFrame::cmdPrevious_Click}},
+        {MoveButton::Last,
+         {&ExamFrame::cmdLast, {"cmdLast", {}, {1920, 360, 720, 480}, "最末题"}, &ExamFrame::cmdLast_Click}},
     };
     AddMoveButtons(this, FrameYC, moves);
     const ui::FormRow<ExamFrame, QLabel> rightAnswer[] = {

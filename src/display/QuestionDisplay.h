@@ -217,7 +217,8 @@ struct MoveButtonRow {
 // Makes each row's button with AddMoveButton, keeps it in the form's member
 // (and in collect, when given) and connects its Click.
 template <class Form, std::size_t N>
-void AddMoveButtons(Form* form, QWidget* parent, const MoveButtonRow<Form> (&rows)[N], QList<QWidget*>* collect = nullptr)
+void AddMoveButtons(Form* form, QWidget* parent, const MoveButtonRow<Form> (&rows)[N],
+                    QList<QWidget*>* collect = nullptr)
 {
     for (const MoveButtonRow<Form>& r : rows) {
         QPushButton* button = AddMoveButton(parent, r.picture, r.form.row);

@@ -149,7 +149,8 @@ void FrmKsKaoShi::MoveComplete()
 {
     if (RsSql.AbsolutePosition() < 1)
         return;
-    ShowBoundRow(QuestionWindow::Exam, lblLabels, txtFields, [this](const QString& column) { return RsSql.value(column); });
+    ShowBoundRow(QuestionWindow::Exam, lblLabels, txtFields,
+                 [this](const QString& column) { return RsSql.value(column); });
     if (RsSql.isNull(QStringLiteral("答案")))
         lblLabels[18]->setText(m_rightAnswers.value(RsSql.toInt(QStringLiteral("主键"))));
 }

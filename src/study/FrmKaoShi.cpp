@@ -124,7 +124,8 @@ void FrmKaoShi::MoveComplete()
     if (position < 1)
         return;
     lblLabels[11]->setText(QString::number(position));
-    ShowBoundRow(QuestionWindow::MockTest, lblLabels, txtFields, [this](const QString& column) { return m_test.value(column); });
+    ShowBoundRow(QuestionWindow::MockTest, lblLabels, txtFields,
+                 [this](const QString& column) { return m_test.value(column); });
 }
 
 // ---- window events ---------------------------------------------------------------------------------

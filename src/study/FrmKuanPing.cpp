@@ -120,15 +120,20 @@ void FrmKuanPing::createQuestionArea()
     };
     ui::addFormControls(this, this, number, &m_controls);
     const MoveButtonRow<FrmKuanPing> moves[] = {
-        {MoveButton::First, {&FrmKuanPing::cmdFirst, {"cmdFirst", {}, {0, 0, 720, 480}, "第一题"}, &FrmKuanPing::cmdFirst_Click}},
-        {MoveButton::Previous, {&FrmKuanPing::cmdPrevious, {"cmdPrevious", {}, {0, 0, 720, 480}, "上一题 PageUp"},
-                                &FrmKuanPing::cmdPrevious_Click}},
-        {MoveButton::Next, {&FrmKuanPing::cmdNext, {"cmdNext", {}, {0, 0, 720, 480}, "下一题 PageDown"}, &FrmKuanPing::cmdNext_Click}},
-        {MoveButton::Last, {&FrmKuanPing::cmdLast, {"cmdLast", {}, {0, 0, 720, 480}, "最末题"}, &FrmKuanPing::cmdLast_Click}},
+        {MoveButton::First,
+         {&FrmKuanPing::cmdFirst, {"cmdFirst", {}, {0, 0, 720, 480}, "第一题"}, &FrmKuanPing::cmdFirst_Click}},
+        {MoveButton::Previous,
+         {&FrmKuanPing::cmdPrevious, {"cmdPrevious", {}, {0, 0, 720, 480}, "上一题 PageUp"},
+          &FrmKuanPing::cmdPrevious_Click}},
+        {MoveButton::Next,
+         {&FrmKuanPing::cmdNext, {"cmdNext", {}, {0, 0, 720, 480}, "下一题 PageDown"}, &FrmKuanPing::cmdNext_Click}},
+        {MoveButton::Last,
+         {&FrmKuanPing::cmdLast, {"cmdLast", {}, {0, 0, 720, 480}, "最末题"}, &FrmKuanPing::cmdLast_Click}},
     };
     AddMoveButtons(this, this, moves, &m_controls);
     const ui::FormRow<FrmKuanPing, QLineEdit> position[] = {
-        {&FrmKuanPing::TextJiLu, {"TextJiLu", {}, {0, 0, 975, 405}, "当前位置", {.size = 14.25, .bold = true, .align = Qt::AlignCenter}}},
+        {&FrmKuanPing::TextJiLu,
+         {"TextJiLu", {}, {0, 0, 975, 405}, "当前位置", {.size = 14.25, .bold = true, .align = Qt::AlignCenter}}},
     };
     ui::addFormControls(this, this, position, &m_controls);
     const ui::FormRow<FrmKuanPing, QLabel> count[] = {
@@ -148,7 +153,8 @@ void FrmKuanPing::createQuestionArea()
 void FrmKuanPing::createAnswerFrame()
 {
     const ui::FormRow<FrmKuanPing, QGroupBox> frame[] = {
-        {&FrmKuanPing::FrameHuiDa, {"FrameHuiDa", " 输入答案后，请点击提交 ", {0, 0, 4200, 2220}, {}, {.size = 15, .back = PaleGreen}}},
+        {&FrmKuanPing::FrameHuiDa,
+         {"FrameHuiDa", " 输入答案后，请点击提交 ", {0, 0, 4200, 2220}, {}, {.size = 15, .back = PaleGreen}}},
     };
     ui::addFormControls(this, this, frame, &m_controls);
     FrameHuiDa->hide();
@@ -237,11 +243,15 @@ void FrmKuanPing::createPanel()
 
     const ui::Look button{.size = 12, .back = Cyan};
     const ui::FormRow<FrmKuanPing, ui::DcButton> buttons[] = {
-        {&FrmKuanPing::dcButEdit, {"dcButEdit", "编辑此题", {600, 9000, 1575, 480}, {}, button}, &FrmKuanPing::dcButEdit_Click},
-        {&FrmKuanPing::dcButClose, {"dcButClose", "隐 藏 ", {8040, 9000, 1575, 480}, "隐藏后，点击‘问题’或‘选项’可再次显示。", button},
+        {&FrmKuanPing::dcButEdit, {"dcButEdit", "编辑此题", {600, 9000, 1575, 480}, {}, button},
+         &FrmKuanPing::dcButEdit_Click},
+        {&FrmKuanPing::dcButClose,
+         {"dcButClose", "隐 藏 ", {8040, 9000, 1575, 480}, "隐藏后，点击‘问题’或‘选项’可再次显示。", button},
          &FrmKuanPing::dcButClose_Click},
-        {&FrmKuanPing::dcButLeft, {"dcButLeft", "左 移", {600, 9600, 1575, 480}, {}, button}, &FrmKuanPing::dcButLeft_Click},
-        {&FrmKuanPing::dcButRight, {"dcButRight", "右 移", {8040, 9600, 1575, 480}, {}, button}, &FrmKuanPing::dcButRight_Click},
+        {&FrmKuanPing::dcButLeft, {"dcButLeft", "左 移", {600, 9600, 1575, 480}, {}, button},
+         &FrmKuanPing::dcButLeft_Click},
+        {&FrmKuanPing::dcButRight, {"dcButRight", "右 移", {8040, 9600, 1575, 480}, {}, button},
+         &FrmKuanPing::dcButRight_Click},
         {&FrmKuanPing::dcButNext, {"dcButNext", "下 一 题", {2760, 9480, 4695, 600}, {}, {.size = 14.25, .back = Cyan}},
          &FrmKuanPing::dcButNext_Click},
     };
@@ -337,7 +347,8 @@ void FrmKuanPing::MoveComplete()
     TextJiLu->setText(text);
     lblLabels[11]->setText(text);
     dcButNum->setCaption(text);
-    ShowBoundRow(QuestionWindow::Study, lblLabels, txtFields, [this](const QString& column) { return m_rows.value(column); });
+    ShowBoundRow(QuestionWindow::Study, lblLabels, txtFields,
+                 [this](const QString& column) { return m_rows.value(column); });
 }
 
 // ---- window events ---------------------------------------------------------------------------------
