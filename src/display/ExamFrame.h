@@ -5,9 +5,10 @@
 // and the minutes; the answer row; the bottom panel FrameDaTi with the
 // question grid, the legend and the hand-in and seal buttons; and the hidden
 // information frame FrameYC with the clock, the move buttons, the right
-// answer and the row's other values. The two frames differ only in texts and
-// in the values their hidden frame shows (ExamFrame.cpp sets them side by
-// side); the mock test adds its edit button.
+// answer and the row's other values. The two frames differ only in texts,
+// one legend colour, the element of lblLabels that shows the score and the
+// values their hidden frame shows (ExamFrame.cpp gives the two side by side);
+// the mock test adds its edit button.
 //
 // Each control's event runs the window's handler named after the control:
 // the window overrides the handlers below. The frame also draws the
