@@ -6,6 +6,7 @@
 #include "core/VokNumber.h"
 #include "display/QuestionRules.h"
 #include "display/VokPicGif.h"
+#include "display/VokTouMingR.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/db/Db.h"
 #include "platform/ui/Controls.h"
@@ -56,6 +57,50 @@ QLabel* addOptionLabel(QWidget* window, const QString& name, const QString& capt
     return label;
 }
 
+// What each question window's lblLabels show of the current row: the column
+// of each element, by window; none where the window binds the element to
+// nothing (it writes the element itself, or has none).
+struct BoundLabel {
+    int index;
+    const char16_t* study;
+    const char16_t* mockTest;
+    const char16_t* exam;
+};
+constexpr BoundLabel BoundLabels[] = {
+    //   index  study      mock test    online exam
+    {0, u"用户号", u"用户号", u"用户号"},
+    {1, u"表情号", u"表情号", u"表情号"},
+    {2, u"信誉度", u"信誉度", u"信誉度"},
+    {8, u"排序", u"主键", u"主键"},
+    {9, u"发表号", u"发表号", u"发表号"},
+    {10, u"试卷号", u"试卷号", u"试卷号"},
+    {11, nullptr, nullptr, u"顺序号"},
+    {12, u"答对数", u"得分数", u"标记人"},
+    {13, u"答题数", nullptr, u"考类"},
+    {14, u"得分数", u"考试回答", u"考试回答"},
+    {15, nullptr, u"考试人", u"考试人"},
+    {16, nullptr, nullptr, u"考试得分"},
+    {17, u"图片", u"图片", u"图片"},
+    {18, u"答案", u"答案", u"答案"},
+    {19, nullptr, nullptr, u"考试时间"},
+    {20, u"图片2", u"图片2", u"图片2"},
+    {21, u"虚拟金", u"虚拟金", u"虚拟金"},
+    {22, nullptr, nullptr, u"得分数"},
+};
+// txtFields(3) … txtFields(7), in every window.
+constexpr const char16_t* BoundFieldColumns[] = {u"位置", u"阶段", u"类别", u"性质", u"难度"};
+constexpr int FirstBoundField = 3;
+
+const char16_t* boundColumn(const BoundLabel& label, QuestionWindow window)
+{
+    switch (window) {
+    case QuestionWindow::Study: return label.study;
+    case QuestionWindow::MockTest: return label.mockTest;
+    case QuestionWindow::Exam: return label.exam;
+    }
+    return nullptr;
+}
+
 // The pictures are compiled in from data/study; the cache keeps each decoded once.
 QPixmap artwork(const QString& name)
 {
@@ -100,6 +145,24 @@ QuestionControls AddQuestionControls(QWidget* window, const QuestionLooks& looks
     c.picture->setObjectName(QStringLiteral("VokPicGif1"));
     c.picture->hide();
     return c;
+}
+
+void MakeQuestionAreaTransparent(const QuestionControls& controls)
+{
+    MakeWindowTransparent(controls.question);
+    for (RichTextBox* box : controls.options)
+        MakeWindowTransparent(box);
+}
+
+void OnOptionClick(const QuestionControls& controls, const std::function<void(int)>& handler, bool ticks)
+{
+    for (int i = 0; i < 5; ++i) {
+        const auto click = [handler, i] { handler(i); };
+        QObject::connect(controls.options[i], &RichTextBox::Click, controls.options[i], click);
+        ui::onClick(controls.letters[i], click);
+        if (ticks)
+            ui::onClick(controls.ticks[i], click);
+    }
 }
 
 void ApplyExamLayout(const QuestionControls& controls, ui::LineShape* divider, int kind, bool picture)
@@ -214,6 +277,20 @@ QString BoundText(const QVariant& value)
     if (value.typeId() == QMetaType::QDateTime)
         return db::dateTimeText(value.toDateTime());
     return value.toString();
+}
+
+void ShowBoundRow(QuestionWindow window, const QMap<int, QLabel*>& labels, const QMap<int, QLineEdit*>& fields,
+                  const std::function<QVariant(const QString&)>& value)
+{
+    for (const BoundLabel& bound : BoundLabels) {
+        const char16_t* column = boundColumn(bound, window);
+        if (QLabel* label = labels.value(bound.index); column && label)
+            label->setText(BoundText(value(QString::fromUtf16(column))));
+    }
+    for (int i = 0; i < int(std::size(BoundFieldColumns)); ++i) {
+        if (QLineEdit* field = fields.value(FirstBoundField + i))
+            field->setText(BoundText(value(QString::fromUtf16(BoundFieldColumns[i]))));
+    }
 }
 
 // ---- ticks and marks ---------------------------------------------------------------------

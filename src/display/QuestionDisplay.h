@@ -12,22 +12,25 @@
 #include "display/QuestionPicture.h"
 #include "display/VokSetWeiZhi.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MessageService.h"
 
 #include <QColor>
 #include <QCursor>
 #include <QIcon>
+#include <QMap>
 #include <QPixmap>
+#include <QPushButton>
 #include <QString>
 #include <QVariant>
 
 #include <array>
+#include <functional>
 
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPainter;
-class QPushButton;
 class QWidget;
 class RichTextBox;
 class VokPicGif;
@@ -35,7 +38,6 @@ class VokPicGif;
 namespace ui {
 class DcButton;
 class LineShape;
-struct ControlRow;
 }
 
 // ---- controls ------------------------------------------------------------------
@@ -59,6 +61,12 @@ struct QuestionLooks {
 // bold blue with the letter pointer, the hidden tick labels in 宋体 bold red,
 // right-aligned. Places come later from the layout table.
 QuestionControls AddQuestionControls(QWidget* window, const QuestionLooks& looks);
+// The question box and the option boxes show the window's background
+// through them (MakeWindowTransparent).
+void MakeQuestionAreaTransparent(const QuestionControls& controls);
+// The Click of option i's box (RichTextBox2 …) and letter (LabA …), and with
+// ticks of its tick label (LabAok …) too, runs handler(i).
+void OnOptionClick(const QuestionControls& controls, const std::function<void(int)>& handler, bool ticks);
 
 // The option letters A … E.
 QChar OptionLetter(int i);
@@ -117,6 +125,16 @@ bool SeesQuestionIdentifiers();
 // their plain decimal form ("0.5", "10"), date-times as the banks write them
 // ("2024-03-01 10:30:15").
 QString BoundText(const QVariant& value);
+
+// The question windows, by what each shows of the current row.
+enum class QuestionWindow { Study, MockTest, Exam };
+// Writes the current row into the window's bound controls, each column as
+// BoundText shows it: txtFields(3) … txtFields(7) the codes 位置, 阶段, 类别,
+// 性质 and 难度, and the elements of lblLabels that the window binds (one
+// table for the three windows, in QuestionDisplay.cpp). value gives a column
+// of the current row.
+void ShowBoundRow(QuestionWindow window, const QMap<int, QLabel*>& labels, const QMap<int, QLineEdit*>& fields,
+                  const std::function<QVariant(const QString&)>& value);
 
 // ---- ticks and marks ---------------------------------------------------------------------
 
@@ -189,3 +207,24 @@ enum class MoveButton { First, Previous, Next, Last };
 QIcon MoveButtonIcon(MoveButton button);
 // A picture button of the row (its caption unused) showing that picture.
 QPushButton* AddMoveButton(QWidget* parent, MoveButton button, const ui::ControlRow& row);
+// A move button of a window's table: its picture, and the form's row with the
+// member that keeps the button and the handler of its Click.
+template <class Form>
+struct MoveButtonRow {
+    MoveButton picture;
+    ui::FormRow<Form, QPushButton> form;
+};
+// Makes each row's button with AddMoveButton, keeps it in the form's member
+// (and in collect, when given) and connects its Click.
+template <class Form, std::size_t N>
+void AddMoveButtons(Form* form, QWidget* parent, const MoveButtonRow<Form> (&rows)[N],
+                    QList<QWidget*>* collect = nullptr)
+{
+    for (const MoveButtonRow<Form>& r : rows) {
+        QPushButton* button = AddMoveButton(parent, r.picture, r.form.row);
+        QObject::connect(button, &QPushButton::clicked, form, r.form.click);
+        form->*r.form.member = button;
+        if (collect)
+            collect->append(button);
+    }
+}

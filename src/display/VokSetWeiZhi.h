@@ -3,6 +3,10 @@
 // routines write StudyLayout for one question, and the window then copies
 // the table onto its controls. All places are twips (15 to a pixel);
 // RichTextBox7 and VokPicGif2 are relative to the explanation panel FrameDaAn.
+//
+// A place here is Top, Left, Width, Height, in that order (the fill routines
+// write them so too), unlike the control tables' ui::Place, which is left,
+// top, width, height.
 #pragma once
 
 #include <cstdint>

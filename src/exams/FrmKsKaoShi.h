@@ -14,57 +14,46 @@
 // It reads CurrentExaminee, CurrentUser and the classification lists when it
 // opens, and writes CurrentExaminee.已用分钟 and 百分分.
 //
-// Files: FrmKsKaoShi.cpp (controls, opening, closing, events),
+// The controls, the background, the keys and closing are the exam frame's
+// (display/ExamFrame.h), which it shares with the mock-test window.
+//
+// Files: FrmKsKaoShi.cpp (opening, closing, the current row, events),
 // FrmKsKaoShiShow.cpp (layout, showing a question, re-reading the set),
 // FrmKsKaoShiNav.cpp (moves, grid, keys, picture, hidden frame),
 // FrmKsKaoShiAnswer.cpp (ticks, the answer button, answers the server has
 // not taken yet), FrmKsKaoShiTime.cpp (clock, mark, seal, hand-in, result).
 #pragma once
 
-#include "display/QuestionDisplay.h"
-#include "display/QuestionGrid.h"
+#include "display/ExamFrame.h"
 #include "platform/db/Db.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FormBase.h"
 
 #include <QHash>
 #include <QMap>
 
 #include <array>
 #include <functional>
-#include <memory>
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class DcButton;
-class LineShape;
-class Timer;
-}
-
-class FrmKsKaoShi : public ui::FormBase {
+class FrmKsKaoShi : public ExamFrame {
     Q_OBJECT
 public:
     explicit FrmKsKaoShi(QWidget* parent = nullptr);
     ~FrmKsKaoShi() override;
 
-    // ---- handlers, by control and event ----
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
-    void dcButton1_Click(int index);    // question buttons 1 … 120
-    void OptionClick(int option);        // LabA … LabE, LabAok … LabEok, RichTextBox2 … RichTextBox6
-    void ButHuiDa_Click();
-    void CmdBiaoJi_Click();
-    void dcButMyExit_Click();
-    void dcButTiJiao_Click();
-    void MyTimer_Timer();
-    void lblLabels_Click(int index);
-    void VokPicGif1_BrxShowOk();
+    // ---- handlers, by control and event (the frame's) ----
+    void cmdFirst_Click() override;
+    void cmdPrevious_Click() override;
+    void cmdNext_Click() override;
+    void cmdLast_Click() override;
+    void dcButton1_Click(int index) override;
+    void lblLabels_Click(int index) override;
+    void OptionClick(int option) override;
+    void RichTextBox1_Click() override;
+    void VokPicGif1_BrxShowOk() override;
+    void ButHuiDa_Click() override;
+    void CmdBiaoJi_Click() override;
+    void dcButTiJiao_Click() override;
+    void dcButMyExit_Click() override;
+    void MyTimer_Timer() override;
 
     // ---- state ----
     bool examMode() const;
@@ -81,10 +70,7 @@ public:
 
 protected:
     bool previewKey(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
 
 private:
     // A handler at work. The clock's ticks that come while one runs (inside
@@ -110,22 +96,13 @@ private:
     enum class Stored { Yes, Refused, Over, Unreachable };
 
     // FrmKsKaoShi.cpp
-    void createControls();
-    void createHeader();
-    void createAnswerControls();
-    void createBottomPanel();
-    void createHiddenFrame();
-    QLabel* addLabel(QWidget* parent, const ui::ControlRow& row);
-    ui::DcButton* addButton(QWidget* parent, const ui::ControlRow& row, void (FrmKsKaoShi::*handler)());
     void LoadExamQuestions();
     void disableExam();
     void SetFormTopmost();
     void ClearRequeryFlags();
     void colourGrid();
-    void showMinutes();
     void MoveComplete();
-    void Unload();
-    void leave();
+    void Form_Unload() override;
     ui::Result say(const QString& text, ui::Buttons buttons = ui::Buttons::Ok, const QString& title = {});
 
     // FrmKsKaoShiShow.cpp
@@ -164,35 +141,6 @@ private:
     bool judgePaper(double* total, double* earned);
     void ShowExamResult();
 
-    // ---- controls ----
-    QuestionControls m_question;
-    std::unique_ptr<QuestionGrid> m_grid;
-    std::array<QLabel*, 23> lblLabels = {};
-    std::array<QLineEdit*, 8> txtFields = {};
-    QLabel* Label本题 = nullptr;
-    QLabel* Label分数 = nullptr;
-    QLabel* LabFen = nullptr;
-    QLabel* labTime1 = nullptr;
-    QLabel* labTime2 = nullptr;
-    QLabel* LabelHuiDa = nullptr;
-    QLabel* LabMyDaAn = nullptr;
-    QLineEdit* TextHuiDa = nullptr;
-    ui::DcButton* ButHuiDa = nullptr;
-    ui::DcButton* CmdBiaoJi = nullptr;
-    ui::DcButton* cmdNext = nullptr;
-    ui::DcButton* dcButTiJiao = nullptr;
-    ui::DcButton* dcButMyExit = nullptr;
-    QPushButton* cmdFirst = nullptr;
-    QPushButton* cmdPrevious = nullptr;
-    QPushButton* cmdLast = nullptr;
-    QWidget* FrameDaTi = nullptr;
-    QGroupBox* FrameYC = nullptr;
-    ui::LineShape* LineA = nullptr;
-    ui::LineShape* LineB = nullptr;
-    ui::LineShape* Line3 = nullptr;
-    ui::Timer* MyTimer = nullptr;
-
-
     // ---- window state ----
     db::Recordset RsSql;
     int QuestionCount = 0;
@@ -204,7 +152,6 @@ private:
     bool m_handingIn = false;
     bool m_handedIn = false;            // the server holds the hand-in; the marking may not have followed
     QHash<int, QString> m_rightAnswers; // by 主键, for a proven administrator
-    bool m_leaving = false;
     bool m_unloaded = false;
     int m_textsRow = 0;   // the row whose texts the boxes hold, by bookmark
 };

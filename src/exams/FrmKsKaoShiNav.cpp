@@ -88,25 +88,15 @@ void FrmKsKaoShi::dcButton1_Click(int index)
 bool FrmKsKaoShi::previewKey(QKeyEvent* event)
 {
     const Handling handling(this);
-    switch (ExamKeyOf(event)) {
-    case ExamKey::Enter:
-        // Handled here alone: the focused button does not see it again.
-        if (!ButHuiDa->isHidden() && ButHuiDa->isEnabled())
-            ButHuiDa_Click();
-        else
-            cmdNext_Click();
-        return true;
-    case ExamKey::First: cmdFirst_Click(); break;
-    case ExamKey::Previous: cmdPrevious_Click(); break;
-    case ExamKey::Next: cmdNext_Click(); break;
-    case ExamKey::Last: cmdLast_Click(); break;
-    case ExamKey::Picture: HandlePictureKey(event->key(), m_question.picture); break;
-    case ExamKey::None: break;
-    }
-    return false;
+    return ExamFrame::previewKey(event);
 }
 
-// ---- the picture and the hidden frame ------------------------------------------------------
+// ---- the question, its picture and the hidden frame ----------------------------------------
+
+void FrmKsKaoShi::RichTextBox1_Click()
+{
+    FocusNavButton();
+}
 
 void FrmKsKaoShi::VokPicGif1_BrxShowOk()
 {
@@ -116,13 +106,7 @@ void FrmKsKaoShi::VokPicGif1_BrxShowOk()
 
 void FrmKsKaoShi::lblLabels_Click(int index)
 {
-    if (index == 9 && (IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 > 7)) {
-        if (FrameYC->isHidden()) {
-            FrameYC->show();
-            FrameYC->raise();
-        } else {
-            FrameYC->hide();
-        }
-    }
+    if (index == 9)
+        toggleHiddenFrame();
     FocusNavButton();
 }

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int TicksPerMinute = 60;
-
-const QString TimeUpText = QStringLiteral("考试时间已用完，已完成强制交卷！");
 const QString SealText = QStringLiteral("请确认，是否要封卷，有时间再来考试？");
 const QString SealTitle = QStringLiteral("封卷");
 const QString HandInText = QStringLiteral("请确认是否【提交所有答案】，完成本次远程考试？");
@@ -68,13 +65,13 @@ void FrmKsKaoShi::countedMinute()
     // stores the whole count and looks at the limit.
     if (!saved)
         return;
-    showMinutes();
+    showMinutes(CurrentExaminee.考试分钟, CurrentExaminee.已用分钟);
     if (storeWaitingAnswers() == Stored::Over) {
         examOver();
         return;
     }
     if (CurrentExaminee.已用分钟 >= CurrentExaminee.考试分钟 && HandInExamPaper())
-        say(TimeUpText);
+        say(TimeUpText());
 }
 
 // The server takes no more answers: the paper goes in as it stands there.

@@ -11,62 +11,51 @@
 // EditQuestionId (the edit button, which closes the window and asks for the
 // question editor in its place).
 //
-// Files: FrmKaoShi.cpp (controls, opening, closing, events),
+// The controls but the edit button, the background, the keys and closing
+// are the exam frame's (display/ExamFrame.h), which it shares with the online
+// exam window.
+//
+// Files: FrmKaoShi.cpp (opening, closing, the current row, events),
 // FrmKaoShiShow.cpp (the grid and showing a question),
-// FrmKaoShiNav.cpp (moves, question buttons, keys, mark, edit, hidden frame),
+// FrmKaoShiNav.cpp (moves, question buttons, mark, edit, hidden frame),
 // FrmKaoShiAnswer.cpp (answering, timer, seal, hand-in and result).
 #pragma once
 
-#include "display/QuestionGrid.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FormBase.h"
+#include "display/ExamFrame.h"
 #include "study/MockTest.h"
-#include "study/QuestionDisplay.h"
 
-#include <QHash>
-
-#include <array>
 #include <functional>
-#include <memory>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace ui {
 class DcButton;
-class LineShape;
-class Timer;
 }
 
-class FrmKaoShi : public ui::FormBase {
+class FrmKaoShi : public ExamFrame {
     Q_OBJECT
 public:
     explicit FrmKaoShi(QWidget* parent = nullptr);
     ~FrmKaoShi() override;
 
     enum class Mode { Test, Review };
-    // The legend's entries, dcButColor(0) … dcButColor(5): the colours the
-    // question buttons take.
-    enum Legend { Unanswered, Answered, Marked, Right, Wrong, NoQuestion };
 
-    // ---- handlers, by control and event ----
-    void Activate();
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
-    void dcButton1_Click(int index);          // question buttons 1 … 120
-    void CmdBiaoJi_Click();
+    // ---- handlers, by control and event (most of them the frame's) ----
+    void Form_Activate();
+    void cmdFirst_Click() override;
+    void cmdPrevious_Click() override;
+    void cmdNext_Click() override;
+    void cmdLast_Click() override;
+    void dcButton1_Click(int index) override;
+    void CmdBiaoJi_Click() override;
     void dcButEdit_Click();
-    void lblLabels9_Click();
+    void lblLabels_Click(int index) override;
+    void RichTextBox1_Click() override;
+    void VokPicGif1_BrxShowOk() override;
 
-    void OptionClick(int option);             // LabA … LabE, LabAok … LabEok, RichTextBox2 … RichTextBox6
-    void ButHuiDa_Click();
-    void MyTimer_Timer();
-    void dcButMyExit_Click();
-    void dcButTiJiao_Click();
+    void OptionClick(int option) override;
+    void ButHuiDa_Click() override;
+    void MyTimer_Timer() override;
+    void dcButMyExit_Click() override;
+    void dcButTiJiao_Click() override;
 
     // ---- state ----
     Mode mode() const { return m_mode; }
@@ -75,35 +64,20 @@ public:
     const MockTestRows& rows() const { return m_test; }
 
 protected:
-    bool previewKey(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
 
 private:
     // FrmKaoShi.cpp
-    void createControls();
-    void createHeader();
-    void createAnswerControls();
-    void createBottomPanel();
-    void createHiddenFrame();
-    QLabel* addLabel(QWidget* parent, const ui::ControlRow& row);
-    ui::DcButton* addButton(QWidget* parent, const ui::ControlRow& row, void (FrmKaoShi::*handler)());
-    void Load();
+    void Form_Load();
     void loadEmptyTest();
-    void Unload();
-    void leave(const QString& nextWindow = {});
+    void Form_Unload() override;
     void MoveComplete();
     void FocusTestButton();
-    void VokPicGif1_BrxShowOk();
     void setBusy(bool busy);
-    void showMinutes();
 
     // FrmKaoShiShow.cpp
     void colourGrid();
-    void colourQuestionButton(int index, Legend legend);
     void ShowTestQuestion();
     void loadQuestionTexts();
     void ArrangeTestControls(int kind, bool hasPicture);
@@ -121,37 +95,8 @@ private:
     void storeHandInAgain();
     int shownKind() const;
 
-    // ---- controls ----
-    QuestionControls m_question;
-    std::array<ui::DcButton*, MockTestRows::MaxRows + 1> dcButton1 = {};   // 1 … 120
-    std::array<ui::DcButton*, 6> dcButColor = {};
-    std::unique_ptr<QuestionGrid> m_grid;   // makes dcButton1, dcButColor and the legend
-    std::array<QLabel*, 22> lblLabels = {};
-    std::array<QLineEdit*, 8> txtFields = {};
-    QLabel* Label本题 = nullptr;
-    QLabel* Label分数 = nullptr;
-    QLabel* LabFen = nullptr;
-    QLabel* labTime1 = nullptr;
-    QLabel* labTime2 = nullptr;
-    QLabel* LabelHuiDa = nullptr;
-    QLabel* LabMyDaAn = nullptr;
-    QLineEdit* TextHuiDa = nullptr;
-    ui::DcButton* ButHuiDa = nullptr;
-    ui::DcButton* CmdBiaoJi = nullptr;
-    ui::DcButton* cmdNext = nullptr;
-    ui::DcButton* dcButTiJiao = nullptr;
-    ui::DcButton* dcButMyExit = nullptr;
+    // ---- controls (besides the frame's) ----
     ui::DcButton* dcButEdit = nullptr;
-    QPushButton* cmdFirst = nullptr;
-    QPushButton* cmdPrevious = nullptr;
-    QPushButton* cmdLast = nullptr;
-    QWidget* FrameDaTi = nullptr;
-    QGroupBox* FrameYC = nullptr;
-    ui::LineShape* LineA = nullptr;
-    ui::LineShape* LineB = nullptr;
-    ui::LineShape* Line3 = nullptr;
-    ui::Timer* MyTimer = nullptr;
-
 
     // ---- window state ----
     MockTestRows m_test;
@@ -160,7 +105,6 @@ private:
     Mode m_mode = Mode::Test;
     // The hand-in could not be stored: stored again when the window closes.
     bool m_handInUnsaved = false;
-    bool m_leaving = false;
     bool m_unloaded = false;
     // The row whose texts the question area holds, by bookmark.
     int m_textsRow = 0;

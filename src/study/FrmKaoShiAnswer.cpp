@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr int TicksPerMinute = 60;
-
 const QString OtherUserText = QStringLiteral("你不能回答{其它用户}保存的测试题！");
-const QString TimeUpText = QStringLiteral("考试时间已用完，已完成强制交卷！");
 const QString SealText = QStringLiteral("确认是否要封卷，等有时间再测试？");
 const QString SealTitle = QStringLiteral("封卷：");
 const QString HandInText = QStringLiteral("请确认是否【提交所有回案】，完成本次模拟测试？");
@@ -78,7 +75,7 @@ void FrmKaoShi::ButHuiDa_Click()
         FocusTestButton();
         return;
     }
-    colourQuestionButton(position, Answered);
+    m_grid->colour(position, QuestionGrid::Answered);
     cmdNext_Click();
     FocusTestButton();
 }
@@ -96,11 +93,11 @@ void FrmKaoShi::MyTimer_Timer()
     TestTickCount = 0;
     ++CurrentUser.已用分钟;
     SaveUsedMinutes(CurrentUser.已用分钟);
-    showMinutes();
+    showMinutes(CurrentUser.考试分钟, CurrentUser.已用分钟);
     if (CurrentUser.已用分钟 >= CurrentUser.考试分钟) {
         HandIn();
         MyTimer->stop();
-        ui::MsgBox(TimeUpText);
+        ui::MsgBox(TimeUpText());
     }
 }
 
@@ -167,7 +164,7 @@ void FrmKaoShi::ShowMockTestResult()
         return;
     }
     for (int n = 1; n <= right.size(); ++n)
-        colourQuestionButton(n, right.at(n - 1) ? Right : Wrong);
+        m_grid->colour(n, right.at(n - 1) ? QuestionGrid::Right : QuestionGrid::Wrong);
     ui::MsgBox(MockTestResultText(result), ui::Buttons::Ok, ResultTitle);
     ShowTestQuestion();
 }

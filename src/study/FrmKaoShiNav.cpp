@@ -1,23 +1,16 @@
-// Moves between the questions, the question buttons, the window's keys,
-// marking a question for later, the edit button and the hidden frame.
+// Moves between the questions and by the question buttons, marking a
+// question for later, the edit button and the hidden frame (the keys are the
+// frame's).
 #include "study/FrmKaoShi.h"
 
 #include "core/VokMain.h"
 #include "platform/db/DbLog.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/WindowLauncher.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
-
-namespace {
-
-constexpr int CtrlAlone = 2;
-
-} // namespace
 
 bool FrmKaoShi::onRow() const
 {
@@ -80,41 +73,6 @@ void FrmKaoShi::dcButton1_Click(int index)
     FocusTestButton();
 }
 
-// ---- keys ----------------------------------------------------------------------------
-
-bool FrmKaoShi::previewKey(QKeyEvent* event)
-{
-    const bool ctrlAlone = ui::vbShift(event->modifiers()) == CtrlAlone;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Handled here alone: the focused control does not see it again.
-        if (!ButHuiDa->isHidden() && ButHuiDa->isEnabled())
-            ButHuiDa_Click();
-        else
-            cmdNext_Click();
-        return true;
-    case Qt::Key_PageDown:
-        ctrlAlone ? cmdLast_Click() : cmdNext_Click();
-        return false;
-    case Qt::Key_PageUp:
-        ctrlAlone ? cmdFirst_Click() : cmdPrevious_Click();
-        return false;
-    case Qt::Key_Home:
-        cmdFirst_Click();
-        return false;
-    case Qt::Key_End:
-        cmdLast_Click();
-        return false;
-    case Qt::Key_Escape:
-    case Qt::Key_F12:
-        HandlePictureKey(event->key(), m_question.picture);
-        return false;
-    default:
-        return false;
-    }
-}
-
 // ---- mark, edit and the hidden frame ------------------------------------------------------
 
 void FrmKaoShi::CmdBiaoJi_Click()
@@ -123,7 +81,7 @@ void FrmKaoShi::CmdBiaoJi_Click()
         const int position = m_test.records().AbsolutePosition();
         try {
             m_test.SaveMark(CurrentUser.用户号);
-            colourQuestionButton(position, Marked);
+            m_grid->colour(position, QuestionGrid::Marked);
         } catch (const db::Error& e) {
             db::logFault(lcLocalDb(), "FrmKaoShi mark", e);
             ui::MsgBox(e.description());
@@ -142,15 +100,9 @@ void FrmKaoShi::dcButEdit_Click()
     leave(QStringLiteral("FrmTianJia"));
 }
 
-void FrmKaoShi::lblLabels9_Click()
+void FrmKaoShi::lblLabels_Click(int index)
 {
-    if (IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 > 7) {
-        if (FrameYC->isHidden()) {
-            FrameYC->show();
-            FrameYC->raise();
-        } else {
-            FrameYC->hide();
-        }
-    }
+    if (index == 9)
+        toggleHiddenFrame();
     FocusTestButton();
 }

@@ -33,29 +33,22 @@ int FrmKaoShi::shownKind() const
 
 // ---- the grid -------------------------------------------------------------------------------
 
-void FrmKaoShi::colourQuestionButton(int index, Legend legend)
-{
-    dcButton1[index]->setBackColor(dcButColor[legend]->backColor());
-    if (legend == NoQuestion)
-        dcButton1[index]->setEnabled(false);
-}
-
 void FrmKaoShi::colourGrid()
 {
-    for (int n = TestRowCount + 1; n <= MockTestRows::MaxRows; ++n)
-        colourQuestionButton(n, NoQuestion);
+    m_grid->noQuestionsFrom(TestRowCount + 1);
     db::Recordset& rows = m_test.records();
     ForEachMockRow(rows, [&](int n) {
         const QVariant given = rows.value(QStringLiteral("考试回答"));
         if (m_mode == Mode::Review) {
-            colourQuestionButton(n, MockAnswerMatches(given, rows.value(QStringLiteral("答案"))) ? Right : Wrong);
+            const bool right = MockAnswerMatches(given, rows.value(QStringLiteral("答案")));
+            m_grid->colour(n, right ? QuestionGrid::Right : QuestionGrid::Wrong);
             return;
         }
         // A mark wins over an answer.
         if (SortsAfterBlank(given.toString()))
-            colourQuestionButton(n, Answered);
+            m_grid->colour(n, QuestionGrid::Answered);
         if (SortsAfterBlank(rows.text(QStringLiteral("标记人"))))
-            colourQuestionButton(n, Marked);
+            m_grid->colour(n, QuestionGrid::Marked);
     });
     rows.MoveFirst();
 }
@@ -159,8 +152,9 @@ bool FrmKaoShi::reviewAnswerRight() const
 void FrmKaoShi::ArrangeTestControls(int kind, bool hasPicture)
 {
     ApplyExamLayout(m_question, LineB, kind, hasPicture);
-    const AnswerVerdict verdict{reviewAnswerRight(), lblLabels[18]->text(), dcButColor[Right]->backColor(),
-                                dcButColor[Wrong]->backColor()};
+    const AnswerVerdict verdict{reviewAnswerRight(), lblLabels[18]->text(),
+                                m_grid->sample(QuestionGrid::Right)->backColor(),
+                                m_grid->sample(QuestionGrid::Wrong)->backColor()};
     LayoutAnswerControls({TextHuiDa, ButHuiDa, cmdNext, CmdBiaoJi}, kind,
                          m_mode == Mode::Review ? &verdict : nullptr);
 }

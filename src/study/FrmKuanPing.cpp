@@ -39,23 +39,7 @@ constexpr int CountdownIntervalMs = 500;
 const QString NoRowsText = QStringLiteral("按当前的学习条件，没有找到可以学习的试题！");
 const QString LoadFailedText = QStringLiteral("读取学习试题时出错，无法打开学习窗口！");
 
-// Bound controls and their columns.
-struct BoundField {
-    int index;
-    const char16_t* column;
-};
-constexpr BoundField BoundLabels[] = {
-    {0, u"用户号"}, {1, u"表情号"}, {2, u"信誉度"},  {8, u"排序"},   {9, u"发表号"},  {10, u"试卷号"}, {12, u"答对数"},
-    {13, u"答题数"}, {14, u"得分数"}, {17, u"图片"}, {18, u"答案"}, {20, u"图片2"}, {21, u"虚拟金"},
-};
-constexpr BoundField BoundFields[] = {
-    {3, u"位置"}, {4, u"阶段"}, {5, u"类别"}, {6, u"性质"}, {7, u"难度"},
-};
-
-QString lbl(int i)
-{
-    return ui::arrayName(QStringLiteral("lblLabels"), i);
-}
+const QString Labels = QStringLiteral("lblLabels");
 
 } // namespace
 
@@ -69,29 +53,17 @@ FrmKuanPing::FrmKuanPing(QWidget* parent)
     setFont(f);
     createControls();
     m_rows.onMoveComplete = [this] { MoveComplete(); };
-    Load();
+    Form_Load();
 }
 
 FrmKuanPing::~FrmKuanPing()
 {
-    Unload();
+    Form_Unload();
 }
 
 // ---- controls ---------------------------------------------------------------------
-
-QLabel* FrmKuanPing::addLabel(QWidget* parent, const ui::ControlRow& row)
-{
-    auto* label = ui::addControl<QLabel>(parent, row);
-    m_controls << label;
-    return label;
-}
-
-ui::DcButton* FrmKuanPing::addButton(QWidget* parent, const ui::ControlRow& row, void (FrmKuanPing::*handler)())
-{
-    auto* button = ui::addClickable<ui::DcButton>(this, parent, row, handler);
-    m_controls << button;
-    return button;
-}
+// Every control goes into m_controls; the layout sets the places of those on
+// the window and of the answer frame.
 
 void FrmKuanPing::createControls()
 {
@@ -119,59 +91,56 @@ void FrmKuanPing::createQuestionArea()
     for (int i = 0; i < 5; ++i) {
         m_controls << m_question.options[i] << m_question.letters[i] << m_question.ticks[i];
         m_dropTargets << m_question.options[i] << m_question.letters[i] << m_question.ticks[i];
-        ui::onClick(m_question.letters[i], [this, i] { OptionClick(i); });
-        connect(m_question.options[i], &RichTextBox::Click, this, [this, i] { OptionClick(i); });
     }
+    OnOptionClick(m_question, [this](int option) { OptionClick(option); }, false);
     connect(m_question.question, &RichTextBox::Click, this, &FrmKuanPing::RichTextBox1_Click);
     connect(m_question.picture, &VokPicGif::BrxShowOk, this, &FrmKuanPing::VokPicGif1_BrxShowOk);
 
     const QString scoreTip = QStringLiteral("此题的分数");
     const QString countTip = QStringLiteral("答对数/总答题数");
-    lblLabels[5] = addLabel(this, {lbl(5), {}, {0, 0, 2655, 255}, QStringLiteral("类别"), {.size = 12, .bold = true, .fore = 0}});
-    lblLabels[6] = addLabel(this, {lbl(6), {}, {0, 0, 1455, 255}, QStringLiteral("题型"), {.size = 12, .bold = true, .fore = Red192}});
-    LabelBenTi = addLabel(this, {QStringLiteral("LabelBenTi"), QStringLiteral("本题："), {0, 0, 855, 255}, scoreTip});
-    lblLabels[14] = addLabel(this, {lbl(14), {}, {0, 0, 615, 255}, scoreTip,
-                                    {.size = 12, .bold = true, .fore = Red192, .align = Qt::AlignCenter}});
-    LabelFenShu = addLabel(this, {QStringLiteral("LabelFenShu"), QStringLiteral("分"), {0, 0, 495, 255}, scoreTip});
-    lblLabels[12] = addLabel(this, {lbl(12), {}, {0, 0, 855, 255}, countTip, {.align = Qt::AlignRight | Qt::AlignVCenter}});
-    LabelXieGang = addLabel(this, {QStringLiteral("LabelXieGang"), QStringLiteral("/"), {0, 0, 255, 255}, countTip,
-                                   {.align = Qt::AlignCenter}});
-    lblLabels[13] = addLabel(this, {lbl(13), {}, {0, 0, 855, 255}, countTip});
-
-    dcButNum = addButton(this, {QStringLiteral("dcButNum"), {}, {0, 0, 780, 465}, QStringLiteral("顺序号 -- 显示下一题"),
-                                {.size = 14.25, .bold = true, .back = Cyan}},
-                         &FrmKuanPing::cmdNext_Click);
-
-    struct Move {
-        const char* name;
-        const char16_t* tip;
-        MoveButton picture;
-        void (FrmKuanPing::*handler)();
-        QPushButton** button;
+    ui::addControlArray(lblLabels, this, Labels, {
+        {5, {}, {0, 0, 2655, 255}, QStringLiteral("类别"), {.size = 12, .bold = true, .fore = 0}},
+        {6, {}, {0, 0, 1455, 255}, QStringLiteral("题型"), {.size = 12, .bold = true, .fore = Red192}},
+        {14, {}, {0, 0, 615, 255}, scoreTip, {.size = 12, .bold = true, .fore = Red192, .align = Qt::AlignCenter}},
+        {12, {}, {0, 0, 855, 255}, countTip, {.align = Qt::AlignRight | Qt::AlignVCenter}},
+        {13, {}, {0, 0, 855, 255}, countTip},
+    }, &m_controls);
+    const ui::FormRow<FrmKuanPing, QLabel> header[] = {
+        {&FrmKuanPing::LabelBenTi, {"LabelBenTi", "本题：", {0, 0, 855, 255}, scoreTip}},
+        {&FrmKuanPing::LabelFenShu, {"LabelFenShu", "分", {0, 0, 495, 255}, scoreTip}},
+        {&FrmKuanPing::LabelXieGang, {"LabelXieGang", "/", {0, 0, 255, 255}, countTip, {.align = Qt::AlignCenter}}},
     };
-    const Move moves[] = {
-        {"cmdFirst", u"第一题", MoveButton::First, &FrmKuanPing::cmdFirst_Click, &cmdFirst},
-        {"cmdPrevious", u"上一题 PageUp", MoveButton::Previous, &FrmKuanPing::cmdPrevious_Click, &cmdPrevious},
-        {"cmdNext", u"下一题 PageDown", MoveButton::Next, &FrmKuanPing::cmdNext_Click, &cmdNext},
-        {"cmdLast", u"最末题", MoveButton::Last, &FrmKuanPing::cmdLast_Click, &cmdLast},
-    };
-    for (const Move& m : moves) {
-        auto* button = ui::addControl<QPushButton>(
-            this, {QString::fromLatin1(m.name), {}, {0, 0, 720, 480}, QString::fromUtf16(m.tip)});
-        button->setIcon(MoveButtonIcon(m.picture));
-        button->setIconSize(QSize(40, 24));
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, m.handler);
-        *m.button = button;
-        m_controls << button;
-    }
+    ui::addFormControls(this, this, header, &m_controls);
 
-    TextJiLu = ui::addControl<QLineEdit>(this, {QStringLiteral("TextJiLu"), {}, {0, 0, 975, 405}, QStringLiteral("当前位置"),
-                                                {.size = 14.25, .bold = true, .align = Qt::AlignCenter}});
-    m_controls << TextJiLu;
-    LabJiLu = addLabel(this, {QStringLiteral("LabJiLu"), {}, {0, 0, 975, 375}, QStringLiteral("总题数 -- 跳转到下一题"),
-                              {.size = 15.75, .bold = true}});
-    ui::onClick(LabJiLu, [this] { cmdNext_Click(); });
+    // The position: its button and box, the count after it, the move buttons.
+    const ui::FormRow<FrmKuanPing, ui::DcButton> number[] = {
+        {&FrmKuanPing::dcButNum, {"dcButNum", {}, {0, 0, 780, 465}, "顺序号 -- 显示下一题",
+                                  {.size = 14.25, .bold = true, .back = Cyan}},
+         &FrmKuanPing::cmdNext_Click},
+    };
+    ui::addFormControls(this, this, number, &m_controls);
+    const MoveButtonRow<FrmKuanPing> moves[] = {
+        {MoveButton::First,
+         {&FrmKuanPing::cmdFirst, {"cmdFirst", {}, {0, 0, 720, 480}, "第一题"}, &FrmKuanPing::cmdFirst_Click}},
+        {MoveButton::Previous,
+         {&FrmKuanPing::cmdPrevious, {"cmdPrevious", {}, {0, 0, 720, 480}, "上一题 PageUp"},
+          &FrmKuanPing::cmdPrevious_Click}},
+        {MoveButton::Next,
+         {&FrmKuanPing::cmdNext, {"cmdNext", {}, {0, 0, 720, 480}, "下一题 PageDown"}, &FrmKuanPing::cmdNext_Click}},
+        {MoveButton::Last,
+         {&FrmKuanPing::cmdLast, {"cmdLast", {}, {0, 0, 720, 480}, "最末题"}, &FrmKuanPing::cmdLast_Click}},
+    };
+    AddMoveButtons(this, this, moves, &m_controls);
+    const ui::FormRow<FrmKuanPing, QLineEdit> position[] = {
+        {&FrmKuanPing::TextJiLu,
+         {"TextJiLu", {}, {0, 0, 975, 405}, "当前位置", {.size = 14.25, .bold = true, .align = Qt::AlignCenter}}},
+    };
+    ui::addFormControls(this, this, position, &m_controls);
+    const ui::FormRow<FrmKuanPing, QLabel> count[] = {
+        {&FrmKuanPing::LabJiLu, {"LabJiLu", {}, {0, 0, 975, 375}, "总题数 -- 跳转到下一题", {.size = 15.75, .bold = true}},
+         &FrmKuanPing::cmdNext_Click},
+    };
+    ui::addFormControls(this, this, count, &m_controls);
 
     LineA = new ui::LineShape(this);
     LineA->setObjectName(QStringLiteral("LineA"));
@@ -183,29 +152,35 @@ void FrmKuanPing::createQuestionArea()
 
 void FrmKuanPing::createAnswerFrame()
 {
-    FrameHuiDa = ui::addControl<QGroupBox>(this, {QStringLiteral("FrameHuiDa"), QStringLiteral(" 输入答案后，请点击提交 "),
-                                                  {0, 0, 4200, 2220}, {}, {.size = 15, .back = PaleGreen}});
+    const ui::FormRow<FrmKuanPing, QGroupBox> frame[] = {
+        {&FrmKuanPing::FrameHuiDa,
+         {"FrameHuiDa", " 输入答案后，请点击提交 ", {0, 0, 4200, 2220}, {}, {.size = 15, .back = PaleGreen}}},
+    };
+    ui::addFormControls(this, this, frame, &m_controls);
     FrameHuiDa->hide();
-    m_controls << FrameHuiDa;
     m_dropTargets << FrameHuiDa;
 
-    TextHuiDa = ui::addControl<QLineEdit>(FrameHuiDa, {QStringLiteral("TextHuiDa"), {}, {600, 480, 3135, 735},
-                                                       QStringLiteral("请输入答案"),
-                                                       {.size = 18, .bold = true, .fore = Blue128, .back = Lilac}});
+    const ui::FormRow<FrmKuanPing, QLineEdit> typed[] = {
+        {&FrmKuanPing::TextHuiDa, {"TextHuiDa", {}, {600, 480, 3135, 735}, "请输入答案",
+                                   {.size = 18, .bold = true, .fore = Blue128, .back = Lilac}}},
+    };
+    ui::addFormControls(this, FrameHuiDa, typed, &m_controls);
     TextHuiDa->setMaxLength(20);
-    m_controls << TextHuiDa;
-    dcButHuiDa = addButton(FrameHuiDa, {QStringLiteral("dcButHuiDa"), QStringLiteral("提 交 答 案"), {600, 720, 3135, 645},
-                                        QStringLiteral("完成回答，提交答案"),
-                                        {.size = 15.75, .bold = true, .back = LightGreen}},
-                           &FrmKuanPing::dcButHuiDa_Click);
+    const ui::FormRow<FrmKuanPing, ui::DcButton> submit[] = {
+        {&FrmKuanPing::dcButHuiDa, {"dcButHuiDa", "提 交 答 案", {600, 720, 3135, 645}, "完成回答，提交答案",
+                                    {.size = 15.75, .bold = true, .back = LightGreen}},
+         &FrmKuanPing::dcButHuiDa_Click},
+    };
+    ui::addFormControls(this, FrameHuiDa, submit, &m_controls);
 }
 
 void FrmKuanPing::createPanel()
 {
-    FrameDaAn = ui::addControl<QGroupBox>(this, {QStringLiteral("FrameDaAn"), QStringLiteral(" 解 答 "),
-                                                 {0, 0, 10245, 10245}, {}, {.back = Ivory}});
+    const ui::FormRow<FrmKuanPing, QGroupBox> panel[] = {
+        {&FrmKuanPing::FrameDaAn, {"FrameDaAn", " 解 答 ", {0, 0, 10245, 10245}, {}, {.back = Ivory}}},
+    };
+    ui::addFormControls(this, this, panel, &m_controls);
     FrameDaAn->hide();
-    m_controls << FrameDaAn;
     QWidget* p = FrameDaAn;
 
     RichTextBox7 = new RichTextBox(p);
@@ -227,78 +202,79 @@ void FrmKuanPing::createPanel()
     m_controls << VokPicGif2;
 
     const ui::Look heading{.size = 15.75, .bold = true, .fore = Grey64, .align = Qt::AlignCenter};
-    LabelDi = addLabel(p, {QStringLiteral("LabelDi"), QStringLiteral("第"), {360, 360, 495, 330}, {}, heading});
-    lblLabels[11] = addLabel(p, {lbl(11), {}, {840, 360, 855, 330}, {},
-                                 {.size = 15.75, .bold = true, .fore = Red192, .align = Qt::AlignCenter}});
-    LabelTi = addLabel(p, {QStringLiteral("LabelTi"), QStringLiteral("题"), {1680, 360, 495, 330}, {}, heading});
-    lblLabels[3] = addLabel(p, {lbl(3), {}, {2820, 420, 2055, 255}});
-    lblLabels[4] = addLabel(p, {lbl(4), {}, {4860, 420, 2055, 255}, {}, {.fore = Blue192}});
-    lblLabels[7] = addLabel(p, {lbl(7), {}, {7020, 420, 1320, 255}});
-    LabelMiaoShu = addLabel(p, {QStringLiteral("LabelMiaoShu"), QStringLiteral("30 秒"), {8460, 360, 1410, 330},
-                                QStringLiteral("剩余显示秒数，点击后停止计时。"),
-                                {.size = 15.75, .bold = true, .fore = Red192, .align = Qt::AlignCenter}});
+    const ui::Look small{.size = 9};
+    ui::addControlArray(lblLabels, p, Labels, {
+        {11, {}, {840, 360, 855, 330}, {}, {.size = 15.75, .bold = true, .fore = Red192, .align = Qt::AlignCenter}},
+        {3, {}, {2820, 420, 2055, 255}},
+        {4, {}, {4860, 420, 2055, 255}, {}, {.fore = Blue192}},
+        {7, {}, {7020, 420, 1320, 255}},
+        {0, {}, {1080, 120, 2055, 255}, {}, small},
+        {10, {}, {5880, 120, 2175, 255}, {}, small},
+        {9, {}, {8160, 120, 2055, 255}, {}, small},
+    }, &m_controls);
+    const ui::Look help{.size = 15, .bold = true, .fore = Salmon, .wrap = true};
+    ui::addControlArray(LabelGaoZhi, p, QStringLiteral("LabelGaoZhi"), {
+        {0, QStringLiteral("如何调整[解答]的显示时间 :\u3000"), {5040, 960, 4800, 375}, {}, help},
+        {1, QStringLiteral("\u3000\u3000正确解答的显示秒数，在起始界面的下拉菜单中设置。\u3000"), {5040, 1440, 4800, 735}, {}, help},
+        {2, QStringLiteral("\u3000\u3000点击右上角的红色计时秒数或下部兰色按钮后，将停止计时。"), {5040, 2280, 4800, 855}, {}, help},
+        {3, QStringLiteral("\u3000\u3000隐藏解答后，点击问题或选择项，将再次显示解答信息。"), {5040, 3120, 4800, 855}, {}, help},
+    }, &m_controls);
+    const ui::FormRow<FrmKuanPing, QLabel> labels[] = {
+        {&FrmKuanPing::LabelDi, {"LabelDi", "第", {360, 360, 495, 330}, {}, heading}},
+        {&FrmKuanPing::LabelTi, {"LabelTi", "题", {1680, 360, 495, 330}, {}, heading}},
+        {&FrmKuanPing::LabelMiaoShu, {"LabelMiaoShu", "30 秒", {8460, 360, 1410, 330}, "剩余显示秒数，点击后停止计时。",
+                                      {.size = 15.75, .bold = true, .fore = Red192, .align = Qt::AlignCenter}},
+         &FrmKuanPing::LabelMiaoShu_Click},
+        {&FrmKuanPing::LabMyDaAn, {"LabMyDaAn", "正确答案:", {2880, 9060, 1695, 420}, {},
+                                   {.size = 15, .bold = true, .fore = Teal128}}},
+    };
+    ui::addFormControls(this, p, labels, &m_controls);
     LabelMiaoShu->setCursor(Qt::PointingHandCursor);
-    ui::onClick(LabelMiaoShu, [this] { LabelMiaoShu_Click(); });
+    // Over the end of LabMyDaAn's place.
+    ui::addControlArray(lblLabels, p, Labels, {
+        {18, {}, {4440, 9060, 3255, 420}, QStringLiteral("正确答案"),
+         {.size = 15, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}},
+    }, &m_controls);
 
     Line4 = new ui::LineShape(p);
     Line4->setObjectName(QStringLiteral("Line4"));
     Line4->setDotted(true);
     Line4->setPoints(240, 720, 10080, 720);
 
-    const ui::Look small{.size = 9};
-    lblLabels[0] = addLabel(p, {lbl(0), {}, {1080, 120, 2055, 255}, {}, small});
-    lblLabels[10] = addLabel(p, {lbl(10), {}, {5880, 120, 2175, 255}, {}, small});
-    lblLabels[9] = addLabel(p, {lbl(9), {}, {8160, 120, 2055, 255}, {}, small});
-
-    const QString help[] = {
-        QStringLiteral("如何调整[解答]的显示时间 :\u3000"),
-        QStringLiteral("\u3000\u3000正确解答的显示秒数，在起始界面的下拉菜单中设置。\u3000"),
-        QStringLiteral("\u3000\u3000点击右上角的红色计时秒数或下部兰色按钮后，将停止计时。"),
-        QStringLiteral("\u3000\u3000隐藏解答后，点击问题或选择项，将再次显示解答信息。"),
-    };
-    const int helpTops[] = {960, 1440, 2280, 3120};
-    const int helpHeights[] = {375, 735, 855, 855};
-    for (int i = 0; i < 4; ++i) {
-        LabelGaoZhi[i] = addLabel(p, {ui::arrayName(QStringLiteral("LabelGaoZhi"), i), help[i],
-                                      {5040, helpTops[i], 4800, helpHeights[i]}, {},
-                                      {.size = 15, .bold = true, .fore = Salmon}});
-        LabelGaoZhi[i]->setWordWrap(true);
-        LabelGaoZhi[i]->setAutoFillBackground(false);
-    }
-
-    LabMyDaAn = addLabel(p, {QStringLiteral("LabMyDaAn"), QStringLiteral("正确答案:"), {2880, 9060, 1695, 420}, {},
-                             {.size = 15, .bold = true, .fore = Teal128}});
-    lblLabels[18] = addLabel(p, {lbl(18), {}, {4440, 9060, 3255, 420}, QStringLiteral("正确答案"),
-                                 {.size = 15, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}});
-
     const ui::Look button{.size = 12, .back = Cyan};
-    dcButEdit = addButton(p, {QStringLiteral("dcButEdit"), QStringLiteral("编辑此题"), {600, 9000, 1575, 480}, {}, button},
-                          &FrmKuanPing::dcButEdit_Click);
-    dcButClose = addButton(p, {QStringLiteral("dcButClose"), QStringLiteral("隐 藏 "), {8040, 9000, 1575, 480},
-                               QStringLiteral("隐藏后，点击‘问题’或‘选项’可再次显示。"), button},
-                           &FrmKuanPing::dcButClose_Click);
-    dcButLeft = addButton(p, {QStringLiteral("dcButLeft"), QStringLiteral("左 移"), {600, 9600, 1575, 480}, {}, button},
-                          &FrmKuanPing::dcButLeft_Click);
-    dcButRight = addButton(p, {QStringLiteral("dcButRight"), QStringLiteral("右 移"), {8040, 9600, 1575, 480}, {}, button},
-                           &FrmKuanPing::dcButRight_Click);
-    dcButNext = addButton(p, {QStringLiteral("dcButNext"), QStringLiteral("下 一 题"), {2760, 9480, 4695, 600}, {},
-                              {.size = 14.25, .back = Cyan}},
-                          &FrmKuanPing::dcButNext_Click);
+    const ui::FormRow<FrmKuanPing, ui::DcButton> buttons[] = {
+        {&FrmKuanPing::dcButEdit, {"dcButEdit", "编辑此题", {600, 9000, 1575, 480}, {}, button},
+         &FrmKuanPing::dcButEdit_Click},
+        {&FrmKuanPing::dcButClose,
+         {"dcButClose", "隐 藏 ", {8040, 9000, 1575, 480}, "隐藏后，点击‘问题’或‘选项’可再次显示。", button},
+         &FrmKuanPing::dcButClose_Click},
+        {&FrmKuanPing::dcButLeft, {"dcButLeft", "左 移", {600, 9600, 1575, 480}, {}, button},
+         &FrmKuanPing::dcButLeft_Click},
+        {&FrmKuanPing::dcButRight, {"dcButRight", "右 移", {8040, 9600, 1575, 480}, {}, button},
+         &FrmKuanPing::dcButRight_Click},
+        {&FrmKuanPing::dcButNext, {"dcButNext", "下 一 题", {2760, 9480, 4695, 600}, {}, {.size = 14.25, .back = Cyan}},
+         &FrmKuanPing::dcButNext_Click},
+    };
+    ui::addFormControls(this, p, buttons, &m_controls);
 }
 
 void FrmKuanPing::createHiddenFields()
 {
     // Bound values the window reads but never shows.
-    for (const int i : {1, 2, 8, 17, 20, 21}) {
-        lblLabels[i] = addLabel(FrameDaAn, {lbl(i), {}, {0, 0, 1000, 255}});
+    const ui::Place nowhere{0, 0, 1000, 255};
+    ui::addControlArray(lblLabels, FrameDaAn, Labels,
+                        {{1, {}, nowhere}, {2, {}, nowhere}, {8, {}, nowhere}, {17, {}, nowhere}, {20, {}, nowhere},
+                         {21, {}, nowhere}},
+                        &m_controls);
+    const ui::Place nowhereBox{0, 0, 1000, 285};
+    ui::addControlArray(txtFields, FrameDaAn, QStringLiteral("txtFields"),
+                        {{3, {}, nowhereBox}, {4, {}, nowhereBox}, {5, {}, nowhereBox}, {6, {}, nowhereBox},
+                         {7, {}, nowhereBox}},
+                        &m_controls);
+    for (const int i : {1, 2, 8, 17, 20, 21})
         lblLabels[i]->hide();
-    }
-    for (int i = 3; i <= 7; ++i) {
-        txtFields[i] = ui::addControl<QLineEdit>(FrameDaAn, {ui::arrayName(QStringLiteral("txtFields"), i), {},
-                                                             {0, 0, 1000, 285}});
-        txtFields[i]->hide();
-        m_controls << txtFields[i];
-    }
+    for (QLineEdit* field : std::as_const(txtFields))
+        field->hide();
 }
 
 // ---- opening and closing ------------------------------------------------------------------------
@@ -313,7 +289,7 @@ int FrmKuanPing::formHeight() const
     return StudyFormHeight > 0 ? StudyFormHeight : DefaultFormHeight;
 }
 
-void FrmKuanPing::Load()
+void FrmKuanPing::Form_Load()
 {
     setFixedSizeTwips(formWidth() - BorderTwips, formHeight() - CaptionAndBorderTwips);
     setWindowTitle(StudyCaption);
@@ -339,13 +315,12 @@ void FrmKuanPing::Load()
         return;
     }
     ShowCurrentQuestion();
-    for (RichTextBox* box : {m_question.question, m_question.options[0], m_question.options[1], m_question.options[2],
-                             m_question.options[3], m_question.options[4], RichTextBox7})
-        MakeWindowTransparent(box);
+    MakeQuestionAreaTransparent(m_question);
+    MakeWindowTransparent(RichTextBox7);
     setBusy(false);
 }
 
-void FrmKuanPing::Unload()
+void FrmKuanPing::Form_Unload()
 {
     if (m_unloaded)
         return;
@@ -357,7 +332,7 @@ void FrmKuanPing::Unload()
 
 void FrmKuanPing::done(int result)
 {
-    Unload();
+    Form_Unload();
     FormBase::done(result);
 }
 
@@ -372,10 +347,8 @@ void FrmKuanPing::MoveComplete()
     TextJiLu->setText(text);
     lblLabels[11]->setText(text);
     dcButNum->setCaption(text);
-    for (const BoundField& f : BoundLabels)
-        lblLabels[f.index]->setText(BoundText(m_rows.value(QString::fromUtf16(f.column))));
-    for (const BoundField& f : BoundFields)
-        txtFields[f.index]->setText(BoundText(m_rows.value(QString::fromUtf16(f.column))));
+    ShowBoundRow(QuestionWindow::Study, lblLabels, txtFields,
+                 [this](const QString& column) { return m_rows.value(column); });
 }
 
 // ---- window events ---------------------------------------------------------------------------------

@@ -16,15 +16,13 @@
 // FrmKuanPingDrag.cpp (the movable answer frame).
 #pragma once
 
-#include "platform/ui/Controls.h"
+#include "display/QuestionDisplay.h"
 #include "platform/ui/FormBase.h"
-#include "study/QuestionDisplay.h"
 #include "study/StudyRows.h"
 
-#include <QHash>
+#include <QMap>
 #include <QPointer>
 
-#include <array>
 #include <functional>
 
 class QGroupBox;
@@ -99,14 +97,12 @@ private:
     void createAnswerFrame();
     void createPanel();
     void createHiddenFields();
-    QLabel* addLabel(QWidget* parent, const ui::ControlRow& row);
-    ui::DcButton* addButton(QWidget* parent, const ui::ControlRow& row, void (FrmKuanPing::*handler)());
     // The window's outer size in twips: the chosen study size, 1024 x 768
     // when none was chosen.
     int formWidth() const;
     int formHeight() const;
-    void Load();
-    void Unload();
+    void Form_Load();
+    void Form_Unload();
     void MoveComplete();
     void FocusNextButton();
     void VokPicGif1_BrxShowOk();
@@ -147,9 +143,9 @@ private:
     QuestionControls m_question;
     RichTextBox* RichTextBox7 = nullptr;
     VokPicGif* VokPicGif2 = nullptr;
-    std::array<QLabel*, 22> lblLabels = {};
-    std::array<QLineEdit*, 8> txtFields = {};
-    std::array<QLabel*, 4> LabelGaoZhi = {};
+    QMap<int, QLabel*> lblLabels;
+    QMap<int, QLineEdit*> txtFields;   // 3 … 7
+    QMap<int, QLabel*> LabelGaoZhi;    // 0 … 3
     QLabel* LabelBenTi = nullptr;
     QLabel* LabelFenShu = nullptr;
     QLabel* LabelXieGang = nullptr;

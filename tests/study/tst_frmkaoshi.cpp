@@ -829,7 +829,7 @@ void TestFrmKaoShi::rights()
         QCOMPARE(text(lbl(9)), QStringLiteral("q01"));
 
     // The hidden frame follows a click on the identifier, for those who see it.
-    m_window->lblLabels9_Click();
+    m_window->lblLabels_Click(9);
     QCOMPARE(shown(QStringLiteral("FrameYC")), identifiers);
     if (identifiers) {
         QCOMPARE(text(lbl(18)), QStringLiteral("C"));
@@ -857,7 +857,7 @@ void TestFrmKaoShi::topOnLowScreens()
     open();
     m_window->QWidget::move(m_window->x(), 40);
     m_doubles->screen.setSize(screen * 15);
-    m_window->Activate();
+    m_window->Form_Activate();
     QCOMPARE(m_window->y(), top == -1 ? 40 : top);
 }
 

@@ -17,12 +17,19 @@
 //       ...
 //   };
 //   ui::addFormControls(this, this, buttons);
+//
+// A window that keeps its controls in a list (the study window finds the
+// control under a point in one) passes the list last, to addFormControls or
+// addControlArray; every control they make is appended to it:
+//
+//   ui::addFormControls(this, FrameDaAn, buttons, &m_controls);
 #pragma once
 
 #include "platform/ui/Twips.h"
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QVector>
@@ -130,12 +137,18 @@ struct ArrayRow {
 };
 
 // Makes the elements of the array `name` under parent, each named
-// arrayName(name, index), and files them by index.
+// arrayName(name, index), and files them by index (and in collect, when
+// given).
 template <class W>
-void addControlArray(QMap<int, W*>& array, QWidget* parent, const QString& name, std::initializer_list<ArrayRow> rows)
+void addControlArray(QMap<int, W*>& array, QWidget* parent, const QString& name, std::initializer_list<ArrayRow> rows,
+                     QList<QWidget*>* collect = nullptr)
 {
-    for (const ArrayRow& r : rows)
-        array.insert(r.index, addControl<W>(parent, {arrayName(name, r.index), r.caption, r.place, r.tip, r.look}));
+    for (const ArrayRow& r : rows) {
+        W* w = addControl<W>(parent, {arrayName(name, r.index), r.caption, r.place, r.tip, r.look});
+        array.insert(r.index, w);
+        if (collect)
+            collect->append(w);
+    }
 }
 
 // The Click of a control without a clicked signal (a label, a frame, a
@@ -167,13 +180,17 @@ W* addClickable(Form* form, QWidget* parent, const ControlRow& row, void (Form::
     return w;
 }
 
-// Makes each row's control under parent, keeps it in the form's member and
-// connects its Click.
+// Makes each row's control under parent, keeps it in the form's member (and
+// in collect, when given) and connects its Click.
 template <class Form, class W, std::size_t N>
-void addFormControls(Form* form, QWidget* parent, const FormRow<Form, W> (&rows)[N])
+void addFormControls(Form* form, QWidget* parent, const FormRow<Form, W> (&rows)[N], QList<QWidget*>* collect = nullptr)
 {
-    for (const FormRow<Form, W>& r : rows)
-        form->*r.member = addClickable<W>(form, parent, r.row, r.click);
+    for (const FormRow<Form, W>& r : rows) {
+        W* w = addClickable<W>(form, parent, r.row, r.click);
+        form->*r.member = w;
+        if (collect)
+            collect->append(w);
+    }
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 // The twips module and control tables: the one rounding rule, places kept in
-// exact twips, &HBBGGRR colours, and windows made from their rows.
+// exact twips, &HBBGGRR colours, and windows made from their rows (also into
+// the list a window keeps its controls in).
 #include "platform/ui/Controls.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/Twips.h"
@@ -23,7 +24,7 @@ public:
         const ui::FormRow<Form, ui::DcButton> buttons[] = {
             {&Form::ok, {"dcButOk", "确定", {360, 1080, 1500, 540}, {}, {.back = 0xC0FFFF}}, &Form::okClick},
         };
-        ui::addFormControls(this, this, labels);
+        ui::addFormControls(this, this, labels, &listed);
         ui::addFormControls(this, this, buttons);
     }
     void titleClick() { ++titleClicks; }
@@ -32,6 +33,7 @@ public:
     QLabel* title = nullptr;
     QLabel* plain = nullptr;
     ui::DcButton* ok = nullptr;
+    QList<QWidget*> listed;   // the labels, as a window that keeps its controls in a list
     int titleClicks = 0;
     int okClicks = 0;
 };
@@ -108,6 +110,7 @@ private Q_SLOTS:
         QVERIFY(!form.title->wordWrap());
         QCOMPARE(ui::backColour(form.ok), 0xC0FFFFu);
         QCOMPARE(form.ok->text(), QStringLiteral("确定"));
+        QCOMPARE(form.listed, (QList<QWidget*>{form.title, form.plain}));
 
         QTest::mouseClick(form.title, Qt::LeftButton);
         QTest::mouseClick(form.title, Qt::RightButton);
@@ -131,11 +134,13 @@ private Q_SLOTS:
         QCOMPARE(ui::arrayName(QStringLiteral("txtFields"), 28), QStringLiteral("txtFields(28)"));
         QWidget form;
         QMap<int, QLabel*> lblLabels;
+        QList<QWidget*> listed;
         ui::addControlArray(lblLabels, &form, QStringLiteral("lblLabels"), {
-            {0, "当前用户名:", {165, 165, 1620, 270}},
             {28, "当前试卷", {165, 600, 1185, 390}, "提示", {.bold = true}},
-        });
+            {0, "当前用户名:", {165, 165, 1620, 270}},
+        }, &listed);
         QCOMPARE(lblLabels.keys(), (QList<int>{0, 28}));
+        QCOMPARE(listed, (QList<QWidget*>{lblLabels.value(28), lblLabels.value(0)}));   // in the rows' order
         QCOMPARE(lblLabels.value(28), form.findChild<QLabel*>(QStringLiteral("lblLabels(28)")));
         QCOMPARE(lblLabels.value(28)->text(), QStringLiteral("当前试卷"));
         QCOMPARE(lblLabels.value(28)->toolTip(), QStringLiteral("提示"));
