@@ -151,7 +151,7 @@ void FrmUserGL::buildControls()
         {&FrmUserGL::cmdUpdate, {"cmdUpdate", "保 存 更 新 (&U)", {5310, 5715, 2490, 480}, "完成数据修改"},
          &FrmUserGL::cmdUpdate_Click},
         {&FrmUserGL::cmdClose, {"cmdClose", "关闭 此页面", {7890, 5715, 2475, 480}, "不保存信息--退出"},
-         &FrmUserGL::reject},
+         &FrmUserGL::cmdClose_Click},
     };
     ui::addFormControls(this, this, buttons);
 
@@ -179,7 +179,7 @@ void FrmUserGL::addClassPicker(int index)
     nameBox->setReadOnly(true);
     ui::coverComboText(combo, nameBox);
     m_pickers.insert(index, ClassPicker{combo, nameBox, index + 2, lists[index]});
-    connect(combo, &QComboBox::activated, this, [this, index, combo](int entry) { pickByIndex(index, combo->itemText(entry)); });
+    connect(combo, &QComboBox::activated, this, [this, index] { ComboDrop_Click(index); });
 }
 
 // ---- load -------------------------------------------------------------------
@@ -294,6 +294,11 @@ void FrmUserGL::ShowDefaultClassNames()
         const int index = IndexOfCode(*p.list, txtFields.value(p.codeBox)->text());
         pickByIndex(it.key(), index >= 0 ? p.list->Names.value(index) : QString());
     }
+}
+
+void FrmUserGL::ComboDrop_Click(int index)
+{
+    pickByIndex(index, ComboDrop.value(index)->currentText());
 }
 
 void FrmUserGL::pickByIndex(int picker, const QString& name)

@@ -61,7 +61,9 @@ private:
     void setTitleButtonCaption();
 
     void ComboShiJuan_Click();
+    void ComboDrop_Click(int index);
     void cmdUpdate_Click();
+    void cmdClose_Click() { reject(); }
     void CommanDR_Click();
     void CommanQK_Click();
     void dcBut初始化答题数_Click();
