@@ -55,6 +55,11 @@ private:
     void cmdCancel_Click();
     void cmdDelete_Click();
     void cmdRefresh_Click();
+    void cmdClose_Click() { reject(); }
+    void cmdFirst_Click() { moveClick(editing::RecordMove::First); }
+    void cmdPrevious_Click() { moveClick(editing::RecordMove::Previous); }
+    void cmdNext_Click() { moveClick(editing::RecordMove::Next); }
+    void cmdLast_Click() { moveClick(editing::RecordMove::Last); }
     void moveClick(editing::RecordMove move);
     void Com默认ID_Click();
     void CommYouHua_Click();
@@ -79,6 +84,18 @@ private:
     QMap<int, QWidget*> txtFields;
     QMap<int, QLabel*> lblLabels;
     QMap<int, editing::ClassPicker*> m_pickers;   // 1..5
-    QMap<QString, ui::DcButton*> m_buttons;
-    ui::DcButton* button(const char* name) const;
+    ui::DcButton* Com默认ID = nullptr;
+    ui::DcButton* CommYouHua = nullptr;
+    ui::DcButton* Com试题归一 = nullptr;
+    ui::DcButton* cmdRefresh = nullptr;
+    ui::DcButton* cmdFirst = nullptr;
+    ui::DcButton* cmdPrevious = nullptr;
+    ui::DcButton* cmdNext = nullptr;
+    ui::DcButton* cmdLast = nullptr;
+    ui::DcButton* cmdAdd = nullptr;
+    ui::DcButton* cmdEdit = nullptr;
+    ui::DcButton* cmdUpdate = nullptr;
+    ui::DcButton* cmdDelete = nullptr;
+    ui::DcButton* cmdCancel = nullptr;
+    ui::DcButton* cmdClose = nullptr;
 };
