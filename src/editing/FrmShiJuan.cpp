@@ -120,12 +120,12 @@ FrmShiJuan::FrmShiJuan(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmShiJuan"));
     buildControls();
-    Load();
+    Form_Load();
 }
 
 FrmShiJuan::~FrmShiJuan()
 {
-    unload();
+    Form_Unload();
 }
 
 // ---- controls -----------------------------------------------------------------------
@@ -247,7 +247,7 @@ void FrmShiJuan::buildButtons()
 
 // ---- load and unload -------------------------------------------------------------
 
-void FrmShiJuan::Load()
+void FrmShiJuan::Form_Load()
 {
     ui::BusyPointerGuard busy;
     const bool onePaper = SortsAfterBlank(EditPaperId);
@@ -256,7 +256,7 @@ void FrmShiJuan::Load()
                       QStringLiteral("试卷库"), QStringLiteral("编号"));
     } catch (const db::Error& e) {
         // Without its rows the window has nothing to show: it says why and closes.
-        db::logFault(lcLocalDb(), "FrmShiJuan::Load", e);
+        db::logFault(lcLocalDb(), "FrmShiJuan::Form_Load", e);
         ui::MsgBox(e.description());
         closeFromLoad();
         return;
@@ -271,7 +271,7 @@ void FrmShiJuan::Load()
         LabJiLu->setText(QStringLiteral("0"));
         cmdAdd_Click();
     } else {
-        editing::RunReportingErrors("FrmShiJuan::Load", [this] {
+        editing::RunReportingErrors("FrmShiJuan::Form_Load", [this] {
             m_record.move(RecordMove::Last);
             LabJiLu->setText(QString::number(m_record.count()));
             m_record.move(RecordMove::First);
@@ -285,11 +285,11 @@ void FrmShiJuan::Load()
 
 void FrmShiJuan::done(int result)
 {
-    unload();
+    Form_Unload();
     ui::FormBase::done(result);
 }
 
-void FrmShiJuan::unload()
+void FrmShiJuan::Form_Unload()
 {
     if (m_unloaded)
         return;

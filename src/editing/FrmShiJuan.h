@@ -41,8 +41,8 @@ private:
     void buildFields();
     void buildPickers();
     void buildButtons();
-    void Load();
-    void unload();
+    void Form_Load();
+    void Form_Unload();
 
     void ShowPaperClassNames();
     void ApplyPaperEditRights();

@@ -100,12 +100,12 @@ FrmTianJia::FrmTianJia(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmTianJia"));
     buildControls();
-    Load();
+    Form_Load();
 }
 
 FrmTianJia::~FrmTianJia()
 {
-    Unload();
+    Form_Unload();
 }
 
 // ---- controls -----------------------------------------------------------------------
@@ -420,7 +420,7 @@ void FrmTianJia::connectFocus()
 
 // ---- load and unload -------------------------------------------------------------
 
-void FrmTianJia::Load()
+void FrmTianJia::Form_Load()
 {
     ui::BusyPointerGuard busy;
     InitTypePoints();
@@ -439,7 +439,7 @@ void FrmTianJia::Load()
         m_record.open(LocalConnStr, EditorQuery(m_mode));
     } catch (const db::Error& e) {
         // Without its rows the window has nothing to show: it says why and closes.
-        db::logFault(lcLocalDb(), "FrmTianJia::Load", e);
+        db::logFault(lcLocalDb(), "FrmTianJia::Form_Load", e);
         ui::MsgBox(e.description());
         closeFromLoad();
         return;
@@ -454,7 +454,7 @@ void FrmTianJia::Load()
         LabJiLu->setText(QStringLiteral("0"));
         cmdAdd_Click();
     } else {
-        editing::RunReportingErrors("FrmTianJia::Load", [this] {
+        editing::RunReportingErrors("FrmTianJia::Form_Load", [this] {
             m_record.move(RecordMove::Last);
             LabJiLu->setText(QString::number(m_record.count()));
             m_record.move(RecordMove::First);
@@ -476,11 +476,11 @@ void FrmTianJia::showEvent(QShowEvent* event)
 
 void FrmTianJia::done(int result)
 {
-    Unload();
+    Form_Unload();
     ui::FormBase::done(result);
 }
 
-void FrmTianJia::Unload()
+void FrmTianJia::Form_Unload()
 {
     if (m_unloaded)
         return;

@@ -78,8 +78,8 @@ private:
     void buildHiddenFields();
     void bindFields();
     void connectFocus();
-    void Load();
-    void Unload();
+    void Form_Load();
+    void Form_Unload();
     void focusCmdNext();
     void FocusNextAndShrinkPictures();
     void backgroundClick();

@@ -165,7 +165,7 @@ void FrmTianJia::PickQuestionXingZhi()
 void FrmTianJia::ComManSetup_Click()
 {
     EditPaperId = txtFields.value(12)->text();
-    Unload();
+    Form_Unload();
     ui::requestNextWindow(this, QStringLiteral("FrmShiJuan"));
     reject();
 }

@@ -47,7 +47,7 @@ FrmKsLeibie::FrmKsLeibie(QWidget* parent)
     setObjectName(QStringLiteral("FrmKsLeibie"));
     setWindowTitle(QStringLiteral(" 澜舟智苑 -- 考试类别远程设置页"));
     buildControls();
-    load();
+    Form_Load();
 }
 
 void FrmKsLeibie::buildControls()
@@ -62,7 +62,7 @@ void FrmKsLeibie::buildControls()
     ui::addFormControls(this, picButtons, strip);
 }
 
-void FrmKsLeibie::load()
+void FrmKsLeibie::Form_Load()
 {
     ui::BusyPointerGuard busy;
     db::Recordset rows;

@@ -15,7 +15,7 @@ public:
 
 private:
     void buildControls();
-    void load();
+    void Form_Load();
     void cmdAdd_Click();
     void cmdDelete_Click();
     void cmdRefresh_Click();

@@ -233,7 +233,7 @@ void FrmYcUser2::Form_Load()
     std::optional<db::Recordset> row = OpenCurrentUserRow(Columns);
     if (!row) {
         ui::MsgBox(RemoteDbErrorText);
-        unload();
+        Form_Unload();
         closeFromLoad();
         return;
     }
@@ -375,11 +375,11 @@ void FrmYcUser2::CmdXiuGaiMM_Click()
 
 void FrmYcUser2::done(int result)
 {
-    unload();
+    Form_Unload();
     ui::FormBase::done(result);
 }
 
-void FrmYcUser2::unload()
+void FrmYcUser2::Form_Unload()
 {
     if (m_unloaded)
         return;

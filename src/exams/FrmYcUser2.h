@@ -61,7 +61,7 @@ private:
     void cmdUpdate_Click();
     void cmdRefresh_Click();
     void CmdXiuGaiMM_Click();
-    void unload();
+    void Form_Unload();
 
     db::Recordset adoPrimaryRS;
     bool m_unloaded = false;

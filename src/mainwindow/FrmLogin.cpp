@@ -103,7 +103,7 @@ FrmLogin::FrmLogin(QWidget* parent)
     setFixedSize(ui::twipsToPixels(11910), ui::twipsToPixels(8460));
     ui::applyLook(this, {.size = 10.5, .family = QStringLiteral("宋体")});
     createControls();
-    Load();
+    Form_Load();
     Activate();
 }
 
@@ -262,7 +262,7 @@ void FrmLogin::createButtons()
 
 // ---- Lifecycle -------------------------------------------------------------------
 
-void FrmLogin::Load()
+void FrmLogin::Form_Load()
 {
     ComboXS->setCurrentIndex(0);
     ComboXS_Click(0);

@@ -46,7 +46,7 @@ private:
     void createControls();
     void createDisplayBlock();
     void createButtons();
-    void Load();
+    void Form_Load();
 
     // Opens a window modally (and any window it asks for in its place),
     // then redraws.

@@ -57,7 +57,7 @@ FrmUserGL::FrmUserGL(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmUserGL"));
     buildControls();
-    load();
+    Form_Load();
 }
 
 FrmUserGL::~FrmUserGL() = default;
@@ -184,7 +184,7 @@ void FrmUserGL::addClassPicker(int index)
 
 // ---- load -------------------------------------------------------------------
 
-void FrmUserGL::load()
+void FrmUserGL::Form_Load()
 {
     ui::BusyPointerGuard busy(this);
 
@@ -381,11 +381,11 @@ void FrmUserGL::cmdUpdate_Click()
 
 void FrmUserGL::done(int result)
 {
-    unload();
+    Form_Unload();
     ui::FormBase::done(result);
 }
 
-void FrmUserGL::unload()
+void FrmUserGL::Form_Unload()
 {
     if (m_unloaded)
         return;

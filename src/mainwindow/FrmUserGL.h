@@ -43,7 +43,7 @@ private:
     void buildControls();
     void addClassPicker(int index);
 
-    void load();
+    void Form_Load();
     void openRecordset();
     void showRow();
     void fillPaperPicker();
@@ -71,7 +71,7 @@ private:
     void Command改名_Click();
 
     QString writeEdits();
-    void unload();
+    void Form_Unload();
 
     db::Recordset m_rs;
     bool m_unloaded = false;
