@@ -219,14 +219,15 @@ void FrmShiJuan::buildButtons()
         {&FrmShiJuan::cmdRefresh, {"cmdRefresh", "Go(&G)", {2100, 300, 900, 450}}, &FrmShiJuan::cmdRefresh_Click},
     };
     ui::addFormControls(this, picButtons, go);
-    cmdFirst = editing::AddMoveButton(this, picButtons, RecordMove::First, {"cmdFirst", {}, {3180, 300, 540, 450}, "首记录"},
-                                      &FrmShiJuan::cmdFirst_Click);
+    cmdFirst = editing::AddMoveButton(this, picButtons, RecordMove::First,
+                                      {"cmdFirst", {}, {3180, 300, 540, 450}, "首记录"}, &FrmShiJuan::cmdFirst_Click);
     cmdPrevious = editing::AddMoveButton(this, picButtons, RecordMove::Previous,
-                                         {"cmdPrevious", {}, {3750, 300, 540, 450}, "上一记录"}, &FrmShiJuan::cmdPrevious_Click);
-    cmdNext = editing::AddMoveButton(this, picButtons, RecordMove::Next, {"cmdNext", {}, {4320, 300, 540, 450}, "下一记录"},
-                                     &FrmShiJuan::cmdNext_Click);
-    cmdLast = editing::AddMoveButton(this, picButtons, RecordMove::Last, {"cmdLast", {}, {4890, 300, 540, 450}, "末记录"},
-                                     &FrmShiJuan::cmdLast_Click);
+                                         {"cmdPrevious", {}, {3750, 300, 540, 450}, "上一记录"},
+                                         &FrmShiJuan::cmdPrevious_Click);
+    cmdNext = editing::AddMoveButton(this, picButtons, RecordMove::Next,
+                                     {"cmdNext", {}, {4320, 300, 540, 450}, "下一记录"}, &FrmShiJuan::cmdNext_Click);
+    cmdLast = editing::AddMoveButton(this, picButtons, RecordMove::Last,
+                                     {"cmdLast", {}, {4890, 300, 540, 450}, "末记录"}, &FrmShiJuan::cmdLast_Click);
     // Update and Cancel stand where Edit and Delete stand while browsing.
     const ui::FormRow<FrmShiJuan, ui::DcButton> commands[] = {
         {&FrmShiJuan::cmdAdd, {"cmdAdd", "添加(&A)", {5640, 300, 1140, 450}}, &FrmShiJuan::cmdAdd_Click},

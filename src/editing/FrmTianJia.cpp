@@ -84,8 +84,8 @@ QStringList coinEntries()
 QComboBox* addPickerBeneath(QLineEdit* box, const QString& name, const QStringList& entries)
 {
     const QRect place = ui::twipsGeometry(box);
-    auto* combo = ui::addControl<QComboBox>(box->parentWidget(),
-                                            {name, {}, {place.x(), place.y(), place.width() + ArrowWidth, place.height()}});
+    auto* combo = ui::addControl<QComboBox>(
+        box->parentWidget(), {name, {}, {place.x(), place.y(), place.width() + ArrowWidth, place.height()}});
     combo->addItems(entries);
     combo->setCurrentIndex(-1);
     combo->stackUnder(box);
@@ -339,15 +339,16 @@ void FrmTianJia::buildButtonStrip()
         {&FrmTianJia::cmdRefresh, {"cmdRefresh", "Go(&G)", {1830, 165, 780, 450}, "跳转到"}, &FrmTianJia::cmdRefresh_Click},
     };
     ui::addFormControls(this, picButtons, go);
-    cmdFirst = editing::AddMoveButton(this, picButtons, RecordMove::First, {"cmdFirst", {}, {2670, 165, 480, 450}, "第一题"},
-                                      &FrmTianJia::cmdFirst_Click);
+    cmdFirst = editing::AddMoveButton(this, picButtons, RecordMove::First,
+                                      {"cmdFirst", {}, {2670, 165, 480, 450}, "第一题"}, &FrmTianJia::cmdFirst_Click);
     cmdPrevious = editing::AddMoveButton(this, picButtons, RecordMove::Previous,
                                          {"cmdPrevious", {}, {3180, 165, 480, 450}, "上一题 PageUp"},
                                          &FrmTianJia::cmdPrevious_Click);
     cmdNext = editing::AddMoveButton(this, picButtons, RecordMove::Next,
-                                     {"cmdNext", {}, {3690, 165, 480, 450}, "下一题 PageDown"}, &FrmTianJia::cmdNext_Click);
-    cmdLast = editing::AddMoveButton(this, picButtons, RecordMove::Last, {"cmdLast", {}, {4200, 165, 480, 450}, "最末题"},
-                                     &FrmTianJia::cmdLast_Click);
+                                     {"cmdNext", {}, {3690, 165, 480, 450}, "下一题 PageDown"},
+                                     &FrmTianJia::cmdNext_Click);
+    cmdLast = editing::AddMoveButton(this, picButtons, RecordMove::Last,
+                                     {"cmdLast", {}, {4200, 165, 480, 450}, "最末题"}, &FrmTianJia::cmdLast_Click);
     // Update and Cancel stand where Edit and Delete stand while browsing.
     const ui::FormRow<FrmTianJia, ui::DcButton> commands[] = {
         {&FrmTianJia::cmdAdd, {"cmdAdd", "添加(&A)", {4800, 165, 1020, 450}}, &FrmTianJia::cmdAdd_Click},

@@ -71,8 +71,9 @@ ui::ControlRow ExamGridForm::stripButton(int n, int firstLeft, const char* name,
 int ExamGridForm::addPositionBox(int firstLeft)
 {
     const int left = firstLeft + CommonButtons * ButtonStep;
-    TextJiLu = ui::addControl<QLineEdit>(picButtons, {QStringLiteral("TextJiLu"), QStringLiteral(" 记录 N"),
-                                                      stripPlace(left, PositionWidth)});
+    TextJiLu = ui::addControl<QLineEdit>(picButtons,
+                                         {QStringLiteral("TextJiLu"), QStringLiteral(" 记录 N"),
+                                          stripPlace(left, PositionWidth)});
     TextJiLu->setReadOnly(true);
 
     connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -201,8 +201,9 @@ void addControlArray(Form* form, QMap<int, W*>& array, QWidget* parent, const QS
 {
     for (const ArrayRow& r : rows) {
         const int index = r.index;
-        array.insert(index, addClickable<W>(form, parent, {arrayName(name, index), r.caption, r.place, r.tip, r.look},
-                                            [form, click, index] { (form->*click)(index); }));
+        array.insert(index,
+                     addClickable<W>(form, parent, {arrayName(name, index), r.caption, r.place, r.tip, r.look},
+                                     [form, click, index] { (form->*click)(index); }));
     }
 }
 
