@@ -13,7 +13,7 @@
 // handler of the control's Click in the row, and addFormControls does the rest:
 //
 //   const ui::FormRow<FrmLogin, ui::DcButton> buttons[] = {
-//       {&FrmLogin::dcBut设置, {"dcBut设置", "设置参数", {360, 7260, 1500, 660}}, &FrmLogin::SettingsClick},
+//       {&FrmLogin::dcBut设置, {"dcBut设置", "设置参数", {360, 7260, 1500, 660}}, &FrmLogin::dcBut设置_Click},
 //       ...
 //   };
 //   ui::addFormControls(this, this, buttons);
