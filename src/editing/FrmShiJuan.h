@@ -26,7 +26,7 @@ namespace editing {
 class ClassPicker;
 }
 
-class FrmShiJuan : public ui::FormBase {
+class FrmShiJuan : public ui::FormBase, private editing::RecordButtons {
     Q_OBJECT
 public:
     explicit FrmShiJuan(QWidget* parent = nullptr);
@@ -87,15 +87,4 @@ private:
     ui::DcButton* Com默认ID = nullptr;
     ui::DcButton* CommYouHua = nullptr;
     ui::DcButton* Com试题归一 = nullptr;
-    ui::DcButton* cmdRefresh = nullptr;
-    ui::DcButton* cmdFirst = nullptr;
-    ui::DcButton* cmdPrevious = nullptr;
-    ui::DcButton* cmdNext = nullptr;
-    ui::DcButton* cmdLast = nullptr;
-    ui::DcButton* cmdAdd = nullptr;
-    ui::DcButton* cmdEdit = nullptr;
-    ui::DcButton* cmdUpdate = nullptr;
-    ui::DcButton* cmdDelete = nullptr;
-    ui::DcButton* cmdCancel = nullptr;
-    ui::DcButton* cmdClose = nullptr;
 };

@@ -48,7 +48,7 @@ class DcButton;
 class LineShape;
 }
 
-class FrmTianJia : public ui::FormBase {
+class FrmTianJia : public ui::FormBase, private editing::RecordButtons {
     Q_OBJECT
 public:
     explicit FrmTianJia(QWidget* parent = nullptr);
@@ -183,18 +183,7 @@ private:
     ui::DcButton* ComUpLoad1 = nullptr;
     ui::DcButton* ComUpLoad2 = nullptr;
     ui::DcButton* CommTarnCang = nullptr;
-    ui::DcButton* cmdRefresh = nullptr;
-    ui::DcButton* cmdFirst = nullptr;
-    ui::DcButton* cmdPrevious = nullptr;
-    ui::DcButton* cmdNext = nullptr;
-    ui::DcButton* cmdLast = nullptr;
-    ui::DcButton* cmdAdd = nullptr;
-    ui::DcButton* cmdEdit = nullptr;
-    ui::DcButton* cmdUpdate = nullptr;
-    ui::DcButton* cmdDelete = nullptr;
-    ui::DcButton* cmdCancel = nullptr;
     ui::DcButton* ComManSetup = nullptr;
-    ui::DcButton* cmdClose = nullptr;
     VokPicGif* VokPicGif1 = nullptr;
     VokPicGif* VokPicGif2 = nullptr;
     QFrame* FrameDaAn = nullptr;

@@ -47,6 +47,22 @@ struct BrowseButtons {
     void apply(bool browsing) const;
 };
 
+// The buttons of a record window's bottom strip that both record windows
+// have; a window derives from it to keep them in its control tables.
+struct RecordButtons {
+    ui::DcButton* cmdRefresh = nullptr;   // Go
+    ui::DcButton* cmdFirst = nullptr;
+    ui::DcButton* cmdPrevious = nullptr;
+    ui::DcButton* cmdNext = nullptr;
+    ui::DcButton* cmdLast = nullptr;
+    ui::DcButton* cmdAdd = nullptr;
+    ui::DcButton* cmdEdit = nullptr;
+    ui::DcButton* cmdUpdate = nullptr;
+    ui::DcButton* cmdDelete = nullptr;
+    ui::DcButton* cmdCancel = nullptr;
+    ui::DcButton* cmdClose = nullptr;
+};
+
 // The move a key asks for in the browse state: Home first, End last, PageUp
 // previous (first with Ctrl alone), PageDown next (last with Ctrl alone);
 // nothing for any other key.
