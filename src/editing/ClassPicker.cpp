@@ -20,11 +20,14 @@ ClassPicker::ClassPicker(QWidget* parent, int index, const ClassList& list, QLin
     m_nameBox->setObjectName(QStringLiteral("TextDrop") + QString::number(index));
     m_nameBox->setReadOnly(true);
     ui::coverComboText(m_combo, m_nameBox);
-    connect(m_combo, &QComboBox::activated, this, [this](int entry) {
-        const QString name = m_combo->itemText(entry);
-        pick(name);
-        Q_EMIT picked(name);
-    });
+    connect(m_combo, &QComboBox::activated, this, &ClassPicker::ComboDrop_Click);
+}
+
+void ClassPicker::ComboDrop_Click(int entry)
+{
+    const QString name = m_combo->itemText(entry);
+    pick(name);
+    Q_EMIT picked(name);
 }
 
 void ClassPicker::fill()

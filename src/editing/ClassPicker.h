@@ -52,6 +52,9 @@ Q_SIGNALS:
     void picked(const QString& name);
 
 private:
+    // A name picked in ComboDrop(i).
+    void ComboDrop_Click(int entry);
+
     const ClassList& m_list;
     QPointer<QLineEdit> m_codeBox;
     bool m_emptyFirstEntry;

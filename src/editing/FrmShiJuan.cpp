@@ -120,17 +120,12 @@ FrmShiJuan::FrmShiJuan(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmShiJuan"));
     buildControls();
-    Load();
+    Form_Load();
 }
 
 FrmShiJuan::~FrmShiJuan()
 {
-    unload();
-}
-
-ui::DcButton* FrmShiJuan::button(const char* name) const
-{
-    return m_buttons.value(QString::fromUtf8(name));
+    Form_Unload();
 }
 
 // ---- controls -----------------------------------------------------------------------
@@ -196,20 +191,20 @@ void FrmShiJuan::buildPickers()
     Label1 = ui::addControl<QLabel>(
         this, {QStringLiteral("Label1"),
                QStringLiteral("位置、阶段、类别、性质、难度这五个参数，将影响试卷和试题的归类，应仔细选择修改。"),
-               {PickerLabelLeft, 3240, 5835, 720}, {}, {.fore = Red192}});
-    Label1->setWordWrap(true);
+               {PickerLabelLeft, 3240, 5835, 720}, {}, {.fore = Red192, .wrap = true}});
 }
 
 void FrmShiJuan::buildButtons()
 {
-    const ui::ControlRow besidePickers[] = {
-        {QStringLiteral("Com默认ID"), QStringLiteral("设置该试卷为 {默认试卷}"), {120, 4560, 2520, 450}},
-        {QStringLiteral("CommYouHua"), QStringLiteral("优化试卷内试题的顺序号"), {2760, 4560, 2520, 450}},
-        {QStringLiteral("Com试题归一"), QStringLiteral("将该试卷内所有试题的【位置、阶段、类别、性质、难度】等参数归一化"),
-         {5400, 4560, 6390, 450}},
+    const ui::FormRow<FrmShiJuan, ui::DcButton> besidePickers[] = {
+        {&FrmShiJuan::Com默认ID, {"Com默认ID", "设置该试卷为 {默认试卷}", {120, 4560, 2520, 450}}, &FrmShiJuan::Com默认ID_Click},
+        {&FrmShiJuan::CommYouHua, {"CommYouHua", "优化试卷内试题的顺序号", {2760, 4560, 2520, 450}},
+         &FrmShiJuan::CommYouHua_Click},
+        {&FrmShiJuan::Com试题归一,
+         {"Com试题归一", "将该试卷内所有试题的【位置、阶段、类别、性质、难度】等参数归一化", {5400, 4560, 6390, 450}},
+         &FrmShiJuan::Com试题归一_Click},
     };
-    for (const ui::ControlRow& row : besidePickers)
-        m_buttons.insert(row.name, ui::addControl<ui::DcButton>(this, row));
+    ui::addFormControls(this, this, besidePickers);
 
     picButtons = ui::addControl<QFrame>(this, {QStringLiteral("picButtons"), {}, {0, 7140, 11910, 1080}});
     picButtons->setFrameShape(QFrame::StyledPanel);
@@ -220,52 +215,40 @@ void FrmShiJuan::buildButtons()
     TextJiLu = ui::addControl<QLineEdit>(picButtons, {QStringLiteral("TextJiLu"), {}, {1290, 330, 720, 390}});
     m_record.setPositionBox(TextJiLu);
 
-    const ui::ControlRow strip[] = {
-        {QStringLiteral("cmdRefresh"), QStringLiteral("Go(&G)"), {2100, 300, 900, 450}},
-        {QStringLiteral("cmdFirst"), {}, {3180, 300, 540, 450}, QStringLiteral("首记录")},
-        {QStringLiteral("cmdPrevious"), {}, {3750, 300, 540, 450}, QStringLiteral("上一记录")},
-        {QStringLiteral("cmdNext"), {}, {4320, 300, 540, 450}, QStringLiteral("下一记录")},
-        {QStringLiteral("cmdLast"), {}, {4890, 300, 540, 450}, QStringLiteral("末记录")},
-        {QStringLiteral("cmdAdd"), QStringLiteral("添加(&A)"), {5640, 300, 1140, 450}},
-        {QStringLiteral("cmdEdit"), QStringLiteral("编辑(&E)"), {6840, 300, 1140, 450}},
-        {QStringLiteral("cmdUpdate"), QStringLiteral("更新(&U)"), {6840, 300, 1140, 450}},
-        {QStringLiteral("cmdDelete"), QStringLiteral("删除(&D)"), {8040, 300, 1140, 450}},
-        {QStringLiteral("cmdCancel"), QStringLiteral("取消(&C)"), {8040, 300, 1140, 450}},
-        {QStringLiteral("cmdClose"), QStringLiteral("关闭(&C)"), {10620, 300, 1140, 450}},
+    const ui::FormRow<FrmShiJuan, ui::DcButton> go[] = {
+        {&FrmShiJuan::cmdRefresh, {"cmdRefresh", "Go(&G)", {2100, 300, 900, 450}}, &FrmShiJuan::cmdRefresh_Click},
     };
-    for (const ui::ControlRow& row : strip)
-        m_buttons.insert(row.name, ui::addControl<ui::DcButton>(picButtons, row));
-
-    const std::pair<const char*, RecordMove> moves[] = {
-        {"cmdFirst", RecordMove::First}, {"cmdPrevious", RecordMove::Previous},
-        {"cmdNext", RecordMove::Next}, {"cmdLast", RecordMove::Last}};
-    for (const auto& [name, move] : moves) {
-        ui::DcButton* b = button(name);
-        b->setIcon(editing::MoveButtonIcon(move));
-        connect(b, &QPushButton::clicked, this, [this, move = move] { moveClick(move); });
-    }
+    ui::addFormControls(this, picButtons, go);
+    cmdFirst = editing::AddMoveButton(this, picButtons, RecordMove::First,
+                                      {"cmdFirst", {}, {3180, 300, 540, 450}, "首记录"}, &FrmShiJuan::cmdFirst_Click);
+    cmdPrevious = editing::AddMoveButton(this, picButtons, RecordMove::Previous,
+                                         {"cmdPrevious", {}, {3750, 300, 540, 450}, "上一记录"},
+                                         &FrmShiJuan::cmdPrevious_Click);
+    cmdNext = editing::AddMoveButton(this, picButtons, RecordMove::Next,
+                                     {"cmdNext", {}, {4320, 300, 540, 450}, "下一记录"}, &FrmShiJuan::cmdNext_Click);
+    cmdLast = editing::AddMoveButton(this, picButtons, RecordMove::Last,
+                                     {"cmdLast", {}, {4890, 300, 540, 450}, "末记录"}, &FrmShiJuan::cmdLast_Click);
+    // Update and Cancel stand where Edit and Delete stand while browsing.
+    const ui::FormRow<FrmShiJuan, ui::DcButton> commands[] = {
+        {&FrmShiJuan::cmdAdd, {"cmdAdd", "添加(&A)", {5640, 300, 1140, 450}}, &FrmShiJuan::cmdAdd_Click},
+        {&FrmShiJuan::cmdEdit, {"cmdEdit", "编辑(&E)", {6840, 300, 1140, 450}}, &FrmShiJuan::cmdEdit_Click},
+        {&FrmShiJuan::cmdUpdate, {"cmdUpdate", "更新(&U)", {6840, 300, 1140, 450}}, &FrmShiJuan::cmdUpdate_Click},
+        {&FrmShiJuan::cmdDelete, {"cmdDelete", "删除(&D)", {8040, 300, 1140, 450}}, &FrmShiJuan::cmdDelete_Click},
+        {&FrmShiJuan::cmdCancel, {"cmdCancel", "取消(&C)", {8040, 300, 1140, 450}}, &FrmShiJuan::cmdCancel_Click},
+        {&FrmShiJuan::cmdClose, {"cmdClose", "关闭(&C)", {10620, 300, 1140, 450}}, &FrmShiJuan::cmdClose_Click},
+    };
+    ui::addFormControls(this, picButtons, commands);
 
     m_browseButtons = {
-        {button("cmdAdd"), button("cmdFirst"), button("cmdPrevious"), button("cmdNext"), button("cmdLast"), button("Com默认ID")},
-        {button("cmdEdit"), button("cmdDelete"), button("cmdClose"), button("cmdRefresh"), button("Com试题归一")},
-        {button("cmdUpdate"), button("cmdCancel")},
+        {cmdAdd, cmdFirst, cmdPrevious, cmdNext, cmdLast, Com默认ID},
+        {cmdEdit, cmdDelete, cmdClose, cmdRefresh, Com试题归一},
+        {cmdUpdate, cmdCancel},
     };
-
-    const std::pair<const char*, void (FrmShiJuan::*)()> clicks[] = {
-        {"cmdAdd", &FrmShiJuan::cmdAdd_Click},         {"cmdEdit", &FrmShiJuan::cmdEdit_Click},
-        {"cmdUpdate", &FrmShiJuan::cmdUpdate_Click},   {"cmdCancel", &FrmShiJuan::cmdCancel_Click},
-        {"cmdDelete", &FrmShiJuan::cmdDelete_Click},   {"cmdRefresh", &FrmShiJuan::cmdRefresh_Click},
-        {"Com默认ID", &FrmShiJuan::Com默认ID_Click},   {"CommYouHua", &FrmShiJuan::CommYouHua_Click},
-        {"Com试题归一", &FrmShiJuan::Com试题归一_Click},
-    };
-    for (const auto& [name, handler] : clicks)
-        connect(button(name), &QPushButton::clicked, this, handler);
-    connect(button("cmdClose"), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // ---- load and unload -------------------------------------------------------------
 
-void FrmShiJuan::Load()
+void FrmShiJuan::Form_Load()
 {
     ui::BusyPointerGuard busy;
     const bool onePaper = SortsAfterBlank(EditPaperId);
@@ -274,22 +257,22 @@ void FrmShiJuan::Load()
                       QStringLiteral("试卷库"), QStringLiteral("编号"));
     } catch (const db::Error& e) {
         // Without its rows the window has nothing to show: it says why and closes.
-        db::logFault(lcLocalDb(), "FrmShiJuan::Load", e);
+        db::logFault(lcLocalDb(), "FrmShiJuan::Form_Load", e);
         ui::MsgBox(e.description());
         closeFromLoad();
         return;
     }
     if (onePaper) {
         showTitle(TitleOnePaper);
-        for (const char* name : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast"})
-            button(name)->setEnabled(false);
+        for (ui::DcButton* move : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
+            move->setEnabled(false);
     }
 
     if (m_record.count() == 0) {
         LabJiLu->setText(QStringLiteral("0"));
         cmdAdd_Click();
     } else {
-        editing::RunReportingErrors("FrmShiJuan::Load", [this] {
+        editing::RunReportingErrors("FrmShiJuan::Form_Load", [this] {
             m_record.move(RecordMove::Last);
             LabJiLu->setText(QString::number(m_record.count()));
             m_record.move(RecordMove::First);
@@ -303,11 +286,11 @@ void FrmShiJuan::Load()
 
 void FrmShiJuan::done(int result)
 {
-    unload();
+    Form_Unload();
     ui::FormBase::done(result);
 }
 
-void FrmShiJuan::unload()
+void FrmShiJuan::Form_Unload()
 {
     if (m_unloaded)
         return;
@@ -347,14 +330,14 @@ void FrmShiJuan::ShowPaperClassNames()
 void FrmShiJuan::ApplyPaperEditRights()
 {
     const bool mayEdit = CurrentUser.信誉度 >= 1;
-    for (const char* name : {"cmdEdit", "cmdUpdate", "cmdCancel"})
-        button(name)->setEnabled(mayEdit);
+    for (ui::DcButton* b : {cmdEdit, cmdUpdate, cmdCancel})
+        b->setEnabled(mayEdit);
     // Without a paper row the 编号 box is empty, and these would work on the
     // questions that belong to no paper.
     const bool paper = paperShown();
-    button("cmdDelete")->setEnabled(mayEdit && paper);
-    button("CommYouHua")->setEnabled(paper);
-    button("Com试题归一")->setEnabled(paper);
+    cmdDelete->setEnabled(mayEdit && paper);
+    CommYouHua->setEnabled(paper);
+    Com试题归一->setEnabled(paper);
     for (int box : RightsBoxes)
         txtFields.value(box)->setEnabled(mayEdit);
     for (editing::ClassPicker* picker : std::as_const(m_pickers))
@@ -370,7 +353,7 @@ void FrmShiJuan::SetPaperBrowseButtons(bool browsing)
 
 void FrmShiJuan::cmdAdd_Click()
 {
-    if (!button("cmdUpdate")->isHidden()) {
+    if (!cmdUpdate->isHidden()) {
         ui::MsgBox(LeaveEditingFirst);
         return;
     }

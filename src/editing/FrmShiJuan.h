@@ -26,7 +26,7 @@ namespace editing {
 class ClassPicker;
 }
 
-class FrmShiJuan : public ui::FormBase {
+class FrmShiJuan : public ui::FormBase, private editing::RecordButtons {
     Q_OBJECT
 public:
     explicit FrmShiJuan(QWidget* parent = nullptr);
@@ -41,8 +41,8 @@ private:
     void buildFields();
     void buildPickers();
     void buildButtons();
-    void Load();
-    void unload();
+    void Form_Load();
+    void Form_Unload();
 
     void ShowPaperClassNames();
     void ApplyPaperEditRights();
@@ -55,6 +55,11 @@ private:
     void cmdCancel_Click();
     void cmdDelete_Click();
     void cmdRefresh_Click();
+    void cmdClose_Click() { reject(); }
+    void cmdFirst_Click() { moveClick(editing::RecordMove::First); }
+    void cmdPrevious_Click() { moveClick(editing::RecordMove::Previous); }
+    void cmdNext_Click() { moveClick(editing::RecordMove::Next); }
+    void cmdLast_Click() { moveClick(editing::RecordMove::Last); }
     void moveClick(editing::RecordMove move);
     void Com默认ID_Click();
     void CommYouHua_Click();
@@ -79,6 +84,7 @@ private:
     QMap<int, QWidget*> txtFields;
     QMap<int, QLabel*> lblLabels;
     QMap<int, editing::ClassPicker*> m_pickers;   // 1..5
-    QMap<QString, ui::DcButton*> m_buttons;
-    ui::DcButton* button(const char* name) const;
+    ui::DcButton* Com默认ID = nullptr;
+    ui::DcButton* CommYouHua = nullptr;
+    ui::DcButton* Com试题归一 = nullptr;
 };

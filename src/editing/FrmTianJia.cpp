@@ -46,31 +46,16 @@ const QString PictureTip =
     QStringLiteral("能上传 .gif .jpg Flash等图片格式，文件不能大于500K，长宽比最好为4:3，横向应在800像素以上。");
 const QString TypeBoxTip = QStringLiteral("自动生成的文件名，点击此处可清空图片。");
 
-// A read-only box of the top row with its label.
-struct HeaderRow {
-    int index;
-    const char* column;
-    const char* caption;
-    int labelWidth;
-    int boxWidth;
-};
+const ui::Look FieldCaption{.align = Qt::AlignRight | Qt::AlignVCenter};
 
-const HeaderRow Header[] = {
-    {0, "用户号", "创建者", 600, 960},   {5, "发表号", "发表号", 600, 2160}, {12, "试卷号", "试卷号", 600, 2040},
-    {3, "发表日期", "发表", 480, 2040},  {4, "修改日期", "修改", 480, 2040}, {1, "表情号", "表情", 480, 420},
-    {2, "信誉度", "信誉", 480, 360},
-};
-
-// Disabled statistics in the button strip.
-const HeaderRow Statistics[] = {
-    {16, "上传数", "上传", 420, 450}, {17, "下载数", "下载", 420, 450}, {25, "修改数", "修改", 420, 450},
-    {26, "答题数", "答题", 420, 450}, {27, "答对数", "答对", 420, 450},
-};
-
-// Boxes no one sees: the codes behind the pickers and columns read and
-// written with the row.
-const std::pair<int, const char*> HiddenFields[] = {
-    {29, "报错人"}, {30, "报错信息"}, {31, "审核员"}, {32, "审核日期"}, {34, "评金员"},
+// The bound boxes txtFields(i) and their columns.
+const std::pair<int, const char*> BoundColumns[] = {
+    {0, "用户号"},    {1, "表情号"},    {2, "信誉度"},   {3, "发表日期"}, {4, "修改日期"}, {5, "发表号"},
+    {6, "排序"},      {7, "位置"},      {8, "阶段"},     {9, "类别"},     {10, "性质"},    {11, "难度"},
+    {12, "试卷号"},   {13, "近关联"},   {14, "答案"},    {15, "图片"},    {16, "上传数"},  {17, "下载数"},
+    {18, "问TXT"},    {22, "图片2"},    {24, "答题秒数"}, {25, "修改数"}, {26, "答题数"},  {27, "答对数"},
+    {28, "得分数"},   {29, "报错人"},   {30, "报错信息"}, {31, "审核员"}, {32, "审核日期"}, {33, "虚拟金"},
+    {34, "评金员"},
 };
 
 QStringList secondsEntries()
@@ -94,6 +79,20 @@ QStringList coinEntries()
     return entries << QStringLiteral("12") << QStringLiteral("15") << QStringLiteral("20");
 }
 
+// A small picker lies beneath its box, wider by its drop-down button; the
+// box only shows what is picked.
+QComboBox* addPickerBeneath(QLineEdit* box, const QString& name, const QStringList& entries)
+{
+    const QRect place = ui::twipsGeometry(box);
+    auto* combo = ui::addControl<QComboBox>(
+        box->parentWidget(), {name, {}, {place.x(), place.y(), place.width() + ArrowWidth, place.height()}});
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+    combo->stackUnder(box);
+    box->setReadOnly(true);
+    return combo;
+}
+
 } // namespace
 
 FrmTianJia::FrmTianJia(QWidget* parent)
@@ -101,17 +100,12 @@ FrmTianJia::FrmTianJia(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmTianJia"));
     buildControls();
-    Load();
+    Form_Load();
 }
 
 FrmTianJia::~FrmTianJia()
 {
-    Unload();
-}
-
-ui::DcButton* FrmTianJia::button(const char* name) const
-{
-    return m_buttons.value(QString::fromUtf8(name));
+    Form_Unload();
 }
 
 // ---- controls -----------------------------------------------------------------------
@@ -127,58 +121,34 @@ void FrmTianJia::buildControls()
     buildPanel();
     buildButtonStrip();
     buildHiddenFields();
-    connectFocusAndClicks();
+    bindFields();
+    connectFocus();
     SetQuestionBrowseButtons(true);
-}
-
-QLineEdit* FrmTianJia::addField(QWidget* parent, int index, const char* column, const ui::Place& place, int maxLength)
-{
-    auto* box = ui::addControl<QLineEdit>(parent, {ui::arrayName(QStringLiteral("txtFields"), index), {}, place});
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    m_record.bind(index, box, QString::fromUtf8(column));
-    txtFields.insert(index, box);
-    return box;
-}
-
-QLabel* FrmTianJia::addFieldLabel(QWidget* parent, const QString& name, const char* caption, const ui::Place& place)
-{
-    return ui::addControl<QLabel>(parent, {name, QString::fromUtf8(caption), place, {},
-                                           {.align = Qt::AlignRight | Qt::AlignVCenter}});
-}
-
-ui::DcButton* FrmTianJia::addButton(QWidget* parent, const ui::ControlRow& row, void (FrmTianJia::*handler)())
-{
-    auto* b = ui::addClickable<ui::DcButton>(this, parent, row, handler);
-    m_buttons.insert(row.name, b);
-    return b;
-}
-
-// A small picker lies beneath its box, wider by its drop-down button; a pick
-// copies the entry into the box.
-QComboBox* FrmTianJia::addSmallPicker(QWidget* parent, const QString& name, QLineEdit* box, const QStringList& entries)
-{
-    const QRect place = ui::twipsGeometry(box);
-    auto* combo = ui::addControl<QComboBox>(parent, {name, {}, {place.x(), place.y(), place.width() + ArrowWidth,
-                                                                place.height()}});
-    combo->addItems(entries);
-    combo->setCurrentIndex(-1);
-    combo->stackUnder(box);
-    box->setReadOnly(true);
-    return combo;
 }
 
 void FrmTianJia::buildHeader()
 {
-    int left = 60;
-    for (const HeaderRow& row : Header) {
-        lblLabels.insert(row.index, addFieldLabel(this, ui::arrayName(QStringLiteral("lblLabels"), row.index),
-                                                  row.caption, {left, 90, row.labelWidth, RowHeight}));
-        left += row.labelWidth + 15;
-        QLineEdit* box = addField(this, row.index, row.column, {left, 90, row.boxWidth, RowHeight});
-        box->setReadOnly(true);
-        left += row.boxWidth + 90;
-    }
+    // The read-only boxes of the top row, each after its label.
+    ui::addControlArray(lblLabels, this, QStringLiteral("lblLabels"), {
+        {0, "创建者", {60, 90, 600, RowHeight}, {}, FieldCaption},
+        {5, "发表号", {1725, 90, 600, RowHeight}, {}, FieldCaption},
+        {12, "试卷号", {4590, 90, 600, RowHeight}, {}, FieldCaption},
+        {3, "发表", {7335, 90, 480, RowHeight}, {}, FieldCaption},
+        {4, "修改", {9960, 90, 480, RowHeight}, {}, FieldCaption},
+        {1, "表情", {12585, 90, 480, RowHeight}, {}, FieldCaption},
+        {2, "信誉", {13590, 90, 480, RowHeight}, {}, FieldCaption},
+    });
+    ui::addControlArray(txtFields, this, QStringLiteral("txtFields"), {
+        {0, "", {675, 90, 960, RowHeight}},
+        {5, "", {2340, 90, 2160, RowHeight}},
+        {12, "", {5205, 90, 2040, RowHeight}},
+        {3, "", {7830, 90, 2040, RowHeight}},
+        {4, "", {10455, 90, 2040, RowHeight}},
+        {1, "", {13080, 90, 420, RowHeight}},
+        {2, "", {14085, 90, 360, RowHeight}},
+    });
+    for (int box : {0, 5, 12, 3, 4, 1, 2})
+        txtFields[box]->setReadOnly(true);
 }
 
 void FrmTianJia::buildQuestionArea()
@@ -190,11 +160,14 @@ void FrmTianJia::buildQuestionArea()
         box->setObjectName(QStringLiteral("RichTextBox%1").arg(i));
         RichTextBoxes[i] = box;
     }
-    for (int i = 0; i < 5; ++i) {
-        const QChar letter(u'A' + i);
-        LabOption[i] = ui::addControl<QLabel>(this, {QStringLiteral("Lab") + letter, QStringLiteral("选") + letter,
-                                                     {}, {}, letterLook});
-    }
+    const auto letters = ui::addControls<QLabel>(this, {
+        {"LabA", "选A", {}, {}, letterLook},
+        {"LabB", "选B", {}, {}, letterLook},
+        {"LabC", "选C", {}, {}, letterLook},
+        {"LabD", "选D", {}, {}, letterLook},
+        {"LabE", "选E", {}, {}, letterLook},
+    });
+    std::copy(letters.cbegin(), letters.cend(), LabOption.begin());
     VokPicGif1 = new VokPicGif(this);
     VokPicGif1->setObjectName(QStringLiteral("VokPicGif1"));
     VokPicGif1->hide();
@@ -202,10 +175,14 @@ void FrmTianJia::buildQuestionArea()
 
 void FrmTianJia::buildRightColumn()
 {
-    CheckPic = ui::addControl<QCheckBox>(this, {QStringLiteral("CheckPic"), QStringLiteral("不用图片"),
-                                                {RightColumn + 60, 300, 1500, RowHeight}});
-    addButton(this, {QStringLiteral("CommXianShi"), QStringLiteral("显示解答"), {16980, 300, 1410, 330}},
-              &FrmTianJia::CommXianShi_Click);
+    const ui::FormRow<FrmTianJia, QCheckBox> picture[] = {
+        {&FrmTianJia::CheckPic, {"CheckPic", "不用图片", {RightColumn + 60, 300, 1500, RowHeight}}, &FrmTianJia::CheckPic_Click},
+    };
+    ui::addFormControls(this, this, picture);
+    const ui::FormRow<FrmTianJia, ui::DcButton> panel[] = {
+        {&FrmTianJia::CommXianShi, {"CommXianShi", "显示解答", {16980, 300, 1410, 330}}, &FrmTianJia::CommXianShi_Click},
+    };
+    ui::addFormControls(this, this, panel);
 
     Frame8 = ui::addControl<QGroupBox>(this, {QStringLiteral("Frame8"), QStringLiteral("编辑Rich文本"),
                                               {RightColumn, 720, RightWidth, 4155}, {},
@@ -215,92 +192,71 @@ void FrmTianJia::buildRightColumn()
                                          "QGroupBox#Frame8::title { subcontrol-origin: border; left: 8px; top: -3px; }"));
     buildToolbar();
 
+    // The question picture: its type word, which a click clears, and its upload.
     FrameTu1 = ui::addControl<QGroupBox>(this, {QStringLiteral("FrameTu1"), QStringLiteral(" 4 "),
                                                 {RightColumn, 4920, RightWidth, 1380}});
-    addPictureControls(FrameTu1, 1);
+    ui::addControlArray(this, lblLabels, FrameTu1, QStringLiteral("lblLabels"),
+                        {{15, "提问图的格式", {120, 330, 1320, RowHeight}}}, &FrmTianJia::lblLabels_Click);
+    ui::addControlArray(txtFields, FrameTu1, QStringLiteral("txtFields"),
+                        {{15, "", {1500, 300, 1440, 345}, TypeBoxTip, {.align = Qt::AlignRight}}});
+    const ui::FormRow<FrmTianJia, ui::DcButton> upload[] = {
+        {&FrmTianJia::ComUpLoad1, {"ComUpLoad1", "从本地 加载图片", {120, 780, 2880, 450}, PictureTip},
+         &FrmTianJia::ComUpLoad1_Click},
+    };
+    ui::addFormControls(this, FrameTu1, upload);
 
     buildAnswerFrame();
 }
 
-// A picture's label, read-only type box and upload button in its frame.
-void FrmTianJia::addPictureControls(QGroupBox* frame, int which)
-{
-    struct PictureRow {
-        int box;
-        const char* column;
-        const char* label;
-        ui::Place labelPlace;
-        ui::Place boxPlace;
-        const char* caption;
-        ui::Place buttonPlace;
-    };
-    static const PictureRow rows[] = {
-        {15, "图片", "提问图的格式", {120, 330, 1320, RowHeight}, {1500, 300, 1440, 345}, "从本地 加载图片", {120, 780, 2880, 450}},
-        {22, "图片2", "解答图格式", {120, 270, 1200, RowHeight}, {1380, 240, 1440, 345}, "从本地加载图片", {120, 690, 2700, 450}},
-    };
-    const PictureRow& row = rows[which - 1];
-    lblLabels.insert(row.box, ui::addControl<QLabel>(frame, {ui::arrayName(QStringLiteral("lblLabels"), row.box),
-                                                             QString::fromUtf8(row.label), row.labelPlace}));
-    QLineEdit* type = addField(frame, row.box, row.column, row.boxPlace, 24);
-    type->setReadOnly(true);
-    type->setAlignment(Qt::AlignRight);
-    type->setToolTip(TypeBoxTip);
-    ui::DcButton* upload = addButton(frame, {QStringLiteral("ComUpLoad%1").arg(which), QString::fromUtf8(row.caption),
-                                             row.buttonPlace, PictureTip},
-                                     nullptr);
-    connect(upload, &QPushButton::clicked, this, [this, which] { loadPicture(which); });
-}
-
 void FrmTianJia::buildAnswerFrame()
 {
-    Frame3 = ui::addControl<QGroupBox>(this, {QStringLiteral("Frame3"), {},
-                                              {RightColumn, 6330, RightWidth, 3840}});
+    Frame3 = ui::addControl<QGroupBox>(this, {QStringLiteral("Frame3"), {}, {RightColumn, 6330, RightWidth, 3840}});
     ui::addControl<QLabel>(Frame3, {QStringLiteral("Label答案"), QStringLiteral("正确答案："), {120, 240, 1200, RowHeight}});
-    QLineEdit* answer = addField(Frame3, 14, "答案", {120, 600, 2630, 345}, 20);
+    ui::addControlArray(lblLabels, Frame3, QStringLiteral("lblLabels"), {
+        {24, "秒数", {60, 1020, 480, RowHeight}, {}, FieldCaption},
+        {28, "分数", {1620, 1020, 480, RowHeight}, {}, FieldCaption},
+        {33, "虚拟金", {60, 1410, 600, RowHeight}, {}, FieldCaption},
+        {6, "排序", {1620, 1410, 480, RowHeight}, {}, FieldCaption},
+        {7, "位置", {60, 1800, 480, RowHeight}, {}, FieldCaption},
+        {8, "阶段", {60, 2190, 480, RowHeight}, {}, FieldCaption},
+        {9, "类别", {60, 2580, 480, RowHeight}, {}, FieldCaption},
+        {10, "性质", {60, 2970, 480, RowHeight}, {}, FieldCaption},
+        {11, "难度", {60, 3360, 480, RowHeight}, {}, FieldCaption},
+    });
+
+    // The answer box lies over the list of the kind's answers.
+    ui::addControlArray(txtFields, Frame3, QStringLiteral("txtFields"), {{14, "", {120, 600, 2630, 345}}});
     ComboDaAn = ui::addControl<QComboBox>(Frame3, {QStringLiteral("ComboDaAn"), {}, {120, 600, 2895, 345}});
-    ComboDaAn->stackUnder(answer);
-    connect(ComboDaAn, &QComboBox::activated, this, [this](int i) { txtFields[14]->setText(ComboDaAn->itemText(i)); });
+    ComboDaAn->stackUnder(txtFields[14]);
+    connect(ComboDaAn, &QComboBox::activated, this, &FrmTianJia::ComboDaAn_Click);
 
     // Seconds and points side by side, then coins and order.
-    lblLabels.insert(24, addFieldLabel(Frame3, QStringLiteral("lblLabels(24)"), "秒数", {60, 1020, 480, RowHeight}));
-    QLineEdit* seconds = addField(Frame3, 24, "答题秒数", {570, 1020, 780, RowHeight});
-    Combo答题秒数 = addSmallPicker(Frame3, QStringLiteral("Combo答题秒数"), seconds, secondsEntries());
-    connect(Combo答题秒数, &QComboBox::activated, this,
-            [this](int i) { txtFields[24]->setText(Combo答题秒数->itemText(i)); });
-    lblLabels.insert(28, addFieldLabel(Frame3, QStringLiteral("lblLabels(28)"), "分数", {1620, 1020, 480, RowHeight}));
-    QLineEdit* points = addField(Frame3, 28, "得分数", {2130, 1020, 600, RowHeight});
-    Combo得分数 = addSmallPicker(Frame3, QStringLiteral("Combo得分数"), points, pointsEntries());
-    connect(Combo得分数, &QComboBox::activated, this, [this](int i) { txtFields[28]->setText(Combo得分数->itemText(i)); });
-
-    lblLabels.insert(33, addFieldLabel(Frame3, QStringLiteral("lblLabels(33)"), "虚拟金", {60, 1410, 600, RowHeight}));
-    QLineEdit* coins = addField(Frame3, 33, "虚拟金", {690, 1410, 660, RowHeight});
-    Combo虚拟金 = addSmallPicker(Frame3, QStringLiteral("Combo虚拟金"), coins, coinEntries());
-    connect(Combo虚拟金, &QComboBox::activated, this, [this](int i) {
-        if (CurrentUser.信誉度 > 8)
-            txtFields[33]->setText(Combo虚拟金->itemText(i));
-    });
-    lblLabels.insert(6, addFieldLabel(Frame3, QStringLiteral("lblLabels(6)"), "排序", {1620, 1410, 480, RowHeight}));
-    addField(Frame3, 6, "排序", {2130, 1410, 870, RowHeight}, 10);
+    ui::addControlArray(txtFields, Frame3, QStringLiteral("txtFields"), {{24, "", {570, 1020, 780, RowHeight}}});
+    Combo答题秒数 = addPickerBeneath(txtFields[24], QStringLiteral("Combo答题秒数"), secondsEntries());
+    connect(Combo答题秒数, &QComboBox::activated, this, &FrmTianJia::Combo答题秒数_Click);
+    ui::addControlArray(txtFields, Frame3, QStringLiteral("txtFields"), {{28, "", {2130, 1020, 600, RowHeight}}});
+    Combo得分数 = addPickerBeneath(txtFields[28], QStringLiteral("Combo得分数"), pointsEntries());
+    connect(Combo得分数, &QComboBox::activated, this, &FrmTianJia::Combo得分数_Click);
+    ui::addControlArray(txtFields, Frame3, QStringLiteral("txtFields"), {{33, "", {690, 1410, 660, RowHeight}}});
+    Combo虚拟金 = addPickerBeneath(txtFields[33], QStringLiteral("Combo虚拟金"), coinEntries());
+    connect(Combo虚拟金, &QComboBox::activated, this, &FrmTianJia::Combo虚拟金_Click);
+    ui::addControlArray(txtFields, Frame3, QStringLiteral("txtFields"), {{6, "", {2130, 1410, 870, RowHeight}}});
 
     struct PickerRow {
         int index;
         const ClassList& list;
         int codeBox;
-        const char* column;
     };
     const PickerRow pickers[] = {
-        {1, WeiZhiList, 7, "位置"}, {2, JieDuanList, 8, "阶段"}, {3, LeiBieList, 9, "类别"},
-        {4, XingZhiList, 10, "性质"}, {5, NanDuList, 11, "难度"},
+        {1, WeiZhiList, 7}, {2, JieDuanList, 8}, {3, LeiBieList, 9}, {4, XingZhiList, 10}, {5, NanDuList, 11},
     };
     int top = 1800;
     for (const PickerRow& row : pickers) {
-        lblLabels.insert(row.codeBox, addFieldLabel(Frame3, ui::arrayName(QStringLiteral("lblLabels"), row.codeBox),
-                                                    row.column, {60, top, 480, RowHeight}));
         // The codes' boxes live hidden on the window; the pickers show names.
-        QLineEdit* code = addField(this, row.codeBox, row.column, {});
-        code->hide();
-        m_pickers.insert(row.index, new editing::ClassPicker(Frame3, row.index, row.list, code, row.index == 1,
-                                                             {570, top, 2430, RowHeight}));
+        ui::addControlArray(txtFields, this, QStringLiteral("txtFields"), {{row.codeBox, "", {}}});
+        txtFields[row.codeBox]->hide();
+        m_pickers.insert(row.index, new editing::ClassPicker(Frame3, row.index, row.list, txtFields[row.codeBox],
+                                                             row.index == 1, {570, top, 2430, RowHeight}));
         top += 390;
     }
     connect(m_pickers.value(4), &editing::ClassPicker::picked, this, [this] { PickQuestionXingZhi(); });
@@ -313,33 +269,50 @@ void FrmTianJia::buildPanel()
     FrameDaAn->setFrameShadow(QFrame::Raised);
     FrameDaAn->setAutoFillBackground(true);
     FrameDaAn->hide();
-    lblLabels.insert(14, ui::addControl<QLabel>(
-                             FrameDaAn, {QStringLiteral("lblLabels(14)"), QStringLiteral(" 设置答案的解释性图片及文字 "),
-                                         {600, 240, 7695, 405}, {},
-                                         {.size = 12, .bold = true, .fore = Red128, .align = Qt::AlignCenter}}));
+    ui::addControlArray(lblLabels, FrameDaAn, QStringLiteral("lblLabels"), {
+        {14, " 设置答案的解释性图片及文字 ", {600, 240, 7695, 405}, {},
+         {.size = 12, .bold = true, .fore = Red128, .align = Qt::AlignCenter}},
+    });
     Line1 = new ui::LineShape(FrameDaAn);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setPoints(240, 720, 9720, 720);
-    lblLabels.insert(23, ui::addControl<QLabel>(FrameDaAn, {QStringLiteral("lblLabels(23)"), QStringLiteral("解 答 图"),
-                                                            {360, 2160, 1695, 405}, {}, {.size = 12, .bold = true}}));
+    ui::addControlArray(lblLabels, FrameDaAn, QStringLiteral("lblLabels"),
+                        {{23, "解 答 图", {360, 2160, 1695, 405}, {}, {.size = 12, .bold = true}}});
     VokPicGif2 = new VokPicGif(FrameDaAn);
     VokPicGif2->setObjectName(QStringLiteral("VokPicGif2"));
     ui::placeTwips(VokPicGif2, 2400, 840, 4200, 3150);
 
+    // The explanation picture: its type word, which a click clears, and its upload.
     FrameTu2 = ui::addControl<QGroupBox>(FrameDaAn, {QStringLiteral("FrameTu2"), {}, {6840, 1680, 2940, 1260}});
-    addPictureControls(FrameTu2, 2);
+    ui::addControlArray(this, lblLabels, FrameTu2, QStringLiteral("lblLabels"),
+                        {{22, "解答图格式", {120, 270, 1200, RowHeight}}}, &FrmTianJia::lblLabels_Click);
+    ui::addControlArray(txtFields, FrameTu2, QStringLiteral("txtFields"),
+                        {{22, "", {1380, 240, 1440, 345}, TypeBoxTip, {.align = Qt::AlignRight}}});
+    const ui::FormRow<FrmTianJia, ui::DcButton> upload[] = {
+        {&FrmTianJia::ComUpLoad2, {"ComUpLoad2", "从本地加载图片", {120, 690, 2700, 450}, PictureTip},
+         &FrmTianJia::ComUpLoad2_Click},
+    };
+    ui::addFormControls(this, FrameTu2, upload);
+    for (int box : {15, 22}) {
+        txtFields[box]->setMaxLength(24);
+        txtFields[box]->setReadOnly(true);
+        ui::onClickThrough(txtFields[box], [this, box] { txtFields_Click(box); });
+    }
 
     auto* explanation = new RichTextBox(FrameDaAn);
     explanation->setObjectName(QStringLiteral("RichTextBox7"));
     ui::placeTwips(explanation, 360, 4110, 9495, 4740);
     RichTextBoxes[7] = explanation;
-    addButton(FrameDaAn, {QStringLiteral("CommTarnCang"), QStringLiteral("隐藏 解答控件"), {6840, 9000, 2745, 435}},
-              &FrmTianJia::CommTarnCang_Click);
+    const ui::FormRow<FrmTianJia, ui::DcButton> close[] = {
+        {&FrmTianJia::CommTarnCang, {"CommTarnCang", "隐藏 解答控件", {6840, 9000, 2745, 435}},
+         &FrmTianJia::CommTarnCang_Click},
+    };
+    ui::addFormControls(this, FrameDaAn, close);
 
-    for (const auto& [index, left] : {std::pair{13, 480}, std::pair{18, 1320}}) {
-        QLineEdit* hidden = addField(FrameDaAn, index, index == 13 ? "近关联" : "问TXT", {left, 1560, 720, 400});
-        hidden->hide();
-    }
+    ui::addControlArray(txtFields, FrameDaAn, QStringLiteral("txtFields"),
+                        {{13, "", {480, 1560, 720, 400}}, {18, "", {1320, 1560, 720, 400}}});
+    txtFields[13]->hide();
+    txtFields[18]->hide();
 
     // Every rich-text box as the form sets it.
     for (int i = 1; i <= 7; ++i) {
@@ -354,6 +327,7 @@ void FrmTianJia::buildButtonStrip()
 {
     picButtons = ui::addControl<QFrame>(this, {QStringLiteral("picButtons"), {}, {0, 9480, 15240, 780}});
     picButtons->setFrameShape(QFrame::StyledPanel);
+    ui::onClick(picButtons, [this] { picButtons_Click(); });
     ui::addControl<QLabel>(picButtons, {QStringLiteral("LabZong"), QStringLiteral("总："), {60, 225, 360, RowHeight}, {},
                                         {.align = Qt::AlignRight | Qt::AlignVCenter}});
     LabJiLu = ui::addControl<QLabel>(picButtons, {QStringLiteral("LabJiLu"), QStringLiteral("0"), {420, 225, 660, RowHeight},
@@ -361,61 +335,77 @@ void FrmTianJia::buildButtonStrip()
     TextJiLu = ui::addControl<QLineEdit>(picButtons, {QStringLiteral("TextJiLu"), {}, {1110, 195, 660, 390}});
     m_record.setPositionBox(TextJiLu);
 
-    const int top = 165;
-    const int height = 450;
-    addButton(picButtons, {QStringLiteral("cmdRefresh"), QStringLiteral("Go(&G)"), {1830, top, 780, height}, QStringLiteral("跳转到")},
-              &FrmTianJia::cmdRefresh_Click);
-    const std::tuple<const char*, RecordMove, const char*, int> moves[] = {
-        {"cmdFirst", RecordMove::First, "第一题", 2670},
-        {"cmdPrevious", RecordMove::Previous, "上一题 PageUp", 3180},
-        {"cmdNext", RecordMove::Next, "下一题 PageDown", 3690},
-        {"cmdLast", RecordMove::Last, "最末题", 4200},
+    const ui::FormRow<FrmTianJia, ui::DcButton> go[] = {
+        {&FrmTianJia::cmdRefresh, {"cmdRefresh", "Go(&G)", {1830, 165, 780, 450}, "跳转到"}, &FrmTianJia::cmdRefresh_Click},
     };
-    for (const auto& [name, move, tip, left] : moves) {
-        ui::DcButton* b = addButton(picButtons, {QString::fromUtf8(name), {}, {left, top, 480, height}, QString::fromUtf8(tip)},
-                                    nullptr);
-        b->setIcon(editing::MoveButtonIcon(move));
-        connect(b, &QPushButton::clicked, this, [this, move = move] { moveClick(move); });
-    }
-    const std::tuple<const char*, const char*, int, const char*, void (FrmTianJia::*)()> commands[] = {
-        {"cmdAdd", "添加(&A)", 4800, "", &FrmTianJia::cmdAdd_Click},
-        {"cmdEdit", "编辑(&E)", 5880, "", &FrmTianJia::cmdEdit_Click},
-        {"cmdUpdate", "更新(&U)", 5880, "", &FrmTianJia::cmdUpdate_Click},
-        {"cmdDelete", "删除(&D)", 6960, "彻底删除数据，无法恢复", &FrmTianJia::cmdDelete_Click},
-        {"cmdCancel", "取消(&C)", 6960, "", &FrmTianJia::cmdCancel_Click},
-        {"ComManSetup", "设置试卷", 8040, "设置试卷号、行业类别等参数", &FrmTianJia::ComManSetup_Click},
-        {"cmdClose", "关 闭", 9120, "", nullptr},
+    ui::addFormControls(this, picButtons, go);
+    cmdFirst = editing::AddMoveButton(this, picButtons, RecordMove::First,
+                                      {"cmdFirst", {}, {2670, 165, 480, 450}, "第一题"}, &FrmTianJia::cmdFirst_Click);
+    cmdPrevious = editing::AddMoveButton(this, picButtons, RecordMove::Previous,
+                                         {"cmdPrevious", {}, {3180, 165, 480, 450}, "上一题 PageUp"},
+                                         &FrmTianJia::cmdPrevious_Click);
+    cmdNext = editing::AddMoveButton(this, picButtons, RecordMove::Next,
+                                     {"cmdNext", {}, {3690, 165, 480, 450}, "下一题 PageDown"},
+                                     &FrmTianJia::cmdNext_Click);
+    cmdLast = editing::AddMoveButton(this, picButtons, RecordMove::Last,
+                                     {"cmdLast", {}, {4200, 165, 480, 450}, "最末题"}, &FrmTianJia::cmdLast_Click);
+    // Update and Cancel stand where Edit and Delete stand while browsing.
+    const ui::FormRow<FrmTianJia, ui::DcButton> commands[] = {
+        {&FrmTianJia::cmdAdd, {"cmdAdd", "添加(&A)", {4800, 165, 1020, 450}}, &FrmTianJia::cmdAdd_Click},
+        {&FrmTianJia::cmdEdit, {"cmdEdit", "编辑(&E)", {5880, 165, 1020, 450}}, &FrmTianJia::cmdEdit_Click},
+        {&FrmTianJia::cmdUpdate, {"cmdUpdate", "更新(&U)", {5880, 165, 1020, 450}}, &FrmTianJia::cmdUpdate_Click},
+        {&FrmTianJia::cmdDelete, {"cmdDelete", "删除(&D)", {6960, 165, 1020, 450}, "彻底删除数据，无法恢复"},
+         &FrmTianJia::cmdDelete_Click},
+        {&FrmTianJia::cmdCancel, {"cmdCancel", "取消(&C)", {6960, 165, 1020, 450}}, &FrmTianJia::cmdCancel_Click},
+        {&FrmTianJia::ComManSetup, {"ComManSetup", "设置试卷", {8040, 165, 1020, 450}, "设置试卷号、行业类别等参数"},
+         &FrmTianJia::ComManSetup_Click},
+        {&FrmTianJia::cmdClose, {"cmdClose", "关 闭", {9120, 165, 1020, 450}}, &FrmTianJia::cmdClose_Click},
     };
-    for (const auto& [name, caption, left, tip, handler] : commands)
-        addButton(picButtons, {QString::fromUtf8(name), QString::fromUtf8(caption), {left, top, 1020, height},
-                               QString::fromUtf8(tip)},
-                  handler);
-    connect(button("cmdClose"), &QPushButton::clicked, this, &QDialog::reject);
+    ui::addFormControls(this, picButtons, commands);
 
-    int left = 10260;
-    for (const HeaderRow& row : Statistics) {
-        lblLabels.insert(row.index, addFieldLabel(picButtons, ui::arrayName(QStringLiteral("lblLabels"), row.index),
-                                                  row.caption, {left, 225, row.labelWidth, RowHeight}));
-        left += row.labelWidth + 15;
-        addField(picButtons, row.index, row.column, {left, 225, row.boxWidth, RowHeight})->setEnabled(false);
-        left += row.boxWidth + 75;
-    }
+    // The question's statistics, never typed into.
+    ui::addControlArray(lblLabels, picButtons, QStringLiteral("lblLabels"), {
+        {16, "上传", {10260, 225, 420, RowHeight}, {}, FieldCaption},
+        {17, "下载", {11220, 225, 420, RowHeight}, {}, FieldCaption},
+        {25, "修改", {12180, 225, 420, RowHeight}, {}, FieldCaption},
+        {26, "答题", {13140, 225, 420, RowHeight}, {}, FieldCaption},
+        {27, "答对", {14100, 225, 420, RowHeight}, {}, FieldCaption},
+    });
+    ui::addControlArray(txtFields, picButtons, QStringLiteral("txtFields"), {
+        {16, "", {10695, 225, 450, RowHeight}},
+        {17, "", {11655, 225, 450, RowHeight}},
+        {25, "", {12615, 225, 450, RowHeight}},
+        {26, "", {13575, 225, 450, RowHeight}},
+        {27, "", {14535, 225, 450, RowHeight}},
+    });
+    for (int box : {16, 17, 25, 26, 27})
+        txtFields[box]->setEnabled(false);
 
     m_browseButtons = {
-        {button("cmdAdd"), button("cmdFirst"), button("cmdPrevious"), button("cmdNext"), button("cmdLast"),
-         button("ComUpLoad1"), button("ComUpLoad2")},
-        {button("cmdEdit"), button("cmdDelete"), button("cmdClose"), button("cmdRefresh")},
-        {button("cmdUpdate"), button("cmdCancel")},
+        {cmdAdd, cmdFirst, cmdPrevious, cmdNext, cmdLast, ComUpLoad1, ComUpLoad2},
+        {cmdEdit, cmdDelete, cmdClose, cmdRefresh},
+        {cmdUpdate, cmdCancel},
     };
 }
 
+// Columns read and written with the row that no one sees.
 void FrmTianJia::buildHiddenFields()
 {
-    for (const auto& [index, column] : HiddenFields)
-        addField(this, index, column, {})->hide();
+    ui::addControlArray(txtFields, this, QStringLiteral("txtFields"),
+                        {{29, "", {}}, {30, "", {}}, {31, "", {}}, {32, "", {}}, {34, "", {}}});
+    for (int box : {29, 30, 31, 32, 34})
+        txtFields[box]->hide();
 }
 
-void FrmTianJia::connectFocusAndClicks()
+void FrmTianJia::bindFields()
+{
+    for (const auto& [index, column] : BoundColumns)
+        m_record.bind(index, txtFields.value(index), QString::fromUtf8(column));
+    txtFields[14]->setMaxLength(20);
+    txtFields[6]->setMaxLength(10);
+}
+
+void FrmTianJia::connectFocus()
 {
     for (int i = 1; i <= 7; ++i) {
         RichTextBox* box = RichTextBoxes[i];
@@ -423,17 +413,15 @@ void FrmTianJia::connectFocusAndClicks()
         connect(box, &RichTextBox::LostFocus, this, [this, box] { m_target = box; });
         connect(box, &RichTextBox::GotFocus, Frame8, &QWidget::show);
     }
-    // The focus leaving a bound box and the clicks on the picture labels and
-    // the button strip reach eventFilter through the form's key preview,
-    // which sees every event.
-    connect(CheckPic, &QCheckBox::clicked, this, &FrmTianJia::CheckPic_Click);
+    // The focus leaving a bound box reaches eventFilter through the form's
+    // key preview, which sees every event.
     connect(VokPicGif1, &VokPicGif::BrxShowOk, this, &FrmTianJia::VokPicGif1_BrxShowOk);
     connect(VokPicGif2, &VokPicGif::BrxShowOk, this, &FrmTianJia::VokPicGif2_BrxShowOk);
 }
 
 // ---- load and unload -------------------------------------------------------------
 
-void FrmTianJia::Load()
+void FrmTianJia::Form_Load()
 {
     ui::BusyPointerGuard busy;
     InitTypePoints();
@@ -446,20 +434,20 @@ void FrmTianJia::Load()
         LoadCurrentPaper(CurrentUser.试卷号);
     setWindowTitle(EditorCaption(m_mode));
     const bool oneQuestion = m_mode == EditorMode::OneQuestion;
-    button("cmdAdd")->setVisible(!oneQuestion);
-    button("cmdAdd")->setEnabled(!oneQuestion);
+    cmdAdd->setVisible(!oneQuestion);
+    cmdAdd->setEnabled(!oneQuestion);
     try {
         m_record.open(LocalConnStr, EditorQuery(m_mode));
     } catch (const db::Error& e) {
         // Without its rows the window has nothing to show: it says why and closes.
-        db::logFault(lcLocalDb(), "FrmTianJia::Load", e);
+        db::logFault(lcLocalDb(), "FrmTianJia::Form_Load", e);
         ui::MsgBox(e.description());
         closeFromLoad();
         return;
     }
     if (oneQuestion) {
-        for (const char* name : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast"})
-            button(name)->setEnabled(false);
+        for (ui::DcButton* move : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
+            move->setEnabled(false);
     }
     FillQuestionClassCombos();
 
@@ -467,7 +455,7 @@ void FrmTianJia::Load()
         LabJiLu->setText(QStringLiteral("0"));
         cmdAdd_Click();
     } else {
-        editing::RunReportingErrors("FrmTianJia::Load", [this] {
+        editing::RunReportingErrors("FrmTianJia::Form_Load", [this] {
             m_record.move(RecordMove::Last);
             LabJiLu->setText(QString::number(m_record.count()));
             m_record.move(RecordMove::First);
@@ -489,11 +477,11 @@ void FrmTianJia::showEvent(QShowEvent* event)
 
 void FrmTianJia::done(int result)
 {
-    Unload();
+    Form_Unload();
     ui::FormBase::done(result);
 }
 
-void FrmTianJia::Unload()
+void FrmTianJia::Form_Unload()
 {
     if (m_unloaded)
         return;
@@ -509,9 +497,8 @@ void FrmTianJia::Unload()
 
 void FrmTianJia::focusCmdNext()
 {
-    ui::DcButton* next = button("cmdNext");
-    if (next->isVisible() && next->isEnabled())
-        next->setFocus();
+    if (cmdNext->isVisible() && cmdNext->isEnabled())
+        cmdNext->setFocus();
 }
 
 void FrmTianJia::FocusNextAndShrinkPictures()
@@ -547,16 +534,40 @@ bool FrmTianJia::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
         && isField())
         m_target = RichTextBoxes[1];
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == picButtons) {
-            backgroundClick();
-        } else {
-            for (int i : {15, 22}) {
-                if ((watched == txtFields.value(i) || watched == lblLabels.value(i))
-                    && static_cast<QWidget*>(watched)->isEnabled())
-                    removePicture(i);
-            }
-        }
-    }
     return ui::FormBase::eventFilter(watched, event);
+}
+
+void FrmTianJia::txtFields_Click(int index)
+{
+    if (txtFields.value(index)->isEnabled())
+        removePicture(index);
+}
+
+void FrmTianJia::lblLabels_Click(int index)
+{
+    if (lblLabels.value(index)->isEnabled())
+        removePicture(index);
+}
+
+// ---- the pickers beneath their boxes ---------------------------------------------------
+
+void FrmTianJia::ComboDaAn_Click(int entry)
+{
+    txtFields[14]->setText(ComboDaAn->itemText(entry));
+}
+
+void FrmTianJia::Combo答题秒数_Click(int entry)
+{
+    txtFields[24]->setText(Combo答题秒数->itemText(entry));
+}
+
+void FrmTianJia::Combo得分数_Click(int entry)
+{
+    txtFields[28]->setText(Combo得分数->itemText(entry));
+}
+
+void FrmTianJia::Combo虚拟金_Click(int entry)
+{
+    if (CurrentUser.信誉度 > 8)
+        txtFields[33]->setText(Combo虚拟金->itemText(entry));
 }

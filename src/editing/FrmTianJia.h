@@ -48,7 +48,7 @@ class DcButton;
 class LineShape;
 }
 
-class FrmTianJia : public ui::FormBase {
+class FrmTianJia : public ui::FormBase, private editing::RecordButtons {
     Q_OBJECT
 public:
     explicit FrmTianJia(QWidget* parent = nullptr);
@@ -73,20 +73,26 @@ private:
     void buildQuestionArea();
     void buildRightColumn();
     void buildAnswerFrame();
-    void addPictureControls(QGroupBox* frame, int which);
     void buildPanel();
     void buildButtonStrip();
     void buildHiddenFields();
-    QLineEdit* addField(QWidget* parent, int index, const char* column, const ui::Place& place, int maxLength = 0);
-    QLabel* addFieldLabel(QWidget* parent, const QString& name, const char* caption, const ui::Place& place);
-    ui::DcButton* addButton(QWidget* parent, const ui::ControlRow& row, void (FrmTianJia::*handler)());
-    QComboBox* addSmallPicker(QWidget* parent, const QString& name, QLineEdit* box, const QStringList& entries);
-    void connectFocusAndClicks();
-    void Load();
-    void Unload();
+    void bindFields();
+    void connectFocus();
+    void Form_Load();
+    void Form_Unload();
     void focusCmdNext();
     void FocusNextAndShrinkPictures();
     void backgroundClick();
+    void picButtons_Click() { backgroundClick(); }
+    // The picture type boxes txtFields(15) and (22) and their labels: a
+    // click clears the picture.
+    void txtFields_Click(int index);
+    void lblLabels_Click(int index);
+    void ComboDaAn_Click(int entry);
+    void Combo答题秒数_Click(int entry);
+    void Combo得分数_Click(int entry);
+    void Combo虚拟金_Click(int entry);
+    void cmdClose_Click() { reject(); }
 
     // ---- FrmTianJiaRecord.cpp ----
     void ShowEditorQuestion();
@@ -95,6 +101,10 @@ private:
     void applyRights();
     void SetQuestionBrowseButtons(bool browsing);
     void moveClick(editing::RecordMove move);
+    void cmdFirst_Click() { moveClick(editing::RecordMove::First); }
+    void cmdPrevious_Click() { moveClick(editing::RecordMove::Previous); }
+    void cmdNext_Click() { moveClick(editing::RecordMove::Next); }
+    void cmdLast_Click() { moveClick(editing::RecordMove::Last); }
     void FillQuestionClassCombos();
     void ShowQuestionClassNames();
     void PickQuestionXingZhi();
@@ -132,6 +142,8 @@ private:
     bool initNewQuestion(const QString& newId, bool first);
 
     // ---- FrmTianJiaPictures.cpp ----
+    void ComUpLoad1_Click() { loadPicture(1); }
+    void ComUpLoad2_Click() { loadPicture(2); }
     void loadPicture(int which);
     void removePicture(int typeBox);
     // Runs Save with a picture change in one transaction: the type word in
@@ -167,8 +179,11 @@ private:
     QMap<int, QLineEdit*> txtFields;
     QMap<int, QLabel*> lblLabels;
     QMap<int, editing::ClassPicker*> m_pickers;     // ComboDrop(1) … (5)
-    QMap<QString, ui::DcButton*> m_buttons;
-    ui::DcButton* button(const char* name) const;
+    ui::DcButton* CommXianShi = nullptr;
+    ui::DcButton* ComUpLoad1 = nullptr;
+    ui::DcButton* ComUpLoad2 = nullptr;
+    ui::DcButton* CommTarnCang = nullptr;
+    ui::DcButton* ComManSetup = nullptr;
     VokPicGif* VokPicGif1 = nullptr;
     VokPicGif* VokPicGif2 = nullptr;
     QFrame* FrameDaAn = nullptr;

@@ -71,7 +71,7 @@ void FrmTianJia::ApplyEditorLayout(int kind, bool picture)
     VokPicGif2->setBrxHeight9(ExplanationBigHeight);
 
     FrameDaAn->hide();
-    button("CommXianShi")->setText(QStringLiteral("显示解答"));
+    CommXianShi->setText(QStringLiteral("显示解答"));
     VokPicGif2->show();
     RichTextBoxes[7]->show();
 }
@@ -110,7 +110,7 @@ void FrmTianJia::CommXianShi_Click()
     }
     FrameDaAn->show();
     FrameDaAn->raise();
-    button("CommXianShi")->setText(QStringLiteral("隐藏解答"));
+    CommXianShi->setText(QStringLiteral("隐藏解答"));
 }
 
 void FrmTianJia::CommTarnCang_Click()
@@ -122,5 +122,5 @@ void FrmTianJia::closePanel()
 {
     FrameDaAn->hide();
     FrameDaAn->lower();
-    button("CommXianShi")->setText(QStringLiteral("显示解答"));
+    CommXianShi->setText(QStringLiteral("显示解答"));
 }

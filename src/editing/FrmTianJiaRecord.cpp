@@ -75,9 +75,9 @@ void FrmTianJia::applyRights()
 {
     // The creator plays no part here: Delete tests its own rights.
     const bool mayEdit = CurrentUser.信誉度 >= 1;
-    const QList<QWidget*> controls = {button("ComManSetup"), lblLabels.value(15), lblLabels.value(22),
-                                      txtFields.value(15), txtFields.value(22), button("ComUpLoad1"),
-                                      button("ComUpLoad2"), ComboDaAn, txtFields.value(6)};
+    const QList<QWidget*> controls = {ComManSetup, lblLabels.value(15), lblLabels.value(22),
+                                      txtFields.value(15), txtFields.value(22), ComUpLoad1,
+                                      ComUpLoad2, ComboDaAn, txtFields.value(6)};
     for (QWidget* w : controls)
         w->setEnabled(mayEdit);
     for (int i = 1; i <= 7; ++i)
@@ -165,7 +165,7 @@ void FrmTianJia::PickQuestionXingZhi()
 void FrmTianJia::ComManSetup_Click()
 {
     EditPaperId = txtFields.value(12)->text();
-    Unload();
+    Form_Unload();
     ui::requestNextWindow(this, QStringLiteral("FrmShiJuan"));
     reject();
 }

@@ -44,11 +44,11 @@ void FrmTianJia::clearRichBoxes()
 
 void FrmTianJia::cmdAdd_Click()
 {
-    if (!button("cmdUpdate")->isHidden()) {
+    if (!cmdUpdate->isHidden()) {
         ui::MsgBox(QStringLiteral("请脱离编辑状态后，再添加试题！"));
         return;
     }
-    if (CurrentUser.试卷号 < QStringLiteral("  ")) {
+    if (SortsBeforeTwoBlanks(CurrentUser.试卷号)) {
         ui::MsgBox(QStringLiteral("添加{试题}前，必须设置{当前试卷}，{试题}必须归属于{试卷}。\r\n\r\n"
                                   "------ 强烈建议您，设置{当前试卷}，之后再添加{试题}！"),
                    ui::Buttons::Ok, QStringLiteral("没有设置{当前试卷}！"));

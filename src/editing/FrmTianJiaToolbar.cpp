@@ -68,6 +68,7 @@ void FrmTianJia::buildFormatButtons()
         [this] { colour(0xFF0000); }, [this] { colour(0x00FF00); }, [this] { colour(0x0000FF); },
         [this] { colour(0xFF00FF); }, [this] { colour(0x000000); },
     };
+    static_assert(std::size(actions) == std::size(FormatRows));
     int column = 0;
     for (std::size_t i = 0; i < std::size(FormatRows); ++i) {
         const FormatRow& row = FormatRows[i];
@@ -75,11 +76,11 @@ void FrmTianJia::buildFormatButtons()
             column = 0;
         const ui::Look look{.size = 10.5, .bold = true, .family = QStringLiteral("宋体"), .fore = row.fore,
                             .back = row.face, .italic = QByteArray(row.name) == "Comman09"};
-        ui::DcButton* b = addButton(Frame8, {QString::fromUtf8(row.name), QString::fromUtf8(row.caption),
-                                             {FormatLefts[column++], row.top, SymbolButtonWidth, SymbolButtonHeight},
-                                             QString::fromUtf8(row.tip), look},
-                                    nullptr);
-        connect(b, &QPushButton::clicked, this, actions[i]);
+        ui::addClickable<ui::DcButton>(this, Frame8,
+                                       {QString::fromUtf8(row.name), QString::fromUtf8(row.caption),
+                                        {FormatLefts[column++], row.top, SymbolButtonWidth, SymbolButtonHeight},
+                                        QString::fromUtf8(row.tip), look},
+                                       actions[i]);
     }
 }
 
@@ -87,11 +88,11 @@ void FrmTianJia::buildSymbols()
 {
     for (const SymbolButtonRow& row : SymbolButtons()) {
         const QString symbol(QChar(row.symbol));
-        ui::DcButton* b = addButton(Frame8, {QString::fromUtf8(row.name), symbol,
-                                             {row.left, row.top, SymbolButtonWidth, SymbolButtonHeight},
-                                             QString::fromUtf8(row.tip)},
-                                    nullptr);
-        connect(b, &QPushButton::clicked, this, [this, symbol] { insertSymbol(symbol); });
+        ui::addClickable<ui::DcButton>(this, Frame8,
+                                       {QString::fromUtf8(row.name), symbol,
+                                        {row.left, row.top, SymbolButtonWidth, SymbolButtonHeight},
+                                        QString::fromUtf8(row.tip)},
+                                       [this, symbol] { insertSymbol(symbol); });
     }
     for (const SymbolPickerRow& row : SymbolPickers()) {
         auto* picker = ui::addControl<QComboBox>(

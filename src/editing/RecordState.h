@@ -12,6 +12,8 @@
 #pragma once
 
 #include "editing/BoundRecord.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DcButton.h"
 
 #include <QIcon>
 #include <QList>
@@ -45,6 +47,22 @@ struct BrowseButtons {
     void apply(bool browsing) const;
 };
 
+// The buttons of a record window's bottom strip that both record windows
+// have; a window derives from it to keep them in its control tables.
+struct RecordButtons {
+    ui::DcButton* cmdRefresh = nullptr;   // Go
+    ui::DcButton* cmdFirst = nullptr;
+    ui::DcButton* cmdPrevious = nullptr;
+    ui::DcButton* cmdNext = nullptr;
+    ui::DcButton* cmdLast = nullptr;
+    ui::DcButton* cmdAdd = nullptr;
+    ui::DcButton* cmdEdit = nullptr;
+    ui::DcButton* cmdUpdate = nullptr;
+    ui::DcButton* cmdDelete = nullptr;
+    ui::DcButton* cmdCancel = nullptr;
+    ui::DcButton* cmdClose = nullptr;
+};
+
 // The move a key asks for in the browse state: Home first, End last, PageUp
 // previous (first with Ctrl alone), PageDown next (last with Ctrl alone);
 // nothing for any other key.
@@ -53,6 +71,18 @@ std::optional<RecordMove> MoveForKey(const QKeyEvent* event);
 // The picture of a move button: a bar and a triangle for first and last, a
 // triangle for previous and next.
 QIcon MoveButtonIcon(RecordMove move);
+
+// A move button of a record window (cmdFirst, cmdPrevious, cmdNext,
+// cmdLast): the row's button showing the move's picture, its Click the
+// form's handler.
+template <class Form>
+ui::DcButton* AddMoveButton(Form* form, QWidget* parent, RecordMove move, const ui::ControlRow& row,
+                            void (Form::*click)())
+{
+    ui::DcButton* button = ui::addClickable<ui::DcButton>(form, parent, row, click);
+    button->setIcon(MoveButtonIcon(move));
+    return button;
+}
 
 // Runs a step of a button; a db::Error is logged under `routine` and its
 // description shown in a message box without a title of its own. False when

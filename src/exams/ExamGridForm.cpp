@@ -19,6 +19,8 @@ constexpr int ButtonTop = 120;
 constexpr int ButtonWidth = 1095;
 constexpr int ButtonHeight = 375;
 constexpr int ButtonGap = 60;
+constexpr int ButtonStep = ButtonWidth + ButtonGap;
+constexpr int CommonButtons = 4;   // cmdUpdate, cmdDelete, cmdRefresh, cmdClose
 constexpr int PositionWidth = 2100;
 constexpr int MaxColumnWidth = 4500;
 
@@ -35,7 +37,7 @@ ExamGridForm::ExamGridForm(QWidget* parent, int gridTop, int reserved, const QSt
     resize(1024, 700);
 }
 
-int ExamGridForm::buildGrid(ExamGridModel* model, int firstLeft)
+void ExamGridForm::makeGrid(ExamGridModel* model)
 {
     m_model = model;
     model->setParent(this);
@@ -49,36 +51,40 @@ int ExamGridForm::buildGrid(ExamGridModel* model, int firstLeft)
 
     picButtons = new QWidget(this);
     picButtons->setObjectName(QStringLiteral("picButtons"));
-    int left = firstLeft;
-    auto next = [&left](int width) {
-        const int at = left;
-        left += width + ButtonGap;
-        return at;
-    };
-    cmdUpdate = addStripButton(QStringLiteral("cmdUpdate"), QStringLiteral("更新(&U)"), next(ButtonWidth), ButtonWidth);
-    cmdDelete = addStripButton(QStringLiteral("cmdDelete"), QStringLiteral("删除(&D)"), next(ButtonWidth), ButtonWidth);
-    cmdRefresh = addStripButton(QStringLiteral("cmdRefresh"), QStringLiteral("刷新(&R)"), next(ButtonWidth), ButtonWidth);
-    cmdClose = addStripButton(QStringLiteral("cmdClose"), QStringLiteral("关闭(&C)"), next(ButtonWidth), ButtonWidth);
-    TextJiLu = ui::addControl<QLineEdit>(
-        picButtons, {QStringLiteral("TextJiLu"), QStringLiteral(" 记录 N"), {next(PositionWidth), ButtonTop, PositionWidth, ButtonHeight}});
+}
+
+int ExamGridForm::buildGrid(ExamGridModel* model, int firstLeft)
+{
+    return buildGrid<ExamGridForm>(this, model, firstLeft, nullptr, nullptr);
+}
+
+ui::Place ExamGridForm::stripPlace(int left, int width)
+{
+    return {left, ButtonTop, width, ButtonHeight};
+}
+
+ui::ControlRow ExamGridForm::stripButton(int n, int firstLeft, const char* name, const char* caption)
+{
+    return {QString::fromUtf8(name), QString::fromUtf8(caption), stripPlace(firstLeft + n * ButtonStep, ButtonWidth)};
+}
+
+int ExamGridForm::addPositionBox(int firstLeft)
+{
+    const int left = firstLeft + CommonButtons * ButtonStep;
+    TextJiLu = ui::addControl<QLineEdit>(picButtons,
+                                         {QStringLiteral("TextJiLu"), QStringLiteral(" 记录 N"),
+                                          stripPlace(left, PositionWidth)});
     TextJiLu->setReadOnly(true);
 
-    connect(cmdUpdate, &QPushButton::clicked, this, &ExamGridForm::writeAllPending);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 currentRowChanged(current.isValid() ? current.row() : -1, previous.isValid() ? previous.row() : -1);
             });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         fitColumns();
         showPosition();
     });
-    return left;
-}
-
-QPushButton* ExamGridForm::addStripButton(const QString& name, const QString& caption, int left, int width)
-{
-    return ui::addControl<QPushButton>(picButtons, {name, caption, {left, ButtonTop, width, ButtonHeight}});
+    return left + PositionWidth + ButtonGap;
 }
 
 void ExamGridForm::fitColumns()
@@ -143,7 +149,7 @@ void ExamGridForm::lockForUser(const QList<QPushButton*>& buttons)
     setWindowTitle(QStringLiteral("没有操作数据的权限，显示空白页！"));
 }
 
-void ExamGridForm::writeAllPending()
+void ExamGridForm::cmdUpdate_Click()
 {
     finishEditing();
     QString error;

@@ -4,6 +4,7 @@
 // the write of a changed row when the cursor leaves it, and the rights lock.
 #pragma once
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/FormBase.h"
 
 class ExamGridModel;
@@ -27,10 +28,27 @@ protected:
     ExamGridForm(QWidget* parent, int gridTop, int reserved, const QString& lostPositionText);
 
     // Makes the grid over the model and the strip with cmdUpdate, cmdDelete,
-    // cmdRefresh, cmdClose and TextJiLu, from firstLeft twips of the strip on.
-    // Returns the left edge after TextJiLu.
+    // cmdRefresh, cmdClose and TextJiLu, from firstLeft twips of the strip on;
+    // the window's handlers, when given, are the Clicks of cmdDelete and
+    // cmdRefresh. Returns the left edge after TextJiLu.
+    template <class Form>
+    int buildGrid(Form* form, ExamGridModel* model, int firstLeft, void (Form::*deleteClick)(),
+                  void (Form::*refreshClick)())
+    {
+        makeGrid(model);
+        const ui::FormRow<Form, QPushButton> strip[] = {
+            {&Form::cmdUpdate, stripButton(0, firstLeft, "cmdUpdate", "更新(&U)"), &Form::cmdUpdate_Click},
+            {&Form::cmdDelete, stripButton(1, firstLeft, "cmdDelete", "删除(&D)"), deleteClick},
+            {&Form::cmdRefresh, stripButton(2, firstLeft, "cmdRefresh", "刷新(&R)"), refreshClick},
+            {&Form::cmdClose, stripButton(3, firstLeft, "cmdClose", "关闭(&C)"), &Form::cmdClose_Click},
+        };
+        ui::addFormControls(form, picButtons, strip);
+        return addPositionBox(firstLeft);
+    }
+    // The same with cmdDelete and cmdRefresh left to the window to connect.
     int buildGrid(ExamGridModel* model, int firstLeft);
-    QPushButton* addStripButton(const QString& name, const QString& caption, int left, int width);
+    // A place on the strip picButtons for a button of the window's own.
+    static ui::Place stripPlace(int left, int width);
 
     // True when a row of data is current; otherwise the layer's message.
     bool requireCurrentRow();
@@ -42,7 +60,8 @@ protected:
     void lockForUser(const QList<QPushButton*>& buttons);
 
     // cmdUpdate: every pending row; cmdDelete and cmdRefresh are the window's.
-    void writeAllPending();
+    void cmdUpdate_Click();
+    void cmdClose_Click() { close(); }
 
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -56,6 +75,11 @@ protected:
     QLineEdit* TextJiLu = nullptr;
 
 private:
+    void makeGrid(ExamGridModel* model);
+    // The n-th of the strip's common buttons, the first at firstLeft.
+    static ui::ControlRow stripButton(int n, int firstLeft, const char* name, const char* caption);
+    // TextJiLu after the common buttons; returns the left edge after it.
+    int addPositionBox(int firstLeft);
     void currentRowChanged(int current, int previous);
     void fitColumns();
     void showPosition();

@@ -47,22 +47,22 @@ FrmKsLeibie::FrmKsLeibie(QWidget* parent)
     setObjectName(QStringLiteral("FrmKsLeibie"));
     setWindowTitle(QStringLiteral(" 澜舟智苑 -- 考试类别远程设置页"));
     buildControls();
-    load();
+    Form_Load();
 }
 
 void FrmKsLeibie::buildControls()
 {
-    const int after = buildGrid(makeModel(), 60 + 1095 + 60);
-    cmdAdd = addStripButton(QStringLiteral("cmdAdd"), QStringLiteral("添加(&A)"), 60, 1095);
-    Command测试 = addStripButton(QStringLiteral("Command测试"), QStringLiteral("测 试 连 接 串 正 确 否"), after, 3300);
-
-    connect(cmdAdd, &QPushButton::clicked, this, &FrmKsLeibie::cmdAddClick);
-    connect(cmdDelete, &QPushButton::clicked, this, &FrmKsLeibie::cmdDeleteClick);
-    connect(cmdRefresh, &QPushButton::clicked, this, &FrmKsLeibie::cmdRefreshClick);
-    connect(Command测试, &QPushButton::clicked, this, &FrmKsLeibie::Command测试Click);
+    const int after = buildGrid(this, makeModel(), 60 + 1095 + 60, &FrmKsLeibie::cmdDelete_Click,
+                                &FrmKsLeibie::cmdRefresh_Click);
+    const ui::FormRow<FrmKsLeibie, QPushButton> strip[] = {
+        {&FrmKsLeibie::cmdAdd, {"cmdAdd", "添加(&A)", stripPlace(60, 1095)}, &FrmKsLeibie::cmdAdd_Click},
+        {&FrmKsLeibie::Command测试, {"Command测试", "测 试 连 接 串 正 确 否", stripPlace(after, 3300)},
+         &FrmKsLeibie::Command测试_Click},
+    };
+    ui::addFormControls(this, picButtons, strip);
 }
 
-void FrmKsLeibie::load()
+void FrmKsLeibie::Form_Load()
 {
     ui::BusyPointerGuard busy;
     db::Recordset rows;
@@ -75,7 +75,7 @@ void FrmKsLeibie::load()
         lockForUser({cmdAdd, cmdDelete, cmdRefresh, cmdUpdate, Command测试});
 }
 
-void FrmKsLeibie::cmdAddClick()
+void FrmKsLeibie::cmdAdd_Click()
 {
     finishEditing();
     // The cursor goes to the new-row line below the last row, where the new
@@ -84,7 +84,7 @@ void FrmKsLeibie::cmdAddClick()
     grdDataGrid->setFocus();
 }
 
-void FrmKsLeibie::cmdDeleteClick()
+void FrmKsLeibie::cmdDelete_Click()
 {
     finishEditing();
     if (!requireCurrentRow())
@@ -105,20 +105,20 @@ void FrmKsLeibie::cmdDeleteClick()
         grdDataGrid->setCurrentRow(std::min(row, model()->dataRows() - 1));
 }
 
-void FrmKsLeibie::cmdRefreshClick()
+void FrmKsLeibie::cmdRefresh_Click()
 {
     // Repaints the rows in hand; the table is not read again.
     grdDataGrid->viewport()->update();
 }
 
-void FrmKsLeibie::Command测试Click()
+void FrmKsLeibie::Command测试_Click()
 {
     finishEditing();
     ui::BusyPointerGuard busy;
     if (!requireCurrentRow())
         return;
     const QString condition = grdDataGrid->columnText(ConditionColumn);
-    if (condition > QStringLiteral("     ")) {
+    if (SortsAfterFiveBlanks(condition)) {
         const int n = CountRemoteQuestions(condition);
         ui::MsgBox(QStringLiteral("本次测试共返回【 ") + QString::number(n) + QStringLiteral(" 】行记录！"));
     } else {

@@ -15,11 +15,11 @@ public:
 
 private:
     void buildControls();
-    void load();
-    void cmdAddClick();
-    void cmdDeleteClick();
-    void cmdRefreshClick();
-    void Command测试Click();
+    void Form_Load();
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void cmdRefresh_Click();
+    void Command测试_Click();
 
     QPushButton* cmdAdd = nullptr;
     QPushButton* Command测试 = nullptr;

@@ -119,7 +119,7 @@ void FrmYcUser1::buildControls()
             yearBox->setReadOnly(true);
             ui::coverComboText(Comb年份, yearBox);
             txtFields.insert(i, yearBox);
-            connect(Comb年份, &QComboBox::activated, this, [this] { Comb年份_Click(); });
+            connect(Comb年份, &QComboBox::activated, this, &FrmYcUser1::Comb年份_Click);
             continue;
         }
         QLineEdit* edit = ui::addControl<QLineEdit>(this, {name, "", box});
@@ -128,12 +128,14 @@ void FrmYcUser1::buildControls()
     }
     txtFields.value(UserNoField)->setEnabled(false);
 
-    cmdUpdate = ui::addControl<ui::DcButton>(this, {"cmdUpdate", "保存更新 → 下一步 (&U)", {2280, 7380, 3300, 600}, {},
-                                                    {.size = 10.5, .bold = true}});
-    cmdRefresh = ui::addControl<ui::DcButton>(this, {"cmdRefresh", "不更新 → 下一步 (&C)", {6330, 7380, 3300, 600}, {},
-                                                     {.size = 10.5, .bold = true}});
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    const ui::Look bold{.size = 10.5, .bold = true};
+    const ui::FormRow<FrmYcUser1, ui::DcButton> buttons[] = {
+        {&FrmYcUser1::cmdUpdate, {"cmdUpdate", "保存更新 → 下一步 (&U)", {2280, 7380, 3300, 600}, {}, bold},
+         &FrmYcUser1::cmdUpdate_Click},
+        {&FrmYcUser1::cmdRefresh, {"cmdRefresh", "不更新 → 下一步 (&C)", {6330, 7380, 3300, 600}, {}, bold},
+         &FrmYcUser1::cmdRefresh_Click},
+    };
+    ui::addFormControls(this, this, buttons);
 }
 
 // ---- load -------------------------------------------------------------------

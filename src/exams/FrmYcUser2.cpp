@@ -196,13 +196,16 @@ void FrmYcUser2::buildControls()
         txtFields.insert(field, box);
     }
 
-    const ui::Look buttonLook{.size = 10.5, .bold = true};
-    cmdUpdate = ui::addControl<ui::DcButton>(this, {"cmdUpdate", "保存更新 → 退出 (&U)", {600, 7080, 3300, 600}, {}, buttonLook});
-    cmdRefresh = ui::addControl<ui::DcButton>(this, {"cmdRefresh", "放弃修改 → 退出 (&C)", {4305, 7080, 3300, 600}, {}, buttonLook});
-    CmdXiuGaiMM = ui::addControl<ui::DcButton>(this, {"CmdXiuGaiMM", "修改我的登陆密码", {8010, 7080, 3300, 600}, {}, buttonLook});
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    connect(CmdXiuGaiMM, &QPushButton::clicked, this, [this] { CmdXiuGaiMM_Click(); });
+    const ui::Look bold{.size = 10.5, .bold = true};
+    const ui::FormRow<FrmYcUser2, ui::DcButton> buttons[] = {
+        {&FrmYcUser2::cmdUpdate, {"cmdUpdate", "保存更新 → 退出 (&U)", {600, 7080, 3300, 600}, {}, bold},
+         &FrmYcUser2::cmdUpdate_Click},
+        {&FrmYcUser2::cmdRefresh, {"cmdRefresh", "放弃修改 → 退出 (&C)", {4305, 7080, 3300, 600}, {}, bold},
+         &FrmYcUser2::cmdRefresh_Click},
+        {&FrmYcUser2::CmdXiuGaiMM, {"CmdXiuGaiMM", "修改我的登陆密码", {8010, 7080, 3300, 600}, {}, bold},
+         &FrmYcUser2::CmdXiuGaiMM_Click},
+    };
+    ui::addFormControls(this, this, buttons);
 }
 
 void FrmYcUser2::addPicker(int index, int field, const QString& caption)
@@ -219,7 +222,7 @@ void FrmYcUser2::addPicker(int index, int field, const QString& caption)
     ui::coverComboText(combo, nameBox);
     ComboDrop.insert(index, combo);
     m_pickers.insert(index, Picker{combo, nameBox, txtFields.value(field), lists[index]});
-    connect(combo, &QComboBox::activated, this, [this, index, combo](int entry) { pick(index, combo->itemText(entry)); });
+    connect(combo, &QComboBox::activated, this, [this, index] { ComboDrop_Click(index); });
 }
 
 // ---- load -------------------------------------------------------------------
@@ -230,7 +233,7 @@ void FrmYcUser2::Form_Load()
     std::optional<db::Recordset> row = OpenCurrentUserRow(Columns);
     if (!row) {
         ui::MsgBox(RemoteDbErrorText);
-        unload();
+        Form_Unload();
         closeFromLoad();
         return;
     }
@@ -291,6 +294,11 @@ QStringList FrmYcUser2::pickerEntries(int index, const QString& name) const
     entriesWithParent(code, QString());
     entriesWithParent(parent, name);
     return entries;
+}
+
+void FrmYcUser2::ComboDrop_Click(int index)
+{
+    pick(index, ComboDrop.value(index)->currentText());
 }
 
 void FrmYcUser2::pick(int index, const QString& name)
@@ -367,11 +375,11 @@ void FrmYcUser2::CmdXiuGaiMM_Click()
 
 void FrmYcUser2::done(int result)
 {
-    unload();
+    Form_Unload();
     ui::FormBase::done(result);
 }
 
-void FrmYcUser2::unload()
+void FrmYcUser2::Form_Unload()
 {
     if (m_unloaded)
         return;

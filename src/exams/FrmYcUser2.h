@@ -45,6 +45,7 @@ private:
     void Form_Load();
     void showRow();
     void ShowRemoteDefaultClassNames();
+    void ComboDrop_Click(int index);
     void pick(int index, const QString& name);
     void PickRemoteWeiZhi(const QString& name) { pick(1, name); }
     void PickRemoteJieDuan(const QString& name) { pick(2, name); }
@@ -60,7 +61,7 @@ private:
     void cmdUpdate_Click();
     void cmdRefresh_Click();
     void CmdXiuGaiMM_Click();
-    void unload();
+    void Form_Unload();
 
     db::Recordset adoPrimaryRS;
     bool m_unloaded = false;

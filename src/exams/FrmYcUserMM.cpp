@@ -43,30 +43,34 @@ FrmYcUserMM::FrmYcUserMM(QWidget* parent)
 
 void FrmYcUserMM::buildControls()
 {
-    ui::addControl<QLabel>(this, {"Label1", "修 改 登 陆 密 码", {0, 300, 7905, 600}, {},
-                                  {.size = 18, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}});
     const ui::Look caption{.size = 10.5, .align = Qt::AlignRight | Qt::AlignVCenter};
-    const ui::ControlRow captions[] = {
+    const ui::Look hint{.fore = Grey128};
+    ui::addControls<QLabel>(this, {
+        {"Label1", "修 改 登 陆 密 码", {0, 300, 7905, 600}, {}, {.size = 18, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}},
         {"Label2", "用户号", {RowLeft, rowTop(0) + 30, 1200, 360}, {}, caption},
         {"Label3", "旧密码", {RowLeft, rowTop(1) + 30, 1200, 360}, {}, caption},
         {"Label4", "新密码", {RowLeft, rowTop(2) + 30, 1200, 360}, {}, caption},
         {"Label5", "新密码", {RowLeft, rowTop(3) + 30, 1200, 360}, {}, caption},
-        {"Label6", "6 - 12 位字符", {HintLeft, rowTop(2) + 30, 2200, 360}, {}, {.fore = Grey128}},
-        {"Label7", "6 - 12 位字符", {HintLeft, rowTop(3) + 30, 2200, 360}, {}, {.fore = Grey128}},
-    };
-    for (const ui::ControlRow& row : captions)
-        ui::addControl<QLabel>(this, row);
+        {"Label6", "6 - 12 位字符", {HintLeft, rowTop(2) + 30, 2200, 360}, {}, hint},
+        {"Label7", "6 - 12 位字符", {HintLeft, rowTop(3) + 30, 2200, 360}, {}, hint},
+    });
 
     const ui::Look box{.size = 10.5};
-    TextUser = ui::addControl<QLineEdit>(this, {"TextUser", "", {BoxLeft, rowTop(0), 2700, 420}, {}, box});
-    TextMiMa = ui::addControl<QLineEdit>(this, {"TextMiMa", "", {BoxLeft, rowTop(1), 2700, 420}, {}, box});
+    const ui::FormRow<FrmYcUserMM, QLineEdit> boxes[] = {
+        {&FrmYcUserMM::TextUser, {"TextUser", "", {BoxLeft, rowTop(0), 2700, 420}, {}, box}},
+        {&FrmYcUserMM::TextMiMa, {"TextMiMa", "", {BoxLeft, rowTop(1), 2700, 420}, {}, box}},
+        {&FrmYcUserMM::TextNew1, {"TextNew1", "", {BoxLeft, rowTop(2), 2700, 420}, {}, box}},
+        {&FrmYcUserMM::TextNew2, {"TextNew2", "", {BoxLeft, rowTop(3), 2700, 420}, {}, box}},
+    };
+    ui::addFormControls(this, this, boxes);
     ui::makePasswordBox(TextMiMa);
-    TextNew1 = ui::addControl<QLineEdit>(this, {"TextNew1", "", {BoxLeft, rowTop(2), 2700, 420}, {}, box});
-    TextNew2 = ui::addControl<QLineEdit>(this, {"TextNew2", "", {BoxLeft, rowTop(3), 2700, 420}, {}, box});
 
-    CmdXiuGaiMM = ui::addControl<ui::DcButton>(this, {"CmdXiuGaiMM", "修 改 我 的 密 码", {BoxLeft, rowTop(4) + 180, 2700, 600},
-                                                      {}, {.size = 10.5, .bold = true}});
-    connect(CmdXiuGaiMM, &QPushButton::clicked, this, [this] { CmdXiuGaiMM_Click(); });
+    const ui::FormRow<FrmYcUserMM, ui::DcButton> buttons[] = {
+        {&FrmYcUserMM::CmdXiuGaiMM,
+         {"CmdXiuGaiMM", "修 改 我 的 密 码", {BoxLeft, rowTop(4) + 180, 2700, 600}, {}, {.size = 10.5, .bold = true}},
+         &FrmYcUserMM::CmdXiuGaiMM_Click},
+    };
+    ui::addFormControls(this, this, buttons);
 }
 
 void FrmYcUserMM::Form_Load()

@@ -14,7 +14,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 using namespace ui::colour;
 
@@ -41,16 +40,13 @@ void FrmYcZhuCe::buildControls()
     const ui::Look heading{.size = 9, .bold = true, .fore = Red128};
     const ui::Look notice{.size = 10.5};
     const ui::Look value{.size = 12, .bold = true, .fore = Blue128};
-    const ui::ControlRow labels[] = {
+    ui::addControls<QLabel>(this, {
         {"Lab标题", "欢迎您进行远程用户登录", {0, 420, 11910, 720}, {}, {.size = 22, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}},
         {"Lab用户", "注册用户名", {1800, 1620, 1500, 420}, {}, {.size = 12, .align = Qt::AlignRight | Qt::AlignVCenter}},
         {"Lab密码", "注册密码", {1800, 2340, 1500, 420}, {}, {.size = 12, .align = Qt::AlignRight | Qt::AlignVCenter}},
         {"LabTs1", "信誉：", {7200, 1500, 900, 360}, {}, {.size = 10.5, .align = Qt::AlignRight | Qt::AlignVCenter}},
         {"LabTs2", "积分：", {7200, 1980, 900, 360}, {}, {.size = 10.5, .align = Qt::AlignRight | Qt::AlignVCenter}},
         {"LabTs3", "U币：", {7200, 2460, 900, 360}, {}, {.size = 10.5, .align = Qt::AlignRight | Qt::AlignVCenter}},
-        {"LabXinYu", "0", {8160, 1500, 2400, 360}, {}, value},
-        {"LabJiFen", "0", {8160, 1980, 2400, 360}, {}, value},
-        {"LabUbi", "0", {8160, 2460, 2400, 360}, {}, value},
         {"Lab00", "须 知 ：", {1200, 4080, 1800, 360}, {}, heading},
         {"Lab01", "1、注册远程用户后，与远程数据库建立连接，可上传或下载试卷及试题等信息。", {1560, 4500, 9600, 360}, {}, notice},
         {"Lab03", "2、向管理员提供您的真实姓名、年龄及联系方式等信息，可获得更多的增值服务。", {1560, 4920, 9600, 360}, {}, notice},
@@ -58,25 +54,32 @@ void FrmYcZhuCe::buildControls()
         {"Lab05", "4、严禁输入违反法规、攻击他人的信息，录入垃圾信息将进行扣减积分等处罚。", {1560, 5760, 9600, 360}, {}, notice},
         {"Label2", "备 注 ：", {1200, 6300, 1800, 360}, {}, heading},
         {"Lab06", "1、上传有效试卷可增加积分，积分可兑换奖品或现金，细则由管理员另行解释。", {1560, 6720, 9600, 360}, {}, notice},
-        {"LabelRead", "", {300, 7560, 11310, 420}, {}, {.size = 10.5, .fore = Green96, .align = Qt::AlignCenter, .underline = true}},
+    });
+    const ui::FormRow<FrmYcZhuCe, QLabel> labels[] = {
+        {&FrmYcZhuCe::LabXinYu, {"LabXinYu", "0", {8160, 1500, 2400, 360}, {}, value}},
+        {&FrmYcZhuCe::LabJiFen, {"LabJiFen", "0", {8160, 1980, 2400, 360}, {}, value}},
+        {&FrmYcZhuCe::LabUbi, {"LabUbi", "0", {8160, 2460, 2400, 360}, {}, value}},
+        {&FrmYcZhuCe::LabelRead,
+         {"LabelRead", "", {300, 7560, 11310, 420}, {}, {.size = 10.5, .fore = Green96, .align = Qt::AlignCenter, .underline = true}},
+         &FrmYcZhuCe::LabelRead_Click},
     };
-    for (const ui::ControlRow& row : labels)
-        ui::addControl<QLabel>(this, row);
-    LabXinYu = findChild<QLabel*>(QStringLiteral("LabXinYu"));
-    LabJiFen = findChild<QLabel*>(QStringLiteral("LabJiFen"));
-    LabUbi = findChild<QLabel*>(QStringLiteral("LabUbi"));
-    LabelRead = findChild<QLabel*>(QStringLiteral("LabelRead"));
+    ui::addFormControls(this, this, labels);
     LabelRead->setCursor(Qt::PointingHandCursor);
-    LabelRead->installEventFilter(this);
 
-    Text用户 = ui::addControl<QLineEdit>(this, {"Text用户", "", {3420, 1560, 3000, 480}, {}, {.size = 12}});
+    const ui::FormRow<FrmYcZhuCe, QLineEdit> boxes[] = {
+        {&FrmYcZhuCe::Text用户, {"Text用户", "", {3420, 1560, 3000, 480}, {}, {.size = 12}}},
+        {&FrmYcZhuCe::Text密码, {"Text密码", "", {3420, 2280, 3000, 480}, {}, {.size = 12}}},
+    };
+    ui::addFormControls(this, this, boxes);
     Text用户->setMaxLength(8);
-    Text密码 = ui::addControl<QLineEdit>(this, {"Text密码", "", {3420, 2280, 3000, 480}, {}, {.size = 12}});
     Text密码->setMaxLength(12);
     ui::makePasswordBox(Text密码);
 
-    dcBut注册 = ui::addControl<ui::DcButton>(this, {"dcBut注册", "远程用户登录", {3420, 3060, 3000, 600}, {}, {.size = 12, .bold = true}});
-    connect(dcBut注册, &QPushButton::clicked, this, [this] { dcBut注册_Click(); });
+    const ui::FormRow<FrmYcZhuCe, ui::DcButton> buttons[] = {
+        {&FrmYcZhuCe::dcBut注册, {"dcBut注册", "远程用户登录", {3420, 3060, 3000, 600}, {}, {.size = 12, .bold = true}},
+         &FrmYcZhuCe::dcBut注册_Click},
+    };
+    ui::addFormControls(this, this, buttons);
 }
 
 void FrmYcZhuCe::Form_Load()
@@ -168,16 +171,6 @@ void FrmYcZhuCe::showStagedAccount()
 void FrmYcZhuCe::LabelRead_Click()
 {
     OpenWebPage(VersionRow.链接域名);
-}
-
-bool FrmYcZhuCe::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == LabelRead && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        LabelRead_Click();
-        return true;
-    }
-    return ui::FormBase::eventFilter(watched, event);
 }
 
 void FrmYcZhuCe::done(int result)

@@ -20,7 +20,6 @@ public:
     explicit FrmYcZhuCe(QWidget* parent = nullptr);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:

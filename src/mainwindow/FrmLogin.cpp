@@ -52,20 +52,19 @@ constexpr std::array<int, 8> AnswerSeconds = {0, 3, 5, 8, 12, 20, 30, 60};
 
 // The fixed study sizes of OptionXS 1 to 7 (index 0 is the automatic choice).
 struct FixedSize {
-    const char* caption;
     int width;    // twips
     int height;
     std::uint8_t code;
 };
 constexpr std::array<FixedSize, 8> StudySizes = {{
-    {" 自动最大化", 0, 0, 0},
-    {" 1024 * 768", 15360, 11520, 1},
-    {" 1280 * 720", 19200, 10800, 2},
-    {" 1280 * 768", 19200, 11520, 3},
-    {" 1366 * 768", 20490, 11520, 6},
-    {" 1440 * 810", 21600, 12150, 8},
-    {" 1600 * 900", 24000, 13500, 10},
-    {" 1920 * 1080", 28800, 16200, 12},
+    {0, 0, 0},
+    {15360, 11520, 1},
+    {19200, 10800, 2},
+    {19200, 11520, 3},
+    {20490, 11520, 6},
+    {21600, 12150, 8},
+    {24000, 13500, 10},
+    {28800, 16200, 12},
 }};
 
 // The options enabled for the automatically chosen layout: the sizes that fit
@@ -80,12 +79,6 @@ int highestFittingOption(std::uint8_t code)
     case 3: return 3;
     default: return 1;
     }
-}
-
-// The paper number of the editing commands is compared with two blanks.
-bool sortsBeforeTwoBlanks(const QString& s)
-{
-    return s < QStringLiteral("  ");
 }
 
 // A long paper name or display title shrinks to fit its label rather than
@@ -110,7 +103,7 @@ FrmLogin::FrmLogin(QWidget* parent)
     setFixedSize(ui::twipsToPixels(11910), ui::twipsToPixels(8460));
     ui::applyLook(this, {.size = 10.5, .family = QStringLiteral("宋体")});
     createControls();
-    Load();
+    Form_Load();
     Activate();
 }
 
@@ -124,13 +117,13 @@ void FrmLogin::createControls()
         {&FrmLogin::LabTop01,
          {"LabTop01", "", {240, 120, 9300, 720}, "点击此标题 --- 设置我的默认试卷",
           {.size = 20, .bold = true, .fore = Blue160, .align = Qt::AlignCenter}},
-         &FrmLogin::TogglePaperList},
+         &FrmLogin::LabTop01_Click},
         {&FrmLogin::Lab版本, {"Lab版本", "", {10350, 510, 1350, 300}, {}, {.align = Qt::AlignRight | Qt::AlignVCenter}},
-         &FrmLogin::VersionLabelClick},
+         &FrmLogin::Lab版本_Click},
         {&FrmLogin::LabTop02, {"LabTop02", "设置当前试卷：", {360, 990, 2400, 360}, paperTip, bold11},
-         &FrmLogin::TogglePaperList},
+         &FrmLogin::LabTop02_Click},
         {&FrmLogin::Lab标题, {"Lab标题", "", {360, 1350, 9180, 600}, paperTip, {.size = 16, .bold = true, .fore = Red160}},
-         &FrmLogin::TogglePaperList},
+         &FrmLogin::Lab标题_Click},
     };
     ui::addFormControls(this, this, labels);
 
@@ -154,11 +147,11 @@ void FrmLogin::createControls()
     FrameUser->setStyleSheet(QStringLiteral("#FrameUser { border: 1px solid #7a8fb8; border-radius: 10px; }"));
     const ui::Look user = {.size = 11, .bold = true, .family = QStringLiteral("宋体")};
     const ui::FormRow<FrmLogin, QLabel> userRow[] = {
-        {&FrmLogin::Lab用户, {"Lab用户", "当前用户：", {180, 150, 1260, 360}, {}, user}, &FrmLogin::HelpShortcutClick},
-        {&FrmLogin::LabUser, {"LabUser", "", {1440, 150, 2250, 360}, {}, user}, &FrmLogin::HelpShortcutClick},
-        {&FrmLogin::Lab信誉, {"Lab信誉", "信誉度：", {3900, 150, 1050, 360}, {}, user}, &FrmLogin::UserShortcutClick},
-        {&FrmLogin::LabXYD, {"LabXYD", "", {4950, 150, 600, 360}, {}, user}, &FrmLogin::UserShortcutClick},
-        {&FrmLogin::LabNet, {"LabNet", "", {5760, 150, 1650, 360}, {}, user}, &FrmLogin::NetShortcutClick},
+        {&FrmLogin::Lab用户, {"Lab用户", "当前用户：", {180, 150, 1260, 360}, {}, user}, &FrmLogin::Lab用户_Click},
+        {&FrmLogin::LabUser, {"LabUser", "", {1440, 150, 2250, 360}, {}, user}, &FrmLogin::LabUser_Click},
+        {&FrmLogin::Lab信誉, {"Lab信誉", "信誉度：", {3900, 150, 1050, 360}, {}, user}, &FrmLogin::Lab信誉_Click},
+        {&FrmLogin::LabXYD, {"LabXYD", "", {4950, 150, 600, 360}, {}, user}, &FrmLogin::LabXYD_Click},
+        {&FrmLogin::LabNet, {"LabNet", "", {5760, 150, 1650, 360}, {}, user}, &FrmLogin::LabNet_Click},
     };
     ui::addFormControls(this, FrameUser, userRow);
 
@@ -168,10 +161,7 @@ void FrmLogin::createControls()
     ListTop = ui::addControl<QListWidget>(this, {"ListTop", "", {0, 1770, 11910, 8460 - 1770}, "请选择当前试卷", {.size = 12}});
     ListTop->hide();
     ListTop->installEventFilter(this);
-    connect(ListTop, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_fillingList && row >= 0)
-            PickPaper(row);
-    });
+    connect(ListTop, &QListWidget::currentRowChanged, this, &FrmLogin::ListTop_Click);
 }
 
 void FrmLogin::createDisplayBlock()
@@ -183,26 +173,36 @@ void FrmLogin::createDisplayBlock()
                        QStringLiteral("显示解答信息 5秒"), QStringLiteral("显示解答信息 8秒"),
                        QStringLiteral("显示解答信息12秒"), QStringLiteral("显示解答信息20秒"),
                        QStringLiteral("显示解答信息30秒"), QStringLiteral("显示解答信息60秒")});
-    connect(ComboXS, &QComboBox::currentIndexChanged, this, &FrmLogin::ComboXSClick);
+    connect(ComboXS, &QComboBox::currentIndexChanged, this, &FrmLogin::ComboXS_Click);
 
     // Two rows of four: 0, 1, 3, 4 above; 2, 5, 6, 7 below. Each option has
     // its caption in a label of its own beside it.
-    constexpr std::array<int, 8> row = {0, 0, 1, 0, 0, 1, 1, 1};
-    constexpr std::array<int, 8> column = {0, 1, 0, 2, 3, 1, 2, 3};
+    ui::addControlArray(this, OptionXS, this, QStringLiteral("OptionXS"), {
+        {0, "", {600, 3840, 300, 300}},
+        {1, "", {2850, 3840, 300, 300}},
+        {2, "", {600, 4320, 300, 300}},
+        {3, "", {5100, 3840, 300, 300}},
+        {4, "", {7350, 3840, 300, 300}},
+        {5, "", {2850, 4320, 300, 300}},
+        {6, "", {5100, 4320, 300, 300}},
+        {7, "", {7350, 4320, 300, 300}},
+    }, &FrmLogin::OptionXS_Click);
+    ui::addControlArray(this, LabelXS, this, QStringLiteral("LabelXS"), {
+        {0, " 自动最大化", {900, 3810, 1920, 360}},
+        {1, " 1024 * 768", {3150, 3810, 1920, 360}},
+        {2, " 1280 * 720", {900, 4290, 1920, 360}},
+        {3, " 1280 * 768", {5400, 3810, 1920, 360}},
+        {4, " 1366 * 768", {7650, 3810, 1920, 360}},
+        {5, " 1440 * 810", {3150, 4290, 1920, 360}},
+        {6, " 1600 * 900", {5400, 4290, 1920, 360}},
+        {7, " 1920 * 1080", {7650, 4290, 1920, 360}},
+    }, &FrmLogin::LabelXS_Click);
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 8; ++i) {
-        const int left = 600 + column[i] * 2250;
-        const int top = 3810 + row[i] * 480;
-        OptionXS[i] = ui::addControl<QRadioButton>(this, {ui::arrayName(QStringLiteral("OptionXS"), i), "",
-                                                          {left, top + 30, 300, 300}});
         group->addButton(OptionXS[i], i);
-        connect(OptionXS[i], &QRadioButton::clicked, this, &FrmLogin::ApplyLayoutOption);
-        LabelXS[i] = ui::addControl<QLabel>(this, {ui::arrayName(QStringLiteral("LabelXS"), i),
-                                                   QString::fromUtf8(StudySizes[i].caption), {left + 300, top, 1920, 360}});
-        ui::onClick(LabelXS[i], [this, i] { LabelXSClick(i); });
-        const bool enabledAtDesign = i == 0;
-        OptionXS[i]->setEnabled(enabledAtDesign);
-        LabelXS[i]->setEnabled(enabledAtDesign);
+        // Only the automatic choice is enabled at design.
+        OptionXS[i]->setEnabled(i == 0);
+        LabelXS[i]->setEnabled(i == 0);
     }
     OptionXS[0]->setChecked(true);
 }
@@ -215,46 +215,46 @@ void FrmLogin::createButtons()
     const ui::FormRow<FrmLogin, ui::DcButton> buttons[] = {
         {&FrmLogin::dcBut联机服务,
          {"dcBut联机服务", "访问官网", {9900, 990, 1770, 570}, "访问【澜舟智苑】官方网站，了解、下载相关信息。", bold},
-         &FrmLogin::HomePageClick},
+         &FrmLogin::dcBut联机服务_Click},
         {&FrmLogin::dcBut服务器, {"dcBut服务器", "指定服务器", {9900, 1650, 1770, 570}, "指定专用服务器的网络地址。", bold},
-         &FrmLogin::ServerAddressClick},
+         &FrmLogin::dcBut服务器_Click},
         {&FrmLogin::dcBut注册,
          {"dcBut注册", "远程登录", {9900, 2310, 1770, 570}, "连接到互联网数据库，进行用户远程管理。", bold},
-         &FrmLogin::RemoteLoginClick},
+         &FrmLogin::dcBut注册_Click},
         {&FrmLogin::dcBut下载试题,
          {"dcBut下载试题", "下载试卷", {9900, 2970, 1770, 570}, "连接网络上的服务器，下载相关试卷。", bold},
-         &FrmLogin::DownloadClick},
+         &FrmLogin::dcBut下载试题_Click},
         {&FrmLogin::dcBut上传试题,
          {"dcBut上传试题", "上传试卷", {9900, 3630, 1770, 570}, "连接网络上的服务器，上传相关试卷。", bold},
-         &FrmLogin::UploadClick},
+         &FrmLogin::dcBut上传试题_Click},
         {&FrmLogin::dcBut在线考试,
          {"dcBut在线考试", "在线考试", {9900, 4290, 1770, 570}, "连接网络上的服务器，进行在线考试。", bold},
-         &FrmLogin::OnlineExamClick},
+         &FrmLogin::dcBut在线考试_Click},
         {&FrmLogin::dcBut试卷管理, {"dcBut试卷管理", "试卷管理", {9900, 4950, 1770, 570}, "管理本地的试卷名册", bold},
-         &FrmLogin::PaperManagementClick},
+         &FrmLogin::dcBut试卷管理_Click},
         {&FrmLogin::dcBut帮助, {"dcBut帮助", "帮助文档", {9900, 5610, 1770, 570}, "F1按键 -- 帮助文档", bold},
-         &FrmLogin::HelpClick},
-        {&FrmLogin::dcButYaSuo, {"dcButYaSuo", "优化数据", {360, 5910, 1770, 570}, {}, bold}, &FrmLogin::CompactClick},
+         &FrmLogin::dcBut帮助_Click},
+        {&FrmLogin::dcButYaSuo, {"dcButYaSuo", "优化数据", {360, 5910, 1770, 570}, {}, bold}, &FrmLogin::dcButYaSuo_Click},
         {&FrmLogin::dcBut设置, {"dcBut设置", "设置参数", {360, 7260, 1500, 660}, "设置本机用户的基本参数", bold},
-         &FrmLogin::SettingsClick},
+         &FrmLogin::dcBut设置_Click},
         {&FrmLogin::dcBut编辑试卷,
          {"dcBut编辑试卷", "编辑试卷", {1980, 7260, 1500, 660}, "多谢您支持，新建、修改试卷与大家分享", bold},
-         &FrmLogin::EditPaperClick},
+         &FrmLogin::dcBut编辑试卷_Click},
         {&FrmLogin::dcBut录入试题,
          {"dcBut录入试题", "编辑试题", {3600, 7260, 1500, 660}, "多谢您支持，录入、修改试题与大家分享", bold},
-         &FrmLogin::EditQuestionsClick},
+         &FrmLogin::dcBut录入试题_Click},
         {&FrmLogin::dcBut顺序学习,
          {"dcBut顺序学习", "顺序学习", {5220, 7260, 1500, 660}, "根据系统设置，顺序地出题进行学习", bold},
-         &FrmLogin::SequentialStudyClick},
+         &FrmLogin::dcBut顺序学习_Click},
         {&FrmLogin::dcBut难点学习,
          {"dcBut难点学习", "难点学习", {6840, 7260, 1500, 660}, "根据回答情况，按答错的次数（难度）排序", bold},
-         &FrmLogin::DifficultStudyClick},
+         &FrmLogin::dcBut难点学习_Click},
         {&FrmLogin::dcBut随机学习,
          {"dcBut随机学习", "随机学习", {8460, 7260, 1500, 660}, "根据系统设置，电脑随机地出题", bold},
-         &FrmLogin::RandomStudyClick},
+         &FrmLogin::dcBut随机学习_Click},
         {&FrmLogin::dcBut模拟测试,
          {"dcBut模拟测试", "模拟测试", {10080, 7260, 1500, 660}, "在本机上，进行自我模拟测试。", bold},
-         &FrmLogin::MockTestClick},
+         &FrmLogin::dcBut模拟测试_Click},
     };
     ui::addFormControls(this, this, buttons);
     dcBut试卷管理->hide();
@@ -262,10 +262,10 @@ void FrmLogin::createButtons()
 
 // ---- Lifecycle -------------------------------------------------------------------
 
-void FrmLogin::Load()
+void FrmLogin::Form_Load()
 {
     ComboXS->setCurrentIndex(0);
-    ComboXSClick(0);
+    ComboXS_Click(0);
     EnableLayoutOptions();
     RemoteMode = false;
     Lab版本->setText(ProgramVersionDigits(QString::fromLatin1(brx::settings::ProgramVersionText)));
@@ -391,7 +391,7 @@ void FrmLogin::mousePressEvent(QMouseEvent* event)
 
 // ---- Display settings -----------------------------------------------------------
 
-void FrmLogin::ComboXSClick(int index)
+void FrmLogin::ComboXS_Click(int index)
 {
     AnswerShowSeconds = index >= 0 && index < 7 ? AnswerSeconds[std::size_t(index)] : 60;
 }
@@ -427,7 +427,7 @@ void FrmLogin::ApplyLayoutOption()
     AutoPickScreenLayout();
 }
 
-void FrmLogin::LabelXSClick(int index)
+void FrmLogin::LabelXS_Click(int index)
 {
     if (LabelXS[index]->isEnabled() && OptionXS[index]->isEnabled())
         OptionXS[index]->click();
@@ -460,6 +460,12 @@ void FrmLogin::TogglePaperList()
     ListTop->setFocus();
 }
 
+void FrmLogin::ListTop_Click(int row)
+{
+    if (!m_fillingList && row >= 0)
+        PickPaper(row);
+}
+
 void FrmLogin::PickPaper(int row)
 {
     ListTop->hide();
@@ -485,26 +491,26 @@ void FrmLogin::HidePaperList()
 }
 
 // The version label opens the update window.
-void FrmLogin::VersionLabelClick()
+void FrmLogin::Lab版本_Click()
 {
     OpenUpdateWindow();
 }
 
 // ---- Administrator shortcuts ----------------------------------------------------
 
-void FrmLogin::HelpShortcutClick()
+void FrmLogin::Lab用户_Click()
 {
     if (IsAdminAccount(CurrentUser.用户号))
         openWindow(QStringLiteral("FrmHelp"));
 }
 
-void FrmLogin::UserShortcutClick()
+void FrmLogin::Lab信誉_Click()
 {
     if (IsAdminAccount(CurrentUser.用户号))
         openWindow(QStringLiteral("FrmYcZhuCe"));
 }
 
-void FrmLogin::NetShortcutClick()
+void FrmLogin::LabNet_Click()
 {
     if (IsAdminAccount(CurrentUser.用户号) && CurrentUser.信誉度 >= 8)
         openWindow(QStringLiteral("FrmYcZhuCe"));
@@ -512,7 +518,7 @@ void FrmLogin::NetShortcutClick()
 
 // ---- Local work -------------------------------------------------------------------
 
-void FrmLogin::PaperManagementClick()
+void FrmLogin::dcBut试卷管理_Click()
 {
     HidePaperList();
     ui::setBusyPointer(this, true);
@@ -521,10 +527,10 @@ void FrmLogin::PaperManagementClick()
     ui::setBusyPointer(this, false);
 }
 
-void FrmLogin::EditPaperClick()
+void FrmLogin::dcBut编辑试卷_Click()
 {
     HidePaperList();
-    if (sortsBeforeTwoBlanks(CurrentUser.试卷号)) {
+    if (SortsBeforeTwoBlanks(CurrentUser.试卷号)) {
         EditPaperMode = QStringLiteral("添加");
         EditPaperId.clear();
     } else {
@@ -535,7 +541,7 @@ void FrmLogin::EditPaperClick()
     openWindow(QStringLiteral("FrmShiJuan"));
 }
 
-void FrmLogin::EditQuestionsClick()
+void FrmLogin::dcBut录入试题_Click()
 {
     QSize screen = ui::screenSizeTwips();
     if (!screen.isValid())
@@ -546,7 +552,7 @@ void FrmLogin::EditQuestionsClick()
         return;
     }
     HidePaperList();
-    if (sortsBeforeTwoBlanks(CurrentUser.试卷号)) {
+    if (SortsBeforeTwoBlanks(CurrentUser.试卷号)) {
         ui::MsgBox(PaperRequiredHint, ui::Buttons::Ok, QStringLiteral("没有设置{当前试卷}！"));
         openWindow(QStringLiteral("FrmUserGL"));
     } else {
@@ -557,17 +563,17 @@ void FrmLogin::EditQuestionsClick()
     ui::setBusyPointer(this, false);
 }
 
-void FrmLogin::SequentialStudyClick()
+void FrmLogin::dcBut顺序学习_Click()
 {
     StartStudy(QStringLiteral("顺序"), QStringLiteral("顺序学习  ---  "), false, false);
 }
 
-void FrmLogin::DifficultStudyClick()
+void FrmLogin::dcBut难点学习_Click()
 {
     StartStudy(QStringLiteral("难点"), QStringLiteral("难点学习  ---  "), false, true);
 }
 
-void FrmLogin::RandomStudyClick()
+void FrmLogin::dcBut随机学习_Click()
 {
     StartStudy(QStringLiteral("随机"), QStringLiteral("随机学习  ---  "), true, true);
 }
@@ -623,7 +629,7 @@ void FrmLogin::StartStudy(const QString& orderWord, const QString& captionPrefix
     ui::setBusyPointer(this, false);
 }
 
-void FrmLogin::MockTestClick()
+void FrmLogin::dcBut模拟测试_Click()
 {
     HidePaperList();
     ui::setBusyPointer(this, true);
@@ -665,21 +671,21 @@ void FrmLogin::MockTestClick()
     }
 }
 
-void FrmLogin::HelpClick()
+void FrmLogin::dcBut帮助_Click()
 {
     HidePaperList();
     ui::setBusyPointer(this, false);
     ui::showHelp();
 }
 
-void FrmLogin::SettingsClick()
+void FrmLogin::dcBut设置_Click()
 {
     HidePaperList();
     ui::setBusyPointer(this, false);
     openWindow(QStringLiteral("FrmUserGL"));
 }
 
-void FrmLogin::CompactClick()
+void FrmLogin::dcButYaSuo_Click()
 {
     HidePaperList();
     ui::setBusyPointer(this, true);
@@ -711,7 +717,7 @@ bool FrmLogin::RemoteGateOpenBusy()
     return false;
 }
 
-void FrmLogin::RemoteLoginClick()
+void FrmLogin::dcBut注册_Click()
 {
     HidePaperList();
     ui::setBusyPointer(this, true);
@@ -731,13 +737,13 @@ void FrmLogin::RemoteLoginClick()
     ui::setBusyPointer(this, false);
 }
 
-void FrmLogin::HomePageClick()
+void FrmLogin::dcBut联机服务_Click()
 {
     HidePaperList();
     OpenWebPage(VersionRow.链接域名);
 }
 
-void FrmLogin::ServerAddressClick()
+void FrmLogin::dcBut服务器_Click()
 {
     HidePaperList();
     if (IsNetConnected())
@@ -746,7 +752,7 @@ void FrmLogin::ServerAddressClick()
         ui::MsgBox(NoNetworkText);
 }
 
-void FrmLogin::UploadClick()
+void FrmLogin::dcBut上传试题_Click()
 {
     HidePaperList();
     ui::setBusyPointer(this, true);
@@ -768,7 +774,7 @@ void FrmLogin::UploadClick()
     }
 }
 
-void FrmLogin::DownloadClick()
+void FrmLogin::dcBut下载试题_Click()
 {
     HidePaperList();
     ui::setBusyPointer(this, true);
@@ -778,7 +784,7 @@ void FrmLogin::DownloadClick()
     ui::setBusyPointer(this, false);
 }
 
-void FrmLogin::OnlineExamClick()
+void FrmLogin::dcBut在线考试_Click()
 {
     HidePaperList();
     ui::setBusyPointer(this, true);

@@ -4,6 +4,7 @@
 // local and remote work. Closing it ends the program.
 #pragma once
 
+#include <QMap>
 #include <QWidget>
 
 #include <array>
@@ -45,54 +46,61 @@ private:
     void createControls();
     void createDisplayBlock();
     void createButtons();
-    void Load();
+    void Form_Load();
 
     // Opens a window modally (and any window it asks for in its place),
     // then redraws.
     void openWindow(const QString& name);
 
     // Display settings.
-    void ComboXSClick(int index);
+    void ComboXS_Click(int index);
     void EnableLayoutOptions();
     void ApplyLayoutOption();
-    void LabelXSClick(int index);
+    void OptionXS_Click(int) { ApplyLayoutOption(); }
+    void LabelXS_Click(int index);
 
-    // Paper chooser.
+    // Paper chooser: the three title labels open and close the list.
+    void LabTop01_Click() { TogglePaperList(); }
+    void LabTop02_Click() { TogglePaperList(); }
+    void Lab标题_Click() { TogglePaperList(); }
     void TogglePaperList();
+    void ListTop_Click(int row);
     void PickPaper(int row);
     void HidePaperList();
 
-    void VersionLabelClick();
+    void Lab版本_Click();
 
     // Administrator shortcuts on the user row: the help window, the remote
     // login window, and (level 8 or more) the remote login from the state.
-    void HelpShortcutClick();
-    void UserShortcutClick();
-    void NetShortcutClick();
+    void Lab用户_Click();
+    void LabUser_Click() { Lab用户_Click(); }
+    void Lab信誉_Click();
+    void LabXYD_Click() { Lab信誉_Click(); }
+    void LabNet_Click();
 
     // Local work.
-    void PaperManagementClick();
-    void EditPaperClick();
-    void EditQuestionsClick();
-    void SequentialStudyClick();
-    void DifficultStudyClick();
-    void RandomStudyClick();
+    void dcBut试卷管理_Click();
+    void dcBut编辑试卷_Click();
+    void dcBut录入试题_Click();
+    void dcBut顺序学习_Click();
+    void dcBut难点学习_Click();
+    void dcBut随机学习_Click();
     void StartStudy(const QString& orderWord, const QString& captionPrefix, bool shuffle, bool arrowBeforeMessage);
     QString StudyScopeText();
-    void MockTestClick();
-    void HelpClick();
-    void SettingsClick();
-    void CompactClick();
+    void dcBut模拟测试_Click();
+    void dcBut帮助_Click();
+    void dcBut设置_Click();
+    void dcButYaSuo_Click();
 
     // Remote work.
     Gate RemoteGate();
     bool RemoteGateOpenBusy();
-    void RemoteLoginClick();
-    void HomePageClick();
-    void ServerAddressClick();
-    void UploadClick();
-    void DownloadClick();
-    void OnlineExamClick();
+    void dcBut注册_Click();
+    void dcBut联机服务_Click();
+    void dcBut服务器_Click();
+    void dcBut上传试题_Click();
+    void dcBut下载试题_Click();
+    void dcBut在线考试_Click();
 
     QLabel* LabTop01 = nullptr;
     QLabel* Lab版本 = nullptr;
@@ -103,8 +111,8 @@ private:
 
     QLabel* LabelTiShi = nullptr;
     QComboBox* ComboXS = nullptr;
-    std::array<QRadioButton*, 8> OptionXS{};
-    std::array<QLabel*, 8> LabelXS{};
+    QMap<int, QRadioButton*> OptionXS;
+    QMap<int, QLabel*> LabelXS;
 
     QFrame* FrameUser = nullptr;
     QLabel* Lab用户 = nullptr;

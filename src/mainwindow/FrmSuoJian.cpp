@@ -1,5 +1,6 @@
 #include "mainwindow/FrmSuoJian.h"
 
+#include "core/VokGeShi.h"
 #include "core/VokMain.h"
 #include "core/VokYaSuo.h"
 #include "platform/ui/BusyPointer.h"
@@ -52,7 +53,7 @@ void FrmSuoJian::runMethod(int method)
     ui::BusyPointerGuard busy(this);
     const QString result = method == 1 ? BrxYaSuoAccessNew(m_dbFile, m_password)
                                        : BrxYaSuoAccessOld(m_dbFile, m_password);
-    if (!(result.trimmed() > QStringLiteral(" "))) {
+    if (!SortsAfterBlank(result.trimmed())) {
         ui::MsgBox(method == 1 ? QStringLiteral("方法一：Ok Ok Ok ！") : QStringLiteral("方法二：Ok Ok Ok ！"),
                    ui::Buttons::Ok, QStringLiteral("已完成压缩及优化！"));
     } else {

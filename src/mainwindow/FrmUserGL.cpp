@@ -57,7 +57,7 @@ FrmUserGL::FrmUserGL(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmUserGL"));
     buildControls();
-    load();
+    Form_Load();
 }
 
 FrmUserGL::~FrmUserGL() = default;
@@ -151,7 +151,7 @@ void FrmUserGL::buildControls()
         {&FrmUserGL::cmdUpdate, {"cmdUpdate", "保 存 更 新 (&U)", {5310, 5715, 2490, 480}, "完成数据修改"},
          &FrmUserGL::cmdUpdate_Click},
         {&FrmUserGL::cmdClose, {"cmdClose", "关闭 此页面", {7890, 5715, 2475, 480}, "不保存信息--退出"},
-         &FrmUserGL::reject},
+         &FrmUserGL::cmdClose_Click},
     };
     ui::addFormControls(this, this, buttons);
 
@@ -179,12 +179,12 @@ void FrmUserGL::addClassPicker(int index)
     nameBox->setReadOnly(true);
     ui::coverComboText(combo, nameBox);
     m_pickers.insert(index, ClassPicker{combo, nameBox, index + 2, lists[index]});
-    connect(combo, &QComboBox::activated, this, [this, index, combo](int entry) { pickByIndex(index, combo->itemText(entry)); });
+    connect(combo, &QComboBox::activated, this, [this, index] { ComboDrop_Click(index); });
 }
 
 // ---- load -------------------------------------------------------------------
 
-void FrmUserGL::load()
+void FrmUserGL::Form_Load()
 {
     ui::BusyPointerGuard busy(this);
 
@@ -296,6 +296,11 @@ void FrmUserGL::ShowDefaultClassNames()
     }
 }
 
+void FrmUserGL::ComboDrop_Click(int index)
+{
+    pickByIndex(index, ComboDrop.value(index)->currentText());
+}
+
 void FrmUserGL::pickByIndex(int picker, const QString& name)
 {
     switch (picker) {
@@ -376,11 +381,11 @@ void FrmUserGL::cmdUpdate_Click()
 
 void FrmUserGL::done(int result)
 {
-    unload();
+    Form_Unload();
     ui::FormBase::done(result);
 }
 
-void FrmUserGL::unload()
+void FrmUserGL::Form_Unload()
 {
     if (m_unloaded)
         return;

@@ -43,7 +43,7 @@ private:
     void buildControls();
     void addClassPicker(int index);
 
-    void load();
+    void Form_Load();
     void openRecordset();
     void showRow();
     void fillPaperPicker();
@@ -61,7 +61,9 @@ private:
     void setTitleButtonCaption();
 
     void ComboShiJuan_Click();
+    void ComboDrop_Click(int index);
     void cmdUpdate_Click();
+    void cmdClose_Click() { reject(); }
     void CommanDR_Click();
     void CommanQK_Click();
     void dcBut初始化答题数_Click();
@@ -69,7 +71,7 @@ private:
     void Command改名_Click();
 
     QString writeEdits();
-    void unload();
+    void Form_Unload();
 
     db::Recordset m_rs;
     bool m_unloaded = false;

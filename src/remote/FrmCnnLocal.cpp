@@ -13,7 +13,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -64,36 +63,39 @@ FrmCnnLocal::FrmCnnLocal(QWidget* parent)
 void FrmCnnLocal::buildControls()
 {
     const ui::Look note{.size = 10.5};
-    const ui::ControlRow labels[] = {
+    ui::addControls<QLabel>(this, {
         {"Lab标题", "设置正规考试或下载时所用的网络地址", {0, 420, 11760, 720}, {}, {.size = 20, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}},
         {"Label1", "在此输入服务器的网络地址：", {840, 2940, 3960, 420}, {}, {.size = 12, .align = Qt::AlignRight | Qt::AlignVCenter}},
         {"Label2", "为提高网络运行速度，正式考试时，一般采用局域网架设考试专用服务器。", {1200, 4920, 9840, 360}, {}, note},
         {"Label3", "从监考老师处获知专用服务器的网络地址，测试后，自动存入本地数据库。", {1200, 5400, 9840, 360}, {}, note},
         {"Label4", "请注意：每次重新启动程序后，自动采用默认值，需人工再次指定此地址。", {1200, 5880, 9840, 360}, {}, note},
-        {"LabelRead", "", {300, 7380, 11160, 420}, {}, {.size = 10.5, .fore = Green96, .align = Qt::AlignCenter, .underline = true}},
+    });
+    const ui::FormRow<FrmCnnLocal, QLabel> contact[] = {
+        {&FrmCnnLocal::LabelRead,
+         {"LabelRead", "", {300, 7380, 11160, 420}, {}, {.size = 10.5, .fore = Green96, .align = Qt::AlignCenter, .underline = true}},
+         &FrmCnnLocal::LabelRead_Click},
     };
-    for (const ui::ControlRow& row : labels)
-        ui::addControl<QLabel>(this, row);
-    LabelRead = findChild<QLabel*>(QStringLiteral("LabelRead"));
+    ui::addFormControls(this, this, contact);
     LabelRead->setCursor(Qt::PointingHandCursor);
-    LabelRead->installEventFilter(this);
 
     const ui::Look option{.size = 12};
-    const auto options = ui::addControls<QRadioButton>(this, {
-        {ui::arrayName(QStringLiteral("OptionFwq"), 0), "采用考试或下载专用服务器", {3000, 1560, 6000, 420}, {}, option},
-        {ui::arrayName(QStringLiteral("OptionFwq"), 1), "使用互联网上默认服务器", {3000, 2100, 6000, 420}, {}, option},
-    });
-    for (int i = 0; i < 2; ++i) {
-        OptionFwq[i] = options[i];
-        connect(OptionFwq[i], &QRadioButton::clicked, this, [this, i] { OptionFwq_Click(i); });
-    }
+    ui::addControlArray(this, OptionFwq, this, QStringLiteral("OptionFwq"), {
+        {0, "采用考试或下载专用服务器", {3000, 1560, 6000, 420}, {}, option},
+        {1, "使用互联网上默认服务器", {3000, 2100, 6000, 420}, {}, option},
+    }, &FrmCnnLocal::OptionFwq_Click);
 
-    TextFwq = ui::addControl<QLineEdit>(this, {"TextFwq", "", {4860, 2880, 3600, 480}, {}, {.size = 12}});
+    const ui::FormRow<FrmCnnLocal, QLineEdit> address[] = {
+        {&FrmCnnLocal::TextFwq, {"TextFwq", "", {4860, 2880, 3600, 480}, {}, {.size = 12}}},
+    };
+    ui::addFormControls(this, this, address);
     TextFwq->setMaxLength(AddressMaxLength);
 
-    dcButSave = ui::addControl<ui::DcButton>(
-        this, {"dcButSave", "按指定网址测试成功后，存储参数以备下次调用", {2100, 3780, 7560, 660}, {}, {.size = 12, .bold = true}});
-    connect(dcButSave, &QPushButton::clicked, this, [this] { dcButSave_Click(); });
+    const ui::FormRow<FrmCnnLocal, ui::DcButton> save[] = {
+        {&FrmCnnLocal::dcButSave,
+         {"dcButSave", "按指定网址测试成功后，存储参数以备下次调用", {2100, 3780, 7560, 660}, {}, {.size = 12, .bold = true}},
+         &FrmCnnLocal::dcButSave_Click},
+    };
+    ui::addFormControls(this, this, save);
 }
 
 void FrmCnnLocal::Form_Load()
@@ -167,12 +169,7 @@ void FrmCnnLocal::saveDefaultServer()
     accept();
 }
 
-bool FrmCnnLocal::eventFilter(QObject* watched, QEvent* event)
+void FrmCnnLocal::LabelRead_Click()
 {
-    if (watched == LabelRead && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        OpenWebPage(VersionRow.链接域名);
-        return true;
-    }
-    return ui::FormBase::eventFilter(watched, event);
+    OpenWebPage(VersionRow.链接域名);
 }

@@ -7,7 +7,7 @@
 
 #include "platform/ui/FormBase.h"
 
-#include <array>
+#include <QMap>
 
 class QLabel;
 class QLineEdit;
@@ -31,18 +31,16 @@ class FrmCnnLocal : public ui::FormBase {
 public:
     explicit FrmCnnLocal(QWidget* parent = nullptr);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls();
     void Form_Load();
+    void LabelRead_Click();
     void OptionFwq_Click(int index);
     void dcButSave_Click();
     void savePrivateServer();
     void saveDefaultServer();
 
-    std::array<QRadioButton*, 2> OptionFwq{};
+    QMap<int, QRadioButton*> OptionFwq;
     QLineEdit* TextFwq = nullptr;
     QLabel* LabelRead = nullptr;
     ui::DcButton* dcButSave = nullptr;

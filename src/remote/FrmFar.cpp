@@ -15,7 +15,6 @@
 #include "platform/ui/Palette.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
 #include <cmath>
 
@@ -82,70 +81,54 @@ void FrmFar::buildControls()
 {
     const ui::Look caption{.size = 12, .align = Qt::AlignRight | Qt::AlignVCenter};
     const ui::Look version{.size = 12, .bold = true, .fore = Red128, .align = Qt::AlignLeft | Qt::AlignVCenter};
-    const ui::Look verdict{.size = 10.5, .fore = Blue128, .align = Qt::AlignLeft | Qt::AlignTop};
-    const ui::ControlRow labels[] = {
+    const ui::Look verdict{.size = 10.5, .fore = Blue128, .align = Qt::AlignLeft | Qt::AlignTop, .wrap = true};
+    ui::addControls<QLabel>(this, {
         {"Lab标题", "澜舟智苑程序及基础数据库 远程更新", {0, 300, 11910, 720}, {}, {.size = 20, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}},
         {"Label1", "本地程序代码版本：", {360, 1380, 2940, 420}, {}, caption},
-        {"LabPrgVer", "", {3360, 1380, 1500, 420}, {}, version},
         {"Label2", "远程最新程序版本：", {360, 1920, 2940, 420}, {}, caption},
-        {"LabFarPrgVer", "", {3360, 1920, 1500, 420}, {}, version},
         {"Label3", "本地基础数据库版本：", {5700, 1380, 3300, 420}, {}, caption},
-        {"LabSqlVer", "", {9060, 1380, 1500, 420}, {}, version},
         {"Label4", "远程基础数据库版本：", {5700, 1920, 3300, 420}, {}, caption},
-        {"LabFarSqlVer", "", {9060, 1920, 1500, 420}, {}, version},
-        {"LabelRead1", "下载新程序包后，卸载本机澜舟智苑程序，再安装最新的程序包。当程序版本前面数字相同时，可选择保留原数据库，否则必须覆盖旧数据库。",
-         {600, 2640, 5100, 1560}, {}, verdict},
-        {"LabelRead2", "安装最新程序软件包后，再升级本地的基础数据库。", {6000, 2640, 5300, 1560}, {}, verdict},
-        {"LabelRead3", "", {300, 7620, 11310, 420}, {}, {.size = 10.5, .fore = Green96, .align = Qt::AlignCenter, .underline = true}},
-    };
-    for (const ui::ControlRow& row : labels)
-        ui::addControl<QLabel>(this, row);
-    const auto label = [this](const char* name) { return findChild<QLabel*>(QString::fromUtf8(name)); };
-    LabPrgVer = label("LabPrgVer");
-    LabFarPrgVer = label("LabFarPrgVer");
-    LabSqlVer = label("LabSqlVer");
-    LabFarSqlVer = label("LabFarSqlVer");
-    LabelRead1 = label("LabelRead1");
-    LabelRead2 = label("LabelRead2");
-    LabelRead3 = label("LabelRead3");
-    LabelRead1->setWordWrap(true);
-    LabelRead2->setWordWrap(true);
-    LabelRead3->setCursor(Qt::PointingHandCursor);
-    LabelRead3->installEventFilter(this);
-
-    const ui::Look bold{.size = 10.5, .bold = true};
-    dcButWwwBaiDu = ui::addControl<ui::DcButton>(this, {"dcButWwwBaiDu", "去百度 - 搜索最新软件", {600, 4380, 2460, 600}, {}, bold});
-    dcButWwwTarn = ui::addControl<ui::DcButton>(this, {"dcButWwwTarn", "访问官网 - 下载新软件", {3240, 4380, 2460, 600}, {}, bold});
-    dcButUpdate = ui::addControl<ui::DcButton>(this, {"dcButUpdate", "升级 本地基础数据库", {6000, 4380, 5300, 600}, {}, bold});
-    connect(dcButWwwBaiDu, &QPushButton::clicked, this,
-            [] { OpenWebPage(QString::fromUtf8(brx::settings::NewVersionSearchAddress)); });
-    connect(dcButWwwTarn, &QPushButton::clicked, this, [] { OpenWebPage(VersionRow.升级地址); });
-    connect(dcButUpdate, &QPushButton::clicked, this, [this] { dcButUpdate_Click(); });
-
-    // The maintainer's buttons, two rows of four.
-    const ui::Look small{.size = 9};
-    m_maintainerButtons = ui::addControls<ui::DcButton>(this, {
-        {"dcButTest0", "测试Cnn0", {600, 5520, 2580, 540}, {}, small},
-        {"dcButTest1", "测试Cnn1", {3300, 5520, 2580, 540}, {}, small},
-        {"dcButTest2", "测试Cnn2", {6000, 5520, 2580, 540}, {}, small},
-        {"dcButTest3", "测试Cnn3", {8700, 5520, 2580, 540}, {}, small},
-        {"dcButTest4", "当前连接", {600, 6180, 2580, 540}, {}, small},
-        {"dcButTest5", "写入四参", {3300, 6180, 2580, 540}, {}, small},
-        {"dcButTest6", "上传四参", {6000, 6180, 2580, 540}, {}, small},
-        {"dcBut初始化版本表", "管理员 --- 初始化版本表", {8700, 6180, 2580, 540}, "管理员专用---初始化版本表", small},
     });
-    const std::function<void()> clicks[] = {
-        [this] { dcButTest_Click(RemoteConnStrMain); },
-        [this] { dcButTest_Click(RemoteConnStrBackup); },
-        [this] { dcButTest_Click(BuiltInConnStrMain); },
-        [this] { dcButTest_Click(BuiltInConnStrBackup); },
-        [this] { dcButTest4_Click(); },
-        [this] { dcButTest5_Click(); },
-        [this] { dcButTest6_Click(); },
-        [this] { dcBut初始化版本表_Click(); },
+    const ui::FormRow<FrmFar, QLabel> labels[] = {
+        {&FrmFar::LabPrgVer, {"LabPrgVer", "", {3360, 1380, 1500, 420}, {}, version}},
+        {&FrmFar::LabFarPrgVer, {"LabFarPrgVer", "", {3360, 1920, 1500, 420}, {}, version}},
+        {&FrmFar::LabSqlVer, {"LabSqlVer", "", {9060, 1380, 1500, 420}, {}, version}},
+        {&FrmFar::LabFarSqlVer, {"LabFarSqlVer", "", {9060, 1920, 1500, 420}, {}, version}},
+        {&FrmFar::LabelRead1,
+         {"LabelRead1", "下载新程序包后，卸载本机澜舟智苑程序，再安装最新的程序包。当程序版本前面数字相同时，可选择保留原数据库，否则必须覆盖旧数据库。",
+          {600, 2640, 5100, 1560}, {}, verdict}},
+        {&FrmFar::LabelRead2, {"LabelRead2", "安装最新程序软件包后，再升级本地的基础数据库。", {6000, 2640, 5300, 1560}, {}, verdict}},
+        {&FrmFar::LabelRead3,
+         {"LabelRead3", "", {300, 7620, 11310, 420}, {}, {.size = 10.5, .fore = Green96, .align = Qt::AlignCenter, .underline = true}},
+         &FrmFar::LabelRead3_Click},
     };
-    for (int i = 0; i < m_maintainerButtons.size(); ++i)
-        connect(m_maintainerButtons[i], &QPushButton::clicked, this, clicks[i]);
+    ui::addFormControls(this, this, labels);
+    LabelRead3->setCursor(Qt::PointingHandCursor);
+
+    // The update buttons, then the maintainer's buttons in two rows of four.
+    const ui::Look bold{.size = 10.5, .bold = true};
+    const ui::Look small{.size = 9};
+    const ui::FormRow<FrmFar, ui::DcButton> buttons[] = {
+        {&FrmFar::dcButWwwBaiDu, {"dcButWwwBaiDu", "去百度 - 搜索最新软件", {600, 4380, 2460, 600}, {}, bold},
+         &FrmFar::dcButWwwBaiDu_Click},
+        {&FrmFar::dcButWwwTarn, {"dcButWwwTarn", "访问官网 - 下载新软件", {3240, 4380, 2460, 600}, {}, bold},
+         &FrmFar::dcButWwwTarn_Click},
+        {&FrmFar::dcButUpdate, {"dcButUpdate", "升级 本地基础数据库", {6000, 4380, 5300, 600}, {}, bold},
+         &FrmFar::dcButUpdate_Click},
+        {&FrmFar::dcButTest0, {"dcButTest0", "测试Cnn0", {600, 5520, 2580, 540}, {}, small}, &FrmFar::dcButTest0_Click},
+        {&FrmFar::dcButTest1, {"dcButTest1", "测试Cnn1", {3300, 5520, 2580, 540}, {}, small}, &FrmFar::dcButTest1_Click},
+        {&FrmFar::dcButTest2, {"dcButTest2", "测试Cnn2", {6000, 5520, 2580, 540}, {}, small}, &FrmFar::dcButTest2_Click},
+        {&FrmFar::dcButTest3, {"dcButTest3", "测试Cnn3", {8700, 5520, 2580, 540}, {}, small}, &FrmFar::dcButTest3_Click},
+        {&FrmFar::dcButTest4, {"dcButTest4", "当前连接", {600, 6180, 2580, 540}, {}, small}, &FrmFar::dcButTest4_Click},
+        {&FrmFar::dcButTest5, {"dcButTest5", "写入四参", {3300, 6180, 2580, 540}, {}, small}, &FrmFar::dcButTest5_Click},
+        {&FrmFar::dcButTest6, {"dcButTest6", "上传四参", {6000, 6180, 2580, 540}, {}, small}, &FrmFar::dcButTest6_Click},
+        {&FrmFar::dcBut初始化版本表,
+         {"dcBut初始化版本表", "管理员 --- 初始化版本表", {8700, 6180, 2580, 540}, "管理员专用---初始化版本表", small},
+         &FrmFar::dcBut初始化版本表_Click},
+    };
+    ui::addFormControls(this, this, buttons);
+    m_maintainerButtons = {dcButTest0, dcButTest1, dcButTest2, dcButTest3,
+                           dcButTest4, dcButTest5, dcButTest6, dcBut初始化版本表};
 }
 
 void FrmFar::Form_Load()
@@ -204,6 +187,21 @@ void FrmFar::showBaseVerdict()
     }
 }
 
+void FrmFar::LabelRead3_Click()
+{
+    OpenWebPage(VersionRow.链接域名);
+}
+
+void FrmFar::dcButWwwBaiDu_Click()
+{
+    OpenWebPage(QString::fromUtf8(brx::settings::NewVersionSearchAddress));
+}
+
+void FrmFar::dcButWwwTarn_Click()
+{
+    OpenWebPage(VersionRow.升级地址);
+}
+
 void FrmFar::dcButUpdate_Click()
 {
     const QString later = crlf + crlf + QStringLiteral("-- 请过会儿再进行该项操作？");
@@ -257,7 +255,27 @@ bool FrmFar::maintainerStill()
     return false;
 }
 
-void FrmFar::dcButTest_Click(const QString& connStr)
+void FrmFar::dcButTest0_Click()
+{
+    testConnection(RemoteConnStrMain);
+}
+
+void FrmFar::dcButTest1_Click()
+{
+    testConnection(RemoteConnStrBackup);
+}
+
+void FrmFar::dcButTest2_Click()
+{
+    testConnection(BuiltInConnStrMain);
+}
+
+void FrmFar::dcButTest3_Click()
+{
+    testConnection(BuiltInConnStrBackup);
+}
+
+void FrmFar::testConnection(const QString& connStr)
 {
     if (!maintainerStill())
         return;
@@ -311,14 +329,4 @@ void FrmFar::dcBut初始化版本表_Click()
         return;
     }
     ui::MsgBox(ResetVersionRow() ? QStringLiteral("已经初始化！") : QStringLiteral("未能初始化版本表！"));
-}
-
-bool FrmFar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == LabelRead3 && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        OpenWebPage(VersionRow.链接域名);
-        return true;
-    }
-    return ui::FormBase::eventFilter(watched, event);
 }

@@ -22,20 +22,25 @@ class FrmFar : public ui::FormBase {
 public:
     explicit FrmFar(QWidget* parent = nullptr);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls();
     void Form_Load();
     void showProgramVerdict();
     void showBaseVerdict();
+    void LabelRead3_Click();
+    void dcButWwwBaiDu_Click();
+    void dcButWwwTarn_Click();
     void dcButUpdate_Click();
-    void dcButTest_Click(const QString& connStr);
+    void dcButTest0_Click();
+    void dcButTest1_Click();
+    void dcButTest2_Click();
+    void dcButTest3_Click();
     void dcButTest4_Click();
     void dcButTest5_Click();
     void dcButTest6_Click();
     void dcBut初始化版本表_Click();
+    // The maintainer's test of a connection string.
+    void testConnection(const QString& connStr);
     // The maintainer's buttons and the checks of their clicks.
     static bool isMaintainer();
     // Checked again at each click of a maintainer button, since the user may
@@ -54,5 +59,13 @@ private:
     ui::DcButton* dcButWwwBaiDu = nullptr;
     ui::DcButton* dcButWwwTarn = nullptr;
     ui::DcButton* dcButUpdate = nullptr;
+    ui::DcButton* dcButTest0 = nullptr;
+    ui::DcButton* dcButTest1 = nullptr;
+    ui::DcButton* dcButTest2 = nullptr;
+    ui::DcButton* dcButTest3 = nullptr;
+    ui::DcButton* dcButTest4 = nullptr;
+    ui::DcButton* dcButTest5 = nullptr;
+    ui::DcButton* dcButTest6 = nullptr;
+    ui::DcButton* dcBut初始化版本表 = nullptr;
     QList<ui::DcButton*> m_maintainerButtons;
 };

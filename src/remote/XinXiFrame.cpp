@@ -3,9 +3,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Palette.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include <cmath>
 
@@ -40,18 +38,23 @@ XinXiFrame::XinXiFrame(const QString& heading, const QStringList& captions, QWid
     ui::applyLook(this, {.size = 15.75, .family = QStringLiteral("宋体"), .back = Lilac});
     ui::placeTwips(this, 4320, 2760, 5655, 5775);
 
-    LabXinXi = ui::addControl<QLabel>(this, {QStringLiteral("LabXinXi"), heading, {LineLeft, 240, 5175, LineHeight}, {},
-                                             {.size = 18, .bold = true, .fore = Blue192, .align = Qt::AlignCenter}});
+    const ui::FormRow<XinXiFrame, QLabel> title[] = {
+        {&XinXiFrame::LabXinXi, {"LabXinXi", heading, {LineLeft, 240, 5175, LineHeight}, {},
+                                 {.size = 18, .bold = true, .fore = Blue192, .align = Qt::AlignCenter}}},
+    };
+    ui::addFormControls(this, this, title);
     for (const LineRow& row : Lines) {
         m_lines[row.number - 1] = ui::addControl<QLabel>(
             this, {QStringLiteral("LabXinXi%1").arg(row.number), {}, {LineLeft, row.top, LineWidth, LineHeight}, {},
                    {.fore = row.colour, .align = Qt::AlignLeft | Qt::AlignVCenter}});
     }
-    LabelCom = ui::addControl<QLabel>(this, {QStringLiteral("LabelCom"), QStringLiteral("隐 藏 该 消 息 框"),
-                                             {LineLeft, 5040, 5175, LineHeight}, {},
-                                             {.size = 18, .bold = true, .fore = Red128, .align = Qt::AlignCenter}});
+    const ui::FormRow<XinXiFrame, QLabel> foot[] = {
+        {&XinXiFrame::LabelCom, {"LabelCom", "隐 藏 该 消 息 框", {LineLeft, 5040, 5175, LineHeight}, {},
+                                 {.size = 18, .bold = true, .fore = Red128, .align = Qt::AlignCenter}},
+         &XinXiFrame::LabelCom_Click},
+    };
+    ui::addFormControls(this, this, foot);
     LabelCom->setFrameShape(QFrame::Box);
-    LabelCom->installEventFilter(this);
     hide();
 }
 
@@ -101,14 +104,4 @@ void XinXiFrame::paintNow()
 int XinXiFrame::progressStep(int n)
 {
     return n > 0 ? static_cast<int>(std::lrint(3800.0 / n)) : 0;
-}
-
-bool XinXiFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == LabelCom && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        hide();
-        return true;
-    }
-    return QFrame::eventFilter(watched, event);
 }

@@ -38,10 +38,9 @@ public:
 
     static constexpr int LineLeft = 240;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void LabelCom_Click() { hide(); }
+
     QLabel* m_lines[8] = {};
     QStringList m_captions;
     QLabel* LabXinXi = nullptr;

@@ -43,9 +43,11 @@ QPalette::ColorRole backRole(const QWidget* w)
 // Runs the handler for a left press on the watched widget.
 class ClickFilter final : public QObject {
 public:
-    ClickFilter(QWidget* widget, std::function<void()> handler)
+    // through: the press goes on to the widget after the handler.
+    ClickFilter(QWidget* widget, std::function<void()> handler, bool through = false)
         : QObject(widget)
         , m_handler(std::move(handler))
+        , m_through(through)
     {
         widget->installEventFilter(this);
     }
@@ -57,11 +59,12 @@ protected:
             || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             return false;
         m_handler();
-        return true;
+        return !m_through;
     }
 
 private:
     std::function<void()> m_handler;
+    bool m_through;
 };
 
 } // namespace
@@ -160,5 +163,10 @@ void setCaption(QWidget* widget, const QString& caption)
 }
 
 } // namespace detail
+
+void onClickThrough(QWidget* widget, std::function<void()> handler)
+{
+    new ClickFilter(widget, std::move(handler), true);
+}
 
 } // namespace ui

@@ -13,7 +13,7 @@
 // handler of the control's Click in the row, and addFormControls does the rest:
 //
 //   const ui::FormRow<FrmLogin, ui::DcButton> buttons[] = {
-//       {&FrmLogin::dcBut设置, {"dcBut设置", "设置参数", {360, 7260, 1500, 660}}, &FrmLogin::SettingsClick},
+//       {&FrmLogin::dcBut设置, {"dcBut设置", "设置参数", {360, 7260, 1500, 660}}, &FrmLogin::dcBut设置_Click},
 //       ...
 //   };
 //   ui::addFormControls(this, this, buttons);
@@ -192,5 +192,40 @@ void addFormControls(Form* form, QWidget* parent, const FormRow<Form, W> (&rows)
             collect->append(w);
     }
 }
+
+// ---- Clicks of table rows that share one routine ----------------------------------------
+
+// The Click of a control without a member of its own: a button's clicked
+// signal, any other control's press (onClick).
+template <class W>
+W* addClickable(QObject* context, QWidget* parent, const ControlRow& row, std::function<void()> click)
+{
+    W* w = addControl<W>(parent, row);
+    if (!click)
+        return w;
+    if constexpr (std::is_base_of_v<QAbstractButton, W>)
+        QObject::connect(w, &QAbstractButton::clicked, context, [click] { click(); });
+    else
+        onClick(w, std::move(click));
+    return w;
+}
+
+// A control array whose elements share the form's Click handler, which gets
+// the element's index.
+template <class Form, class W>
+void addControlArray(Form* form, QMap<int, W*>& array, QWidget* parent, const QString& name,
+                     std::initializer_list<ArrayRow> rows, void (Form::*click)(int index))
+{
+    for (const ArrayRow& r : rows) {
+        const int index = r.index;
+        array.insert(index,
+                     addClickable<W>(form, parent, {arrayName(name, index), r.caption, r.place, r.tip, r.look},
+                                     [form, click, index] { (form->*click)(index); }));
+    }
+}
+
+// As onClick, but the press then goes on to the control as usual: the Click
+// of a text box, into which the press also moves the focus.
+void onClickThrough(QWidget* widget, std::function<void()> handler);
 
 } // namespace ui
