@@ -11,7 +11,7 @@
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLauncher.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 #include "platform/ui/Palette.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/LineShape.h"
 #include "platform/ui/MessageService.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 #include "platform/ui/Palette.h"
 
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 #include "display/QuestionRules.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/DcButton.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QLabel>
 #include <QLineEdit>

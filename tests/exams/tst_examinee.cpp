@@ -3,7 +3,7 @@
 // hand-in, the question set and its pictures, and storing an answer.
 #include "ExamFixture.h"
 #include "platform/ui/MessageRecorder.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
