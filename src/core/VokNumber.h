@@ -19,6 +19,11 @@ QString SingleText(float value);
 // clamped to the int range.
 int RoundHalfEven(double value);
 
+// The number at the start of a text, written back in decimal with up to 15
+// significant digits; "0" for an empty or unconvertible text, empty text when
+// the text does not begin with a number.
+QString LeadingNumberText(const QString& text);
+
 // The number at the start of a typed or stored text, as the forms read one:
 // the leading numeric part that LeadingNumberText finds, 0 when the text
 // begins with no number ("12abc" gives 12, "2.5" 2.5, "x" and "" give 0).
