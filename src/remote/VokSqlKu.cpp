@@ -1,10 +1,13 @@
 #include "remote/VokSqlKu.h"
 
-#include "platform/db/Db.h"
-#include "platform/ui/MessageService.h"
 #include "core/VokMain.h"
+#include "core/VokMyNet.h"
 #include "core/VokRemoteUser.h"
+#include "platform/db/Db.h"
 #include "platform/db/DbLog.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/WindowLauncher.h"
 
 namespace {
 
@@ -92,6 +95,21 @@ bool EnsureRemoteConnection()
     ui::MsgBox(unreachableMessage(
         QStringLiteral("两个【远程数据库连接串】都无法使用? 远程服务器无法应答！ ")));
     return false;
+}
+
+void OpenUpdateWindow()
+{
+    {
+        ui::BusyPointerGuard busy;
+        if (IsNetConnected()) {
+            // Refreshes the published versions; on failure it has shown its
+            // message and left them 0.
+            EnsureRemoteConnection();
+        } else {
+            resetServerValues();
+        }
+    }
+    ui::showModal(QStringLiteral("FrmFar"));
 }
 
 std::int16_t GetRemotePaperCredit(const QString& paperNo)
