@@ -1,5 +1,6 @@
 #include "editing/VokShiJuan.h"
 
+#include "core/DataAccess.h"
 #include "core/VokGeShi.h"
 #include "core/VokJiaMiStr.h"
 #include "core/VokLocal.h"
@@ -8,8 +9,6 @@
 #include "platform/db/DbLog.h"
 
 namespace {
-
-constexpr int CommandTimeout = 15;
 
 const QString PaperColumns = QStringLiteral(
     "select 排序,编号,名称,用户号,父关联,位置,阶段,类别,性质,难度,位关联,总题数,知识题数,判断题数,单选题数,"
@@ -40,7 +39,7 @@ bool DeletePaperWithQuestions(const QString& paperNo)
     if (!SortsAfterBlank(paperNo))
         return false;
     try {
-        db::Connection c = db::Connection::open(LocalConnStr, CommandTimeout);
+        db::Connection c = openLocal();
         db::Transaction t(c);
         c.execute(QStringLiteral("DELETE FROM 总题库 WHERE 试卷号 = ?"), {paperNo});
         c.execute(QStringLiteral("DELETE FROM 试卷库 WHERE 编号 = ?"), {paperNo});
@@ -90,7 +89,7 @@ bool SetQuestionCodesFromPaper(const QString& paperNo, const PaperCodes& codes)
     }
     values << paperNo;
     try {
-        db::Connection c = db::Connection::open(LocalConnStr, CommandTimeout);
+        db::Connection c = openLocal();
         c.execute(QStringLiteral("UPDATE 总题库 SET ") + sets.join(QStringLiteral(", "))
                       + QStringLiteral(" WHERE 试卷号 = ?"),
                   values);

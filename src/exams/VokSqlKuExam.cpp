@@ -1,5 +1,6 @@
 #include "exams/VokSqlKuExam.h"
 
+#include "core/DataAccess.h"
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
 #include "core/VokRemoteUser.h"
@@ -18,19 +19,12 @@
 
 namespace {
 
-constexpr int CommandTimeout = 15;
-constexpr int DefaultCommandTimeout = 30;   // the data-access layer's default
 constexpr int MaxSetSize = 120;
 constexpr int ValidDays = 20;
 const QString ExamineeColumns = QStringLiteral(
     "考类, 考试人, 姓名, 部门, 电话, 设置日, 考试日, 有效日, 考毕否, 百分分, 总题分, 登录次数, 考试分钟,"
     " 已用分钟, 考类排名, 知识题数, 知识对数, 判断题数, 判断对数, 单选题数, 单选对数, 多选题数, 多选对数,"
     " 填空题数, 填空对数, 解答题数, 解答对数, 总题数, 总对数");
-
-db::Connection openRemote(int timeoutSeconds = CommandTimeout)
-{
-    return db::Connection::open(RemoteConnStr, timeoutSeconds);
-}
 
 void showRemoteError()
 {

@@ -1,5 +1,6 @@
 #include "remote/VokMyShangXia.h"
 
+#include "core/DataAccess.h"
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
 #include "core/VokRemoteUser.h"
@@ -13,18 +14,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int CommandTimeoutSeconds = 15;
-
-db::Connection openLocal()
-{
-    return db::Connection::open(LocalConnStr, CommandTimeoutSeconds);
-}
-
-db::Connection openRemote()
-{
-    return db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
-}
 
 // A whole number of the local row as it is sent: Null stays Null; a value
 // that is no number or lies outside [low, high] is an error.

@@ -1,5 +1,6 @@
 #include "remote/VokSqlKu.h"
 
+#include "core/DataAccess.h"
 #include "core/VokMain.h"
 #include "core/VokMyNet.h"
 #include "core/VokRemoteUser.h"
@@ -10,8 +11,6 @@
 #include "platform/ui/WindowLauncher.h"
 
 namespace {
-
-constexpr int CommandTimeoutSeconds = 15;
 
 QString actionWord(PaperAdminAction action)
 {
@@ -49,9 +48,9 @@ bool ReadServerVersion(const QString& connStr)
 {
     // The check as a whole, connecting included, ends within the connect
     // time-out, whatever the server or a proxy on the way does.
-    const db::CentralDeadline whole(CommandTimeoutSeconds);
+    const db::CentralDeadline whole(CommandTimeout);
     try {
-        db::Connection c = db::Connection::open(connStr, CommandTimeoutSeconds);
+        db::Connection c = db::Connection::open(connStr, CommandTimeout);
         const db::Recordset rs = c.query(QStringLiteral("SELECT * FROM ReadVb6SqlVersion()"));
         if (rs.RecordCount() < 1)
             throw db::Error(QStringLiteral("ReadVb6SqlVersion gave no row"));
@@ -115,7 +114,7 @@ void OpenUpdateWindow()
 std::int16_t GetRemotePaperCredit(const QString& paperNo)
 {
     try {
-        db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
+        db::Connection c = openRemote();
         const db::Recordset rs =
             c.query(QStringLiteral("SELECT 用户号, 信誉度 FROM 试卷库 WHERE 编号 = ? LIMIT 1"), {paperNo});
         if (rs.RecordCount() == 0)
@@ -132,7 +131,7 @@ std::int16_t GetRemotePaperCredit(const QString& paperNo)
 int AdministerRemotePaper(PaperAdminAction action, const QString& paperNo, int value, const QDateTime& stamp)
 {
     try {
-        db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
+        db::Connection c = openRemote();
         const db::Value result = c.scalar(
             QStringLiteral("SELECT brx_paper_admin(?::text, ?::text, ?::text, ?::text, ?::integer, ?::timestamp)"),
             {CurrentUser.用户号, RemoteCredential(), paperNo, actionWord(action), value,
