@@ -416,7 +416,7 @@ Proof checkPassword(const QString& category, const QString& examinee, const QStr
     db::Recordset rs = c.query(QStringLiteral("SELECT 结果, 会话 FROM brx_exam_check_password(?::text, ?::text, ?::text)"),
                                {category, examinee, password});
     if (rs.RecordCount() != 1)
-        throw db::Error(QStringLiteral("brx_exam_check_password gave no row"));
+        throw db::Error(QStringLiteral("核对考生密码时服务器没有返回结果"));
     switch (rs.toInt(QStringLiteral("结果"))) {
     case 1: return {ExamineeProof::Right, rs.text(QStringLiteral("会话"))};
     case 2: return {ExamineeProof::Locked, {}};
@@ -551,7 +551,7 @@ bool FinishExaminee(const QString& examinee, const QString& category)
                      withSession({CurrentExaminee.已用分钟}))
                 .toInt()
             == 0)
-            throw db::Error(QStringLiteral("the server knows no exam session of ") + CurrentExaminee.考试人);
+            throw db::Error(QStringLiteral("服务器上没有该考生的考试会话：") + CurrentExaminee.考试人);
         return true;
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "FinishExaminee", e);
@@ -625,7 +625,7 @@ ExamAnswerResult SaveExamAnswer(int key, const QString& version, const QString& 
                 "SELECT 状态, 版本 FROM brx_exam_answer(?::text, ?::integer, ?::text, ?::text, ?::timestamp)"),
             withSession({key, version, answer, at}));
         if (rs.RecordCount() != 1)
-            throw db::Error(QStringLiteral("brx_exam_answer gave no row"));
+            throw db::Error(QStringLiteral("保存考试回答时服务器没有返回结果"));
         switch (rs.toInt(QStringLiteral("状态"))) {
         case 1:
             out.status = ExamAnswerResult::Stored;
@@ -674,7 +674,7 @@ QString MarkExaminee(const QString& examinee, const QString& category)
             {examinee, category, himself ? QVariant(CurrentExaminee.SessionKey) : QVariant(), CurrentUser.用户号,
              RemoteCredential()});
         if (rs.RecordCount() == 0)
-            throw db::Error(QStringLiteral("brx_exam_mark gave no row"));
+            throw db::Error(QStringLiteral("评分时服务器没有返回结果"));
         return MarkReportText(examinee, category, readFigures(rs));
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "MarkExaminee", e);
@@ -688,7 +688,7 @@ bool RankExamCategory(const QString& category)
         db::Connection c = openRemote();
         if (c.scalar(QStringLiteral("SELECT brx_exam_rank(?::text, ?::text, ?::text)"), withAdmin({category})).toInt()
             < 1)
-            throw db::Error(QStringLiteral("no examinee in ") + category);
+            throw db::Error(QStringLiteral("该考类中没有考生：") + category);
         return true;
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "RankExamCategory", e);
@@ -705,14 +705,14 @@ int MarkAndRankCategory(const QString& category)
         const db::Recordset rs = c.query(
             QStringLiteral("SELECT * FROM brx_exam_mark_category(?::text, ?::text, ?::text)"), withAdmin({category}));
         if (rs.RecordCount() == 0)
-            throw db::Error(QStringLiteral("brx_exam_mark_category gave no row"));
+            throw db::Error(QStringLiteral("整理考类成绩时服务器没有返回结果"));
         ranked = rs.toInt(QStringLiteral("排名数"));
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "MarkAndRankCategory", e);
         return -1;
     }
     if (ranked < 1) {
-        db::logFault(lcRemoteDb(), "MarkAndRankCategory", QStringLiteral("no examinee in ") + category);
+        db::logFault(lcRemoteDb(), "MarkAndRankCategory", QStringLiteral("该考类中没有考生：") + category);
         showRemoteError();
     }
     return ranked;

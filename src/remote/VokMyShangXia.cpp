@@ -233,7 +233,7 @@ int UploadPaperRecord(const QString& paperNo)
                            " ?::bigint)"),
             params);
         if (!result.isValid())
-            throw db::Error(QStringLiteral("ShangChuan_ShiJuan gave no value"));
+            throw db::Error(QStringLiteral("上传试卷时服务器没有返回结果"));
         return result.toInt();
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "UploadPaperRecord", e);
@@ -249,7 +249,7 @@ int RemotePaperCharge(const QString& paperNo, std::uint8_t reDownload)
             QStringLiteral("SELECT brx_download_charge(?::varchar, ?::varchar, ?::varchar, ?::smallint)"),
             {CurrentUser.用户号, RemoteCredential(), paperNo, int(reDownload)});
         if (!charge.isValid())
-            throw db::Error(QStringLiteral("brx_download_charge gave no value"));
+            throw db::Error(QStringLiteral("查询下载扣费时服务器没有返回结果"));
         return std::max(charge.toInt(), -1);
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "RemotePaperCharge", e);
@@ -277,7 +277,7 @@ int RecountRemotePaper(const QString& paperNo)
         db::Connection remote = openRemote();
         const db::Value result = remote.scalar(QStringLiteral("SELECT tongji_shijuan(?::varchar)"), {paperNo});
         if (!result.isValid())
-            throw db::Error(QStringLiteral("TongJi_ShiJuan gave no value"));
+            throw db::Error(QStringLiteral("统计试卷时服务器没有返回结果"));
         return result.toInt();
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "RecountRemotePaper", e);

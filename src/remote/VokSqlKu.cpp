@@ -53,7 +53,7 @@ bool ReadServerVersion(const QString& connStr)
         db::Connection c = db::Connection::open(connStr, CommandTimeout);
         const db::Recordset rs = c.query(QStringLiteral("SELECT * FROM ReadVb6SqlVersion()"));
         if (rs.RecordCount() < 1)
-            throw db::Error(QStringLiteral("ReadVb6SqlVersion gave no row"));
+            throw db::Error(QStringLiteral("读取服务器版本时没有返回结果"));
         // An empty output or one that does not convert counts as a failed test.
         bool okProgram = false;
         bool okBase = false;
@@ -61,7 +61,7 @@ bool ReadServerVersion(const QString& connStr)
         const float base = rs.value(QStringLiteral("verSql")).toFloat(&okBase);
         const QDateTime now = rs.toDateTime(QStringLiteral("SqlNow"));
         if (!okProgram || !okBase || !now.isValid())
-            throw db::Error(QStringLiteral("ReadVb6SqlVersion gave an empty value"));
+            throw db::Error(QStringLiteral("服务器返回的版本或时间无值"));
         RemoteProgramVersion = program;
         RemoteBaseVersion = base;
         ServerToday = now;
@@ -137,7 +137,7 @@ int AdministerRemotePaper(PaperAdminAction action, const QString& paperNo, int v
             {CurrentUser.用户号, RemoteCredential(), paperNo, actionWord(action), value,
              stamp.isValid() ? db::Value(stamp) : db::Null()});
         if (!result.isValid())
-            throw db::Error(QStringLiteral("brx_paper_admin gave no value"));
+            throw db::Error(QStringLiteral("管理试卷时服务器没有返回结果"));
         return result.toInt();
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "AdministerRemotePaper", e);
