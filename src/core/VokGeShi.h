@@ -38,6 +38,10 @@ inline bool SortsAfterBlank(const QString& s) { return s > QStringLiteral(" "); 
 // texts after U+0008.
 inline bool SortsAfterTwoBlanks(const QString& s) { return s > QStringLiteral("  "); }
 inline bool SortsAfterBackspace(const QString& s) { return s > QString(QChar(0x08)); }
+// A paper number counts as missing before two blanks (two blanks exactly are
+// set), an exam category's condition as set after five blanks.
+inline bool SortsBeforeTwoBlanks(const QString& s) { return s < QStringLiteral("  "); }
+inline bool SortsAfterFiveBlanks(const QString& s) { return s > QStringLiteral("     "); }
 // Empty, or beginning with a character below the blank.
 inline bool SortsBeforeBlank(const QString& s) { return s.isEmpty() || s.at(0).unicode() < 0x20; }
 // Removes leading and trailing blanks (U+0020) only, as the runtime's Trim did.

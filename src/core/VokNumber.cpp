@@ -1,6 +1,7 @@
 #include "core/VokNumber.h"
 
 #include "core/VokGeShi.h"
+#include "platform/db/Db.h"
 
 #include <QRegularExpression>
 
@@ -170,4 +171,15 @@ std::optional<int> WholeNumber(const QString& text)
     if (!ok)
         return std::nullopt;
     return RoundHalfEven(d);
+}
+
+QString BoundText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return NumberText(value.toDouble());
+    if (value.typeId() == QMetaType::QDateTime)
+        return db::dateTimeText(value.toDateTime());
+    return value.toString();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -37,6 +38,11 @@ int KindOfXingZhi(const QString& text);
 // decimal number, halves to the even neighbour; nothing when it is no number
 // (an empty text included).
 std::optional<int> WholeNumber(const QString& text);
+
+// A bound value as the windows show it: nothing for no value, numbers in
+// their plain decimal form ("0.5", "10"), date-times as the banks write them
+// ("2024-03-01 10:30:15").
+QString BoundText(const QVariant& value);
 
 // Fixed decimals ("0.0" with decimals 1, "0.00" with 2): the value taken to
 // 15 significant digits first, then rounded half away from zero, so 3.125

@@ -6,6 +6,7 @@
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
 #include "core/VokNumber.h"
+#include "core/VokStudyScope.h"
 #include "platform/db/DbLog.h"
 
 namespace {
@@ -21,16 +22,17 @@ QString PaperWindowSql(bool onePaper)
     return onePaper ? PaperColumns + QStringLiteral(" where 编号 = ?") : PaperColumns + QStringLiteral(" Order by 排序");
 }
 
-QString PaperListSql()
+bool ReadLocalPaperList(db::Recordset& papers, QString* error)
 {
-    return QStringLiteral(
-        "select 试卷库.排序 as 排序,试卷库.编号 as 编号,试卷库.名称 as 名称,试卷库.用户号 as 用户号,"
-        "列位置.名称 as 位置,列阶段.名称 as 阶段,列类别.名称 as 类别,试卷库.难度 as 难度,"
-        "试卷库.知识题数 as 知识题数,试卷库.判断题数 as 判断题数,试卷库.单选题数 as 单选题数,"
-        "试卷库.多选题数 as 多选题数,试卷库.填空题数 as 填空题数,试卷库.解答题数 as 解答题数,"
-        "试卷库.总题数 as 总题数,试卷库.未审题数 as 未审题数,试卷库.信誉度 as 信誉度 "
-        "from ((试卷库 left join 列类别 on 试卷库.类别=列类别.编号) left join 列阶段 on 试卷库.阶段=列阶段.编号 ) "
-        "left join 列位置 on 试卷库.位置=列位置.编号 Order by 试卷库.排序 ");
+    try {
+        papers = openLocal().query(PaperListSql());
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "ReadLocalPaperList", e);
+        if (error)
+            *error = e.description();
+        return false;
+    }
 }
 
 bool DeletePaperWithQuestions(const QString& paperNo)

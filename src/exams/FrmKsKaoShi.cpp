@@ -2,6 +2,7 @@
 
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
+#include "core/VokNumber.h"
 #include "display/VokPicGif.h"
 #include "display/VokTouMingR.h"
 #include "platform/richtext/RichTextBox.h"

@@ -5,6 +5,7 @@
 #include "exams/FrmKsKaoShi.h"
 
 #include "core/VokMain.h"
+#include "core/VokNumber.h"
 #include "display/QuestionRules.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/DcButton.h"

@@ -779,3 +779,67 @@ int AddExaminee(const QString& category, const QString& examinee)
         return -1;
     }
 }
+
+// ---- The lists of the exam login and the examinees window ------------------------
+
+namespace {
+
+// The start of ServerToday's day: the lists offer what is valid after it, an
+// examinee's row is read while it is valid at it.
+QDateTime serverDayStart()
+{
+    return ServerToday.date().startOfDay();
+}
+
+std::optional<QStringList> readNames(const char* routine, const QString& sql, const db::Params& params,
+                                     const QString& column)
+{
+    try {
+        db::Recordset rs = openRemote().query(sql, params);
+        QStringList names;
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+            names << rs.text(column);
+        return names;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), routine, e);
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<QStringList> ReadCategoryNames(CategoryList which)
+{
+    if (which == CategoryList::All)
+        return readNames("ReadCategoryNames", QStringLiteral("SELECT 考类 FROM 考类表 WHERE 考类 > ' ' ORDER BY 考类 ASC"),
+                         {}, QStringLiteral("考类"));
+    return readNames("ReadCategoryNames",
+                     QStringLiteral("SELECT 考类 FROM 考类表 WHERE 考类 > ' ' AND 有效日 > ? ORDER BY 考类 DESC"),
+                     {serverDayStart()}, QStringLiteral("考类"));
+}
+
+std::optional<QStringList> ReadValidExaminees(const QString& category)
+{
+    return readNames("ReadValidExaminees",
+                     QStringLiteral("SELECT 考试人 FROM 考生表 WHERE 考类 = ? AND 有效日 > ? ORDER BY 考试人 ASC"),
+                     {category, serverDayStart()}, QStringLiteral("考试人"));
+}
+
+int FetchExamineeRecord(const QString& category, const QString& examinee)
+{
+    ClearCurrentExaminee();
+    // Before his password is proven only the examinee's listing is read.
+    try {
+        const db::Recordset rs = openRemote().query(QStringLiteral("SELECT 考类, 考试人 FROM 考生表"
+                                                                   " WHERE 考类 = ? AND 考试人 = ? AND 有效日 >= ? LIMIT 1"),
+                                                    {category, examinee, serverDayStart()});
+        if (rs.RecordCount() == 0)
+            return 0;
+        CurrentExaminee.考类 = textIfNotBlank(rs, QStringLiteral("考类"));
+        CurrentExaminee.考试人 = textIfNotBlank(rs, QStringLiteral("考试人"));
+        return 1;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "FetchExamineeRecord", e);
+        return -1;
+    }
+}

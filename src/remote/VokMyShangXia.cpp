@@ -4,6 +4,7 @@
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
 #include "core/VokRemoteUser.h"
+#include "core/VokStudyScope.h"
 #include "platform/db/DbLog.h"
 
 #include <QHash>
@@ -203,6 +204,41 @@ QVector<int> storeInOrder(const QStringList& ids, const QHash<QString, LocalQues
 }
 
 } // namespace
+
+bool ReadUploadablePapers(const QString& userNo, bool allPapers, db::Recordset& papers)
+{
+    try {
+        papers = allPapers ? openLocal().query(PaperListSql())
+                           : openLocal().query(PaperListSql(PaperListBank::Local, QStringLiteral("试卷库.用户号 = ?")),
+                                               {userNo});
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "ReadUploadablePapers", e);
+        return false;
+    }
+}
+
+bool ReadRemotePaperList(const RemotePaperChoice& choice, db::Recordset& papers, QString* error)
+{
+    QString condition = choice.everyMark ? QStringLiteral("( 试卷库.信誉度 > -99 )") : QStringLiteral("( 试卷库.信誉度 > 4 )");
+    db::Params params;
+    if (choice.ownerNo) {
+        condition = QStringLiteral("试卷库.用户号 = ?");
+        params << *choice.ownerNo;
+    } else if (choice.categoryCode) {
+        condition += QStringLiteral(" AND 试卷库.类别 ILIKE ? ESCAPE '\\'");
+        params << LikePrefixPattern(*choice.categoryCode);
+    }
+    try {
+        papers = openRemote(DefaultCommandTimeout).query(PaperListSql(PaperListBank::Central, condition), params);
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "ReadRemotePaperList", e);
+        if (error)
+            *error = e.description();
+        return false;
+    }
+}
 
 int UploadPaperRecord(const QString& paperNo)
 {
