@@ -811,8 +811,9 @@ std::optional<QStringList> readNames(const char* routine, const QString& sql, co
 std::optional<QStringList> ReadCategoryNames(CategoryList which)
 {
     if (which == CategoryList::All)
-        return readNames("ReadCategoryNames", QStringLiteral("SELECT 考类 FROM 考类表 WHERE 考类 > ' ' ORDER BY 考类 ASC"),
-                         {}, QStringLiteral("考类"));
+        return readNames("ReadCategoryNames",
+                         QStringLiteral("SELECT 考类 FROM 考类表 WHERE 考类 > ' ' ORDER BY 考类 ASC"), {},
+                         QStringLiteral("考类"));
     return readNames("ReadCategoryNames",
                      QStringLiteral("SELECT 考类 FROM 考类表 WHERE 考类 > ' ' AND 有效日 > ? ORDER BY 考类 DESC"),
                      {serverDayStart()}, QStringLiteral("考类"));
@@ -830,8 +831,9 @@ int FetchExamineeRecord(const QString& category, const QString& examinee)
     ClearCurrentExaminee();
     // Before his password is proven only the examinee's listing is read.
     try {
-        const db::Recordset rs = openRemote().query(QStringLiteral("SELECT 考类, 考试人 FROM 考生表"
-                                                                   " WHERE 考类 = ? AND 考试人 = ? AND 有效日 >= ? LIMIT 1"),
+        const db::Recordset rs = openRemote().query(QStringLiteral(
+                                                        "SELECT 考类, 考试人 FROM 考生表"
+                                                        " WHERE 考类 = ? AND 考试人 = ? AND 有效日 >= ? LIMIT 1"),
                                                     {category, examinee, serverDayStart()});
         if (rs.RecordCount() == 0)
             return 0;

@@ -216,8 +216,8 @@ void FrmVokSQL::showValue()
 void FrmVokSQL::CommandRead_Click()
 {
     ui::BusyPointerGuard busy;
-    const std::optional<QString> value =
-        ReadConsoleValue(m_bank, ComboBiao->currentText(), TextZiDuan->text(), TextTiaoJian->text());
+    const std::optional<QString> value = ReadConsoleValue(m_bank, ComboBiao->currentText(), TextZiDuan->text(),
+                                                          TextTiaoJian->text());
     if (!value) {
         m_value.clear();
         m_valueCut = false;
@@ -252,7 +252,8 @@ bool FrmVokSQL::mayChange()
 
 void FrmVokSQL::showChange(const ConsoleChange& change, const QString& doneText)
 {
-    TextJieLun->setText(change.ok ? doneText + QString::number(change.rows) + QStringLiteral(" 行数据！") : change.failure);
+    TextJieLun->setText(change.ok ? doneText + QString::number(change.rows) + QStringLiteral(" 行数据！")
+                                  : change.failure);
 }
 
 void FrmVokSQL::CommandWrite_Click()

@@ -94,8 +94,8 @@ std::optional<QString> ReadConsoleValue(ConsoleBank bank, const QString& table, 
     }
 }
 
-ConsoleChange WriteConsoleValue(ConsoleBank bank, const QString& table, const QString& column,
-                                const QString& condition, const QString& value)
+ConsoleChange WriteConsoleValue(ConsoleBank bank, const QString& table, const QString& column, const QString& condition,
+                                const QString& value)
 {
     if (isCentralAccountTable(bank, table))
         return change(bank, "WriteConsoleValue",

@@ -38,8 +38,8 @@ struct ConsoleChange {
 // counts: they are written through the server function that proves
 // CurrentUser (brx_set_account_values), the accounts chosen by the condition
 // as the login role. 30-second time-out.
-ConsoleChange WriteConsoleValue(ConsoleBank bank, const QString& table, const QString& column,
-                                const QString& condition, const QString& value);
+ConsoleChange WriteConsoleValue(ConsoleBank bank, const QString& table, const QString& column, const QString& condition,
+                                const QString& value);
 
 // Runs a typed command. 30-second time-out.
 ConsoleChange RunConsoleCommand(ConsoleBank bank, const QString& command);

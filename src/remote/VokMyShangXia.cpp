@@ -208,9 +208,9 @@ QVector<int> storeInOrder(const QStringList& ids, const QHash<QString, LocalQues
 bool ReadUploadablePapers(const QString& userNo, bool allPapers, db::Recordset& papers)
 {
     try {
-        papers = allPapers ? openLocal().query(PaperListSql())
-                           : openLocal().query(PaperListSql(PaperListBank::Local, QStringLiteral("试卷库.用户号 = ?")),
-                                               {userNo});
+        const QString condition = allPapers ? QString() : QStringLiteral("试卷库.用户号 = ?");
+        papers = openLocal().query(PaperListSql(PaperListBank::Local, condition),
+                                   allPapers ? db::Params{} : db::Params{userNo});
         return true;
     } catch (const db::Error& e) {
         db::logFault(lcLocalDb(), "ReadUploadablePapers", e);
@@ -220,7 +220,8 @@ bool ReadUploadablePapers(const QString& userNo, bool allPapers, db::Recordset& 
 
 bool ReadRemotePaperList(const RemotePaperChoice& choice, db::Recordset& papers, QString* error)
 {
-    QString condition = choice.everyMark ? QStringLiteral("( 试卷库.信誉度 > -99 )") : QStringLiteral("( 试卷库.信誉度 > 4 )");
+    QString condition = choice.everyMark ? QStringLiteral("( 试卷库.信誉度 > -99 )")
+                                         : QStringLiteral("( 试卷库.信誉度 > 4 )");
     db::Params params;
     if (choice.ownerNo) {
         condition = QStringLiteral("试卷库.用户号 = ?");
