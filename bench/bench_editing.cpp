@@ -12,6 +12,7 @@
 #include "BenchBank.h"
 
 #include "core/VokMain.h"
+#include "core/VokStudyScope.h"
 #include "editing/FrmShiJuanBiao.h"
 #include "editing/VokShiJuan.h"
 #include "platform/db/Db.h"

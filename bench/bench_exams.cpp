@@ -6,7 +6,7 @@
 
 #include "core/VokMain.h"
 #include "platform/db/Db.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QString>
 

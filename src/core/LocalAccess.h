@@ -1,18 +1,15 @@
-// Helpers shared by the core's database routines (not for other folders).
+// Helpers shared by the core's database routines (not for other folders;
+// what every folder's routines share is in core/DataAccess.h).
 #pragma once
 
-#include "platform/db/Db.h"
+#include "core/DataAccess.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <functional>
 
 namespace core_detail {
-
-inline constexpr int CommandTimeout = 15;
 
 // 总题库 is a view; the routines that write in bulk or on every answer write
 // the tables behind it directly (data/schema-questions.sql).
@@ -26,24 +23,6 @@ inline const QStringList QuestionLayoutTables{QuestionScopeTable, QuestionCountT
                                               QuestionBodyTable, QuestionPictureTable};
 // The key 题号 shared by the four tables, of the question whose 发表号 is the parameter.
 inline const QString QuestionKeyOfId = QStringLiteral("(SELECT 题号 FROM 总题库_范围 WHERE 发表号 = ?)");
-
-// A connection on LocalConnStr with the usual command time-out.
-db::Connection openLocal(int timeoutSeconds = CommandTimeout);
-// The bank file opened directly with its password.
-db::Connection openLocalFile(const QString& path, const QString& password);
-// A connection on RemoteConnStr (the central bank in use).
-db::Connection openRemote(int timeoutSeconds = CommandTimeout);
-
-// The column's text when it sorts after the empty text, else "".
-QString textIfSet(const db::Recordset& rs, const QString& field);
-// The column's text when it sorts after a single blank, else "".
-QString textIfNotBlank(const db::Recordset& rs, const QString& field);
-// A whole number; ifNull when the column holds no value. Throws db::Error
-// when the value does not fit 32 bits.
-int readInt(const db::Recordset& rs, const QString& field, int ifNull);
-// An unsigned byte; throws db::Error for a value outside 0..255.
-std::uint8_t readByte(const db::Recordset& rs, const QString& field, std::uint8_t ifNull);
-QDateTime readDate(const db::Recordset& rs, const QString& field, const QDateTime& ifNull);
 
 // Runs a walk of row-by-row writes on the local bank in one transaction, for
 // speed. As without one, what was written before a failure stays written: the

@@ -1,15 +1,10 @@
 #include "core/VokJiaMiStr.h"
 
 #include "core/VokGeShi.h"
-#include "core/VokNumber.h"
 #include "brx_settings.h"
 
-#include <QRegularExpression>
-
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -106,42 +101,6 @@ QString NormalizeInputText(const QString& text)
     for (char16_t d = 0; d < 10; ++d)
         s.replace(QChar(static_cast<char16_t>(0xFF10 + d)), QChar(static_cast<char16_t>(u'0' + d)));
     return s;
-}
-
-QString LeadingNumberText(const QString& text)
-{
-    QString s = TrimBlanks(text.toLower());
-    if (SortsBeforeBlank(s))
-        return QStringLiteral("0");
-
-    static const QString accepted = QStringLiteral("0123456789.+-e");
-    int digits = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (!accepted.contains(c)) {
-            if (digits == 0)
-                return {};
-            s.truncate(i);
-            break;
-        }
-        if (c.isDigit() && c.unicode() < 0x80)
-            ++digits;
-    }
-
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)(e[+-]?\\d+)?$"));
-    if (!number.match(s).hasMatch())
-        return QStringLiteral("0");
-    // from_chars reads the C syntax whatever the process locale; it takes no '+'.
-    QByteArray latin = s.toLatin1();
-    if (latin.startsWith('+'))
-        latin.remove(0, 1);
-    double v = 0;
-    const char* first = latin.constData();
-    const char* last = first + latin.size();
-    const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (ec != std::errc() || end != last || !std::isfinite(v))
-        return QStringLiteral("0");
-    return NumberText(v);
 }
 
 QString SeededXorCipher(const QString& text, int key)

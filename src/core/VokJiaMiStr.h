@@ -13,11 +13,6 @@ QString CleanAccountText(const QString& text);
 // turns full-width digits, plus, bar and points into their ASCII forms.
 QString NormalizeInputText(const QString& text);
 
-// The number at the start of a text, written back in decimal with up to 15
-// significant digits; "0" for an empty or unconvertible text, empty text when
-// the text does not begin with a number.
-QString LeadingNumberText(const QString& text);
-
 // Deciphers a stored value: turns the escape tokens back into the apostrophe,
 // the double quote and U+0000, then combines every UTF-16 code unit with the
 // key's pseudo-random sequence (see VokJiaMiStr.cpp). The combination is its

@@ -5,6 +5,7 @@
 
 #include "core/VokMain.h"
 #include "core/VokStudyScope.h"
+#include "platform/db/Db.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +21,12 @@ bool LoadLocalUser(const QString& userNo);
 // Writes 用户号, 密码, 信誉度 and 位关联 of CurrentUser into the user's row,
 // adding the row when there is none.
 bool SaveUserLocally(const QString& userNo);
+// The settings window's recordset: the user's 用户表 row (用户号, 密码, 信誉度,
+// 位关联, the five codes, 排序, 考题数, 考试分钟, 已用分钟, 背景色, 试卷号, 总题号,
+// 考题号), bound to 用户表 by 用户号 so that the window's edits write it, at
+// the row when there is one. False, with the failure's description in error,
+// when it cannot be read.
+bool OpenUserSettingsRow(const QString& userNo, db::Recordset& row, QString* error);
 
 // ---- Small single-purpose routines --------------------------------------------
 bool SetLocalPassword(const QString& userNo, const QString& password);

@@ -104,3 +104,22 @@ bool SaveUserLocally(const QString& userNo)
         return false;
     }
 }
+
+bool OpenUserSettingsRow(const QString& userNo, db::Recordset& row, QString* error)
+{
+    try {
+        row = openLocal().query(QStringLiteral(
+                                    "SELECT 用户号, 密码, 信誉度, 位关联, 位置, 阶段, 类别, 性质, 难度, 排序, 考题数,"
+                                    " 考试分钟, 已用分钟, 背景色, 试卷号, 总题号, 考题号 FROM 用户表 WHERE 用户号 = ?"),
+                                {userNo});
+        row.bindTable(QStringLiteral("用户表"), QStringLiteral("用户号"));
+        if (row.RecordCount() > 0)
+            row.MoveFirst();
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "OpenUserSettingsRow", e);
+        if (error)
+            *error = e.description();
+        return false;
+    }
+}

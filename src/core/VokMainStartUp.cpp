@@ -1,6 +1,7 @@
 // The program's start-up: the shared state's first contents, the
 // single-machine user, the configuration row, the classification lists and
 // the main window.
+#include "core/DataAccess.h"
 #include "core/VokMain.h"
 
 #include "platform/db/DbLog.h"
@@ -83,7 +84,7 @@ void loadClassLists()
 db::Error::Cause localBankCause()
 {
     try {
-        db::Connection c = db::Connection::open(LocalConnStr, 0);
+        db::Connection c = openLocal(0);
         db::Transaction t(c);
         return db::Error::Cause::Other;
     } catch (const db::Error& e) {

@@ -1,6 +1,9 @@
 #include "core/VokNumber.h"
 
-#include "core/VokJiaMiStr.h"
+#include "core/VokGeShi.h"
+#include "platform/db/Db.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <charconv>
@@ -69,6 +72,42 @@ int RoundHalfEven(double value)
     return int(r);
 }
 
+QString LeadingNumberText(const QString& text)
+{
+    QString s = TrimBlanks(text.toLower());
+    if (SortsBeforeBlank(s))
+        return QStringLiteral("0");
+
+    static const QString accepted = QStringLiteral("0123456789.+-e");
+    int digits = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (!accepted.contains(c)) {
+            if (digits == 0)
+                return {};
+            s.truncate(i);
+            break;
+        }
+        if (c.isDigit() && c.unicode() < 0x80)
+            ++digits;
+    }
+
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)(e[+-]?\\d+)?$"));
+    if (!number.match(s).hasMatch())
+        return QStringLiteral("0");
+    // from_chars reads the C syntax whatever the process locale; it takes no '+'.
+    QByteArray latin = s.toLatin1();
+    if (latin.startsWith('+'))
+        latin.remove(0, 1);
+    double v = 0;
+    const char* first = latin.constData();
+    const char* last = first + latin.size();
+    const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ec != std::errc() || end != last || !std::isfinite(v))
+        return QStringLiteral("0");
+    return NumberText(v);
+}
+
 double LeadingNumber(const QString& text)
 {
     // LeadingNumberText gives "" for a text without a leading number and only
@@ -132,4 +171,15 @@ std::optional<int> WholeNumber(const QString& text)
     if (!ok)
         return std::nullopt;
     return RoundHalfEven(d);
+}
+
+QString BoundText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return NumberText(value.toDouble());
+    if (value.typeId() == QMetaType::QDateTime)
+        return db::dateTimeText(value.toDateTime());
+    return value.toString();
 }

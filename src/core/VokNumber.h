@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -19,6 +20,11 @@ QString SingleText(float value);
 // clamped to the int range.
 int RoundHalfEven(double value);
 
+// The number at the start of a text, written back in decimal with up to 15
+// significant digits; "0" for an empty or unconvertible text, empty text when
+// the text does not begin with a number.
+QString LeadingNumberText(const QString& text);
+
 // The number at the start of a typed or stored text, as the forms read one:
 // the leading numeric part that LeadingNumberText finds, 0 when the text
 // begins with no number ("12abc" gives 12, "2.5" 2.5, "x" and "" give 0).
@@ -32,6 +38,11 @@ int KindOfXingZhi(const QString& text);
 // decimal number, halves to the even neighbour; nothing when it is no number
 // (an empty text included).
 std::optional<int> WholeNumber(const QString& text);
+
+// A bound value as the windows show it: nothing for no value, numbers in
+// their plain decimal form ("0.5", "10"), date-times as the banks write them
+// ("2024-03-01 10:30:15").
+QString BoundText(const QVariant& value);
 
 // Fixed decimals ("0.0" with decimals 1, "0.00" with 2): the value taken to
 // 15 significant digits first, then rounded half away from zero, so 3.125

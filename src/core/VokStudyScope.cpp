@@ -104,6 +104,30 @@ QueryText BuildAllQuestionsQuery()
     return {QStringLiteral("Select 发表号 from 总题库"), {}};
 }
 
+QString PaperListSql(PaperListBank bank, const QString& condition)
+{
+    const bool central = bank == PaperListBank::Central;
+    QString sql = QStringLiteral(
+        "SELECT 试卷库.排序 AS 排序, 试卷库.编号 AS 编号, 试卷库.名称 AS 名称, 试卷库.用户号 AS 用户号,"
+        " 列位置.名称 AS 位置, 列阶段.名称 AS 阶段, 列类别.名称 AS 类别, 试卷库.难度 AS 难度,");
+    if (central)
+        sql += QStringLiteral(" 试卷库.下载数 AS 下载数,");
+    sql += QStringLiteral(" 试卷库.知识题数 AS 知识题数, 试卷库.判断题数 AS 判断题数, 试卷库.单选题数 AS 单选题数,"
+                          " 试卷库.多选题数 AS 多选题数, 试卷库.填空题数 AS 填空题数, 试卷库.解答题数 AS 解答题数,"
+                          " 试卷库.总题数 AS 总题数, 试卷库.未审题数 AS 未审题数, 试卷库.信誉度 AS 信誉度");
+    if (central)
+        sql += QStringLiteral(", 试卷库.虚拟金 AS 虚拟金, to_char(试卷库.审核日期, 'YYYY-FMMM-FMDD') AS 审核日期");
+    sql += QStringLiteral(
+        " FROM ((试卷库 LEFT JOIN 列类别 ON 试卷库.类别 = 列类别.编号)"
+        " LEFT JOIN 列阶段 ON 试卷库.阶段 = 列阶段.编号) LEFT JOIN 列位置 ON 试卷库.位置 = 列位置.编号");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    sql += QStringLiteral(" ORDER BY 试卷库.排序");
+    if (central)
+        sql += QStringLiteral(" LIMIT 300");
+    return sql;
+}
+
 QString BuildStudyOrder(const QString& word)
 {
     for (const OrderRow& row : StudyOrders) {

@@ -1,5 +1,5 @@
-// The scope of study and mock tests on the local 总题库, and the orderings of
-// the study query.
+// The scope of study and mock tests on the local 总题库, the orderings of
+// the study query, and the query builders of the lists the windows show.
 #pragma once
 
 #include <QString>
@@ -49,6 +49,17 @@ QueryText BuildStoredMockTestQuery(const QString& userNo);
 QueryText BuildUploadablePapersQuery(const QString& userNo, bool allPapers);
 // Every question of the local bank.
 QueryText BuildAllQuestionsQuery();
+
+// The bank a paper list reads.
+enum class PaperListBank { Local, Central };
+// The paper lists of the paper-list, upload and remote paper windows: the
+// rows of 试卷库 in 排序 order with 排序, 编号, 名称, 用户号, the names of their
+// 位置, 阶段 and 类别 (empty for a code no list holds), 难度, the six kinds'
+// counts, 总题数, 未审题数 and 信誉度: 17 columns. The central list adds 下载数
+// after 难度, and 虚拟金 and 审核日期 (as yyyy-M-d) at the end, 20 columns,
+// and ends after 300 rows. condition: on the columns of 试卷库 (with '?'
+// placeholders); empty for every paper.
+QString PaperListSql(PaperListBank bank = PaperListBank::Local, const QString& condition = {});
 
 // A LIKE pattern that matches every text beginning with `prefix`, for
 // "LIKE ? ESCAPE '\'": the prefix's own wildcards and escape characters are

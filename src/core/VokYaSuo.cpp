@@ -1,3 +1,4 @@
+#include "core/DataAccess.h"
 #include "core/VokYaSuo.h"
 
 #include "platform/db/Db.h"
@@ -144,7 +145,7 @@ void checkpoint(db::Connection& c)
 // file, so the file alone holds the data.
 db::Connection openAlone(const QString& dbFile, const QString& key)
 {
-    db::Connection c = db::Connection::open(db::localConnectionString(dbFile, key), LockWaitSeconds);
+    db::Connection c = openLocalFile(dbFile, key, LockWaitSeconds);
     c.execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     try {
         c.execute(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -206,7 +207,7 @@ QString exportCopy(db::Connection& bank, const QString& key, const QString& temp
 // every row of the bank before it may replace the bank's content.
 db::Connection openCheckedCopy(const QString& copy, const QString& key, const Counts& expected)
 {
-    db::Connection c = db::Connection::open(db::localConnectionString(copy, key), LockWaitSeconds);
+    db::Connection c = openLocalFile(copy, key, LockWaitSeconds);
     requireOk(c, QStringLiteral("integrity_check"), QStringLiteral("压缩副本的完整性"));
     if (rowCounts(c) != expected)
         throw db::Error(QStringLiteral("压缩副本的记录数与原数据库不符"));

@@ -8,7 +8,6 @@
 #include "display/VokPicGif.h"
 #include "display/VokTouMingR.h"
 #include "platform/richtext/RichTextBox.h"
-#include "platform/db/Db.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/LineShape.h"
@@ -266,17 +265,6 @@ std::array<QString, 5> ClassNames(const std::array<QString, 5>& codes)
 bool SeesQuestionIdentifiers()
 {
     return IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8;
-}
-
-QString BoundText(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return NumberText(value.toDouble());
-    if (value.typeId() == QMetaType::QDateTime)
-        return db::dateTimeText(value.toDateTime());
-    return value.toString();
 }
 
 void ShowBoundRow(QuestionWindow window, const QMap<int, QLabel*>& labels, const QMap<int, QLineEdit*>& fields,

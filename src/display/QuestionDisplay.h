@@ -121,11 +121,6 @@ std::array<QString, 5> ClassNames(const std::array<QString, 5>& codes);
 // account or a credit level of 8 or more.
 bool SeesQuestionIdentifiers();
 
-// A bound value as the windows show it: nothing for no value, numbers in
-// their plain decimal form ("0.5", "10"), date-times as the banks write them
-// ("2024-03-01 10:30:15").
-QString BoundText(const QVariant& value);
-
 // The question windows, by what each shows of the current row.
 enum class QuestionWindow { Study, MockTest, Exam };
 // Writes the current row into the window's bound controls, each column as

@@ -55,17 +55,12 @@ FrmShiJuanBiao::FrmShiJuanBiao(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmShiJuanBiao"));
     buildControls();
-    Load();
+    Form_Load();
 }
 
 FrmShiJuanBiao::~FrmShiJuanBiao()
 {
-    unload();
-}
-
-ui::DcButton* FrmShiJuanBiao::button(const char* name) const
-{
-    return m_buttons.value(QString::fromUtf8(name));
+    Form_Unload();
 }
 
 void FrmShiJuanBiao::buildControls()
@@ -73,15 +68,36 @@ void FrmShiJuanBiao::buildControls()
     setWindowTitle(QStringLiteral("采用列表形式显示全部【本地试卷集】"));
     setFixedSizeTwips(WindowWidth, WindowHeight);
 
-    LabBiaoTi = ui::addControl<QLabel>(this, {QStringLiteral("LabBiaoTi"), QStringLiteral("管 理 【 本 地 试 卷 集 】"),
-                                              {0, 90, WindowWidth, 480}, {},
-                                              {.size = 16, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}});
-    LabTiShi = ui::addControl<QLabel>(
-        this, {QStringLiteral("LabTiShi"),
-               QStringLiteral("点击最左侧边栏，选定表格中的一个【试卷集】； 此后，再点击表格下部的【命令按钮】进行相关操作。"),
-               {0, 600, WindowWidth, 330}, {}, {.fore = Red128, .align = Qt::AlignCenter}});
+    const ui::FormRow<FrmShiJuanBiao, QLabel> labels[] = {
+        {&FrmShiJuanBiao::LabBiaoTi,
+         {"LabBiaoTi", "管 理 【 本 地 试 卷 集 】", {0, 90, WindowWidth, 480}, {},
+          {.size = 16, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}}},
+        {&FrmShiJuanBiao::LabTiShi,
+         {"LabTiShi", "点击最左侧边栏，选定表格中的一个【试卷集】； 此后，再点击表格下部的【命令按钮】进行相关操作。",
+          {0, 600, WindowWidth, 330}, {}, {.fore = Red128, .align = Qt::AlignCenter}}},
+    };
+    const ui::FormRow<FrmShiJuanBiao, ui::DataGrid> grid[] = {
+        {&FrmShiJuanBiao::grdDataGrid, {"grdDataGrid", "", {0, GridTop, WindowWidth, 6000}}},
+    };
+    const ui::FormRow<FrmShiJuanBiao, QFrame> strip[] = {
+        {&FrmShiJuanBiao::picButtons, {"picButtons", "", {0, WindowHeight - StripHeight, WindowWidth, StripHeight}}},
+    };
+    const ui::FormRow<FrmShiJuanBiao, ui::DcButton> buttons[] = {
+        {&FrmShiJuanBiao::cmdRefresh, {"cmdRefresh", "刷新(&R)", {600, 330, 1800, 540}}, &FrmShiJuanBiao::cmdRefresh_Click},
+        {&FrmShiJuanBiao::cmdDelete, {"cmdDelete", "删除(&D)", {2640, 330, 1800, 540}}, &FrmShiJuanBiao::cmdDelete_Click},
+        {&FrmShiJuanBiao::Com添加试卷, {"Com添加试卷", "添加新试卷", {4680, 330, 1800, 540}},
+         &FrmShiJuanBiao::Com添加试卷_Click},
+        {&FrmShiJuanBiao::Com设置默认, {"Com设置默认", "设置为默认试卷", {6720, 330, 1800, 540}},
+         &FrmShiJuanBiao::Com设置默认_Click},
+        {&FrmShiJuanBiao::Com查看数据, {"Com查看数据", "管理单套试卷", {8760, 330, 1800, 540}},
+         &FrmShiJuanBiao::Com查看数据_Click},
+        {&FrmShiJuanBiao::Com单卷格式, {"Com单卷格式", "转换为单记录格式", {10800, 330, 1800, 540}},
+         &FrmShiJuanBiao::Com单卷格式_Click},
+        {&FrmShiJuanBiao::cmdClose, {"cmdClose", "关闭(&C)", {12840, 330, 1800, 540}}, &FrmShiJuanBiao::cmdClose_Click},
+    };
 
-    grdDataGrid = ui::addControl<ui::DataGrid>(this, {QStringLiteral("grdDataGrid"), {}, {0, GridTop, WindowWidth, 6000}});
+    ui::addFormControls(this, this, labels);
+    ui::addFormControls(this, this, grid);
     m_model = new db::RecordsetModel(this);
     QStringList captions;
     QVector<int> widths;
@@ -93,46 +109,22 @@ void FrmShiJuanBiao::buildControls()
     grdDataGrid->setColumnWidthsTwips(widths);
     connect(grdDataGrid, &ui::DataGrid::selChange, this, &FrmShiJuanBiao::grdDataGrid_SelChange);
 
-    picButtons = ui::addControl<QFrame>(
-        this, {QStringLiteral("picButtons"), {}, {0, WindowHeight - StripHeight, WindowWidth, StripHeight}});
+    ui::addFormControls(this, this, strip);
     picButtons->setFrameShape(QFrame::StyledPanel);
-    const std::pair<const char*, const char*> strip[] = {
-        {"cmdRefresh", "刷新(&R)"},        {"cmdDelete", "删除(&D)"},      {"Com添加试卷", "添加新试卷"},
-        {"Com设置默认", "设置为默认试卷"}, {"Com查看数据", "管理单套试卷"}, {"Com单卷格式", "转换为单记录格式"},
-        {"cmdClose", "关闭(&C)"},
-    };
-    int left = 600;
-    for (const auto& [name, caption] : strip) {
-        auto* b = ui::addControl<ui::DcButton>(picButtons, {QString::fromUtf8(name), QString::fromUtf8(caption),
-                                                            {left, 330, 1800, 540}});
-        m_buttons.insert(b->objectName(), b);
-        left += 2040;
-    }
-    for (const char* name : {"cmdDelete", "Com查看数据", "Com单卷格式"})
-        button(name)->setEnabled(false);
-
-    const std::pair<const char*, void (FrmShiJuanBiao::*)()> clicks[] = {
-        {"cmdRefresh", &FrmShiJuanBiao::readAgain},          {"cmdDelete", &FrmShiJuanBiao::cmdDelete_Click},
-        {"Com添加试卷", &FrmShiJuanBiao::Com添加试卷_Click}, {"Com设置默认", &FrmShiJuanBiao::Com设置默认_Click},
-        {"Com查看数据", &FrmShiJuanBiao::Com查看数据_Click}, {"Com单卷格式", &FrmShiJuanBiao::Com单卷格式_Click},
-        {"cmdClose", &FrmShiJuanBiao::cmdClose_Click},
-    };
-    for (const auto& [name, handler] : clicks)
-        connect(button(name), &QPushButton::clicked, this, handler);
+    ui::addFormControls(this, picButtons, buttons);
+    for (ui::DcButton* rowButton : {cmdDelete, Com查看数据, Com单卷格式})
+        rowButton->setEnabled(false);
 }
 
 // ---- load, activation, size, unload --------------------------------------------------
 
-void FrmShiJuanBiao::Load()
+void FrmShiJuanBiao::Form_Load()
 {
     ui::BusyPointerGuard busy;
-    try {
-        db::Connection c = db::Connection::open(LocalConnStr);
-        m_rs = c.query(PaperListSql());
-    } catch (const db::Error& e) {
+    QString error;
+    if (!ReadLocalPaperList(m_rs, &error)) {
         // Without its rows the window has nothing to show: it says why and closes.
-        db::logFault(lcLocalDb(), "FrmShiJuanBiao::Load", e);
-        ui::MsgBox(e.description());
+        ui::MsgBox(error);
         closeFromLoad();
         return;
     }
@@ -164,11 +156,11 @@ void FrmShiJuanBiao::resizeEvent(QResizeEvent* event)
 
 void FrmShiJuanBiao::done(int result)
 {
-    unload();
+    Form_Unload();
     ui::FormBase::done(result);
 }
 
-void FrmShiJuanBiao::unload()
+void FrmShiJuanBiao::Form_Unload()
 {
     if (m_unloaded)
         return;
@@ -179,12 +171,12 @@ void FrmShiJuanBiao::unload()
     EditPaperId.clear();
 }
 
-void FrmShiJuanBiao::readAgain()
+void FrmShiJuanBiao::cmdRefresh_Click()
 {
     try {
         m_rs.Requery();
     } catch (const db::Error& e) {
-        db::logFault(lcLocalDb(), "FrmShiJuanBiao::readAgain", e);
+        db::logFault(lcLocalDb(), "FrmShiJuanBiao::cmdRefresh_Click", e);
     }
     m_model->reload();
 }
@@ -193,9 +185,9 @@ void FrmShiJuanBiao::readAgain()
 
 void FrmShiJuanBiao::grdDataGrid_SelChange()
 {
-    button("cmdDelete")->setEnabled(CurrentUser.信誉度 >= 1);
-    button("Com查看数据")->setEnabled(true);
-    button("Com单卷格式")->setEnabled(true);
+    cmdDelete->setEnabled(CurrentUser.信誉度 >= 1);
+    Com查看数据->setEnabled(true);
+    Com单卷格式->setEnabled(true);
 }
 
 bool FrmShiJuanBiao::chosenPaper(QString& paperNo) const
@@ -241,7 +233,7 @@ void FrmShiJuanBiao::cmdDelete_Click()
         return;
     }
     ui::MsgBox(QStringLiteral("已成功删除当前试卷及有关试题！"));
-    readAgain();
+    cmdRefresh_Click();
 }
 
 // ---- hand-overs to the paper window ------------------------------------------------------

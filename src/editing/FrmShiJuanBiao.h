@@ -8,8 +8,6 @@
 #include "platform/db/Db.h"
 #include "platform/ui/FormBase.h"
 
-#include <QMap>
-
 class QFrame;
 class QLabel;
 
@@ -38,14 +36,14 @@ protected:
 
 private:
     void buildControls();
-    void Load();
-    void unload();
-    void readAgain();
+    void Form_Load();
+    void Form_Unload();
     // The 编号 of the grid's current row; false (with its message) when there
     // is no row or no number.
     bool chosenPaper(QString& paperNo) const;
 
     void grdDataGrid_SelChange();
+    void cmdRefresh_Click();
     void cmdDelete_Click();
     void Com添加试卷_Click();
     void Com设置默认_Click();
@@ -61,6 +59,11 @@ private:
     QLabel* LabTiShi = nullptr;
     ui::DataGrid* grdDataGrid = nullptr;
     QFrame* picButtons = nullptr;
-    QMap<QString, ui::DcButton*> m_buttons;
-    ui::DcButton* button(const char* name) const;
+    ui::DcButton* cmdRefresh = nullptr;
+    ui::DcButton* cmdDelete = nullptr;
+    ui::DcButton* Com添加试卷 = nullptr;
+    ui::DcButton* Com设置默认 = nullptr;
+    ui::DcButton* Com查看数据 = nullptr;
+    ui::DcButton* Com单卷格式 = nullptr;
+    ui::DcButton* cmdClose = nullptr;
 };

@@ -1,15 +1,15 @@
 #include "editing/VokShiJuan.h"
 
+#include "core/DataAccess.h"
 #include "core/VokGeShi.h"
 #include "core/VokJiaMiStr.h"
 #include "core/VokLocal.h"
 #include "core/VokMain.h"
 #include "core/VokNumber.h"
+#include "core/VokStudyScope.h"
 #include "platform/db/DbLog.h"
 
 namespace {
-
-constexpr int CommandTimeout = 15;
 
 const QString PaperColumns = QStringLiteral(
     "select 排序,编号,名称,用户号,父关联,位置,阶段,类别,性质,难度,位关联,总题数,知识题数,判断题数,单选题数,"
@@ -22,16 +22,17 @@ QString PaperWindowSql(bool onePaper)
     return onePaper ? PaperColumns + QStringLiteral(" where 编号 = ?") : PaperColumns + QStringLiteral(" Order by 排序");
 }
 
-QString PaperListSql()
+bool ReadLocalPaperList(db::Recordset& papers, QString* error)
 {
-    return QStringLiteral(
-        "select 试卷库.排序 as 排序,试卷库.编号 as 编号,试卷库.名称 as 名称,试卷库.用户号 as 用户号,"
-        "列位置.名称 as 位置,列阶段.名称 as 阶段,列类别.名称 as 类别,试卷库.难度 as 难度,"
-        "试卷库.知识题数 as 知识题数,试卷库.判断题数 as 判断题数,试卷库.单选题数 as 单选题数,"
-        "试卷库.多选题数 as 多选题数,试卷库.填空题数 as 填空题数,试卷库.解答题数 as 解答题数,"
-        "试卷库.总题数 as 总题数,试卷库.未审题数 as 未审题数,试卷库.信誉度 as 信誉度 "
-        "from ((试卷库 left join 列类别 on 试卷库.类别=列类别.编号) left join 列阶段 on 试卷库.阶段=列阶段.编号 ) "
-        "left join 列位置 on 试卷库.位置=列位置.编号 Order by 试卷库.排序 ");
+    try {
+        papers = openLocal().query(PaperListSql());
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "ReadLocalPaperList", e);
+        if (error)
+            *error = e.description();
+        return false;
+    }
 }
 
 bool DeletePaperWithQuestions(const QString& paperNo)
@@ -40,7 +41,7 @@ bool DeletePaperWithQuestions(const QString& paperNo)
     if (!SortsAfterBlank(paperNo))
         return false;
     try {
-        db::Connection c = db::Connection::open(LocalConnStr, CommandTimeout);
+        db::Connection c = openLocal();
         db::Transaction t(c);
         c.execute(QStringLiteral("DELETE FROM 总题库 WHERE 试卷号 = ?"), {paperNo});
         c.execute(QStringLiteral("DELETE FROM 试卷库 WHERE 编号 = ?"), {paperNo});
@@ -90,7 +91,7 @@ bool SetQuestionCodesFromPaper(const QString& paperNo, const PaperCodes& codes)
     }
     values << paperNo;
     try {
-        db::Connection c = db::Connection::open(LocalConnStr, CommandTimeout);
+        db::Connection c = openLocal();
         c.execute(QStringLiteral("UPDATE 总题库 SET ") + sets.join(QStringLiteral(", "))
                       + QStringLiteral(" WHERE 试卷号 = ?"),
                   values);

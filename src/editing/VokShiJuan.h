@@ -1,10 +1,12 @@
 // Routines on the local papers that the paper window and the paper list
-// window share, below the windows: deleting a paper with its questions,
-// making a paper current, setting the questions' classification codes to the
+// window share, below the windows: the list, deleting a paper with its
+// questions, making a paper current, setting the questions' classification codes to the
 // paper's, and the cleaning of the paper window's typed numbers. Each routine
 // opens its own connection on LocalConnStr, shows no message and reports by
 // its result.
 #pragma once
+
+#include "platform/db/Db.h"
 
 #include <QList>
 #include <QPair>
@@ -13,9 +15,10 @@
 // The paper window's recordset: all papers in list order, or one paper by
 // its 编号 (one parameter).
 QString PaperWindowSql(bool onePaper);
-// The paper list window's recordset: the papers in list order with the names
-// of their 位置, 阶段 and 类别 and the code of their 难度.
-QString PaperListSql();
+// The paper list window's rows: every local paper as PaperListSql lists it
+// (core/VokStudyScope.h). False, with the failure's description in error, when
+// they cannot be read.
+bool ReadLocalPaperList(db::Recordset& papers, QString* error);
 
 // Deletes the paper's questions, the paper and the stored mock test of every
 // local user (every 考题库 row with a 考试人), in one transaction: on a

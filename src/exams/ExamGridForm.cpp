@@ -53,11 +53,6 @@ void ExamGridForm::makeGrid(ExamGridModel* model)
     picButtons->setObjectName(QStringLiteral("picButtons"));
 }
 
-int ExamGridForm::buildGrid(ExamGridModel* model, int firstLeft)
-{
-    return buildGrid<ExamGridForm>(this, model, firstLeft, nullptr, nullptr);
-}
-
 ui::Place ExamGridForm::stripPlace(int left, int width)
 {
     return {left, ButtonTop, width, ButtonHeight};

@@ -29,8 +29,8 @@ protected:
 
     // Makes the grid over the model and the strip with cmdUpdate, cmdDelete,
     // cmdRefresh, cmdClose and TextJiLu, from firstLeft twips of the strip on;
-    // the window's handlers, when given, are the Clicks of cmdDelete and
-    // cmdRefresh. Returns the left edge after TextJiLu.
+    // the window's handlers are the Clicks of cmdDelete and cmdRefresh.
+    // Returns the left edge after TextJiLu.
     template <class Form>
     int buildGrid(Form* form, ExamGridModel* model, int firstLeft, void (Form::*deleteClick)(),
                   void (Form::*refreshClick)())
@@ -45,8 +45,6 @@ protected:
         ui::addFormControls(form, picButtons, strip);
         return addPositionBox(firstLeft);
     }
-    // The same with cmdDelete and cmdRefresh left to the window to connect.
-    int buildGrid(ExamGridModel* model, int firstLeft);
     // A place on the strip picButtons for a button of the window's own.
     static ui::Place stripPlace(int left, int width);
 

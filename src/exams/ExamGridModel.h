@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/db/Db.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -4,14 +4,13 @@
 #include "core/VokJiaMiStr.h"
 #include "core/VokMain.h"
 #include "exams/ExamRights.h"
-#include "platform/db/DbLog.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLauncher.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 #include "platform/ui/Palette.h"
 
 #include <QComboBox>
@@ -23,39 +22,16 @@ using namespace ui::colour;
 
 namespace {
 
-constexpr int CommandTimeout = 15;
 constexpr int InputLeft = 2100;
 constexpr int InputWidth = 3000;
 constexpr int HintLeft = 5400;
 
 const QString NotEntitledText = QStringLiteral("你权力不足！无法操作此栏目。");
 
-// The start of ServerToday's day: lists offer what is valid after it, the
-// examinee's row is read while it is valid at it.
-QDateTime today()
-{
-    return ServerToday.date().startOfDay();
-}
-
-QStringList readColumn(const QString& sql, const db::Params& params, const QString& column)
-{
-    db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeout);
-    db::Recordset rs = c.query(sql, params);
-    QStringList out;
-    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
-        out << rs.text(column);
-    return out;
-}
-
-// A stored text as the window takes it: empty unless it sorts after a blank.
-QString setPersonal(const QString& v)
+// A personal value as the window shows it: empty unless it sorts after a blank.
+QString shownPersonal(const QString& v)
 {
     return SortsAfterBlank(v) ? v : QString();
-}
-
-QString setText(const db::Recordset& rs, const QString& field)
-{
-    return setPersonal(rs.text(field));
 }
 
 const QString LockedText = QStringLiteral(
@@ -98,7 +74,7 @@ FrmKsDengLu::FrmKsDengLu(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmKsDengLu"));
     buildControls();
-    load();
+    Form_Load();
 }
 
 void FrmKsDengLu::buildControls()
@@ -106,51 +82,75 @@ void FrmKsDengLu::buildControls()
     setWindowTitle(QStringLiteral("澜舟智苑 -- 远程考试登录"));
     setFixedSizeTwips(9300, 8200);
 
-    ui::addControl<QLabel>(this, {QStringLiteral("Label标题"), QStringLiteral("远程考试 -- 用户登录系统"),
-                                  {0, 240, 9300, 540}, {}, {.size = 18, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}});
+    const ui::Look caption{.size = 11};
+    const ui::Look hint{.fore = Grey128};
+    ui::addControls<QLabel>(this, {
+        {"Label标题", "远程考试 -- 用户登录系统", {0, 240, 9300, 540}, {},
+         {.size = 18, .bold = true, .fore = Blue128, .align = Qt::AlignCenter}},
+        {"Label考类", "考试类别：", {600, 1125, 1440, 300}, {}, caption},
+        {"Label考试人", "考生编号：", {600, 1665, 1440, 300}, {}, caption},
+        {"Label密码", "登录密码：", {600, 2205, 1440, 300}, {}, caption},
+        {"Label姓名", "真实姓名：", {600, 3285, 1440, 300}, {}, caption},
+        {"Label部门", "所在部门：", {600, 3825, 1440, 300}, {}, caption},
+        {"Label电话", "你的电话：", {600, 4365, 1440, 300}, {}, caption},
+    });
+    ui::addControlArray(LabelTs, this, QStringLiteral("LabelTs"), {
+        {1, "1、首先，下拉选择考试类别", {HintLeft, 1125, 3700, 300}, {}, hint},
+        {2, "2、其次，下拉选择考生编号", {HintLeft, 1665, 3700, 300}, {}, hint},
+        {3, "3、请输入监考人员提供的密码", {HintLeft, 2205, 3700, 300}, {}, hint},
+        {4, "4、仔细核对，如为空必须输入", {HintLeft, 3285, 3700, 300}, {}, hint},
+        {5, "5、辅助标记，如为空必须输入", {HintLeft, 3825, 3700, 300}, {}, hint},
+        {6, "6、以上三项信息不能为空", {HintLeft, 4365, 3700, 300}, {}, hint},
+    });
 
-    const int rows[] = {1080, 1620, 2160, 3240, 3780, 4320};
-    const QString captions[] = {QStringLiteral("考试类别："), QStringLiteral("考生编号："), QStringLiteral("登录密码："),
-                                QStringLiteral("真实姓名："), QStringLiteral("所在部门："), QStringLiteral("你的电话：")};
-    const QString labelNames[] = {QStringLiteral("Label考类"), QStringLiteral("Label考试人"), QStringLiteral("Label密码"),
-                                  QStringLiteral("Label姓名"), QStringLiteral("Label部门"), QStringLiteral("Label电话")};
-    const QString hints[] = {QStringLiteral("1、首先，下拉选择考试类别"), QStringLiteral("2、其次，下拉选择考生编号"),
-                             QStringLiteral("3、请输入监考人员提供的密码"), QStringLiteral("4、仔细核对，如为空必须输入"),
-                             QStringLiteral("5、辅助标记，如为空必须输入"), QStringLiteral("6、以上三项信息不能为空")};
-    for (int i = 0; i < 6; ++i) {
-        ui::addControl<QLabel>(this, {labelNames[i], captions[i], {600, rows[i] + 45, 1440, 300}, {}, {.size = 11}});
-        ui::addControl<QLabel>(this, {ui::arrayName(QStringLiteral("LabelTs"), i + 1), hints[i],
-                                      {HintLeft, rows[i] + 45, 3700, 300}, {}, {.fore = Grey128}});
-    }
-
-    Combo考类 = ui::addControl<QComboBox>(this, {QStringLiteral("Combo考类"), {}, {InputLeft, rows[0], InputWidth, 390}});
-    Combo考试人 = ui::addControl<QComboBox>(this, {QStringLiteral("Combo考试人"), {}, {InputLeft, rows[1], InputWidth, 390}});
-    Text密码 = ui::addControl<QLineEdit>(this, {QStringLiteral("Text密码"), {}, {InputLeft, rows[2], InputWidth, 390}});
+    // The inputs, in the order of their tab stops.
+    const ui::FormRow<FrmKsDengLu, QComboBox> picks[] = {
+        {&FrmKsDengLu::Combo考类, {"Combo考类", "", {InputLeft, 1080, InputWidth, 390}}},
+        {&FrmKsDengLu::Combo考试人, {"Combo考试人", "", {InputLeft, 1620, InputWidth, 390}}},
+    };
+    const ui::FormRow<FrmKsDengLu, QLineEdit> password[] = {
+        {&FrmKsDengLu::Text密码, {"Text密码", "", {InputLeft, 2160, InputWidth, 390}}},
+    };
+    const ui::FormRow<FrmKsDengLu, QPushButton> prove[] = {
+        {&FrmKsDengLu::Command提取, {"Command提取", "提取用户信息", {InputLeft, 2670, InputWidth, 420}},
+         &FrmKsDengLu::Command提取_Click},
+    };
+    const ui::FormRow<FrmKsDengLu, QLineEdit> personal[] = {
+        {&FrmKsDengLu::Text姓名, {"Text姓名", "", {InputLeft, 3240, InputWidth, 390}}},
+        {&FrmKsDengLu::Text部门, {"Text部门", "", {InputLeft, 3780, InputWidth, 390}}},
+        {&FrmKsDengLu::Text电话, {"Text电话", "", {InputLeft, 4320, InputWidth, 390}}},
+    };
+    const ui::FormRow<FrmKsDengLu, QPushButton> login[] = {
+        {&FrmKsDengLu::Command登录,
+         {"Command登录", "顺序输入并核对信息后    进入远程考试界面", {600, 4920, 8100, 600}, {}, {.size = 12, .bold = true}},
+         &FrmKsDengLu::Command登录_Click},
+    };
+    ui::addFormControls(this, this, picks);
+    ui::addFormControls(this, this, password);
     ui::makePasswordBox(Text密码);
-    Command提取 = ui::addControl<QPushButton>(this, {QStringLiteral("Command提取"), QStringLiteral("提取用户信息"),
-                                                     {InputLeft, 2670, InputWidth, 420}});
-    Text姓名 = ui::addControl<QLineEdit>(this, {QStringLiteral("Text姓名"), {}, {InputLeft, rows[3], InputWidth, 390}});
-    Text部门 = ui::addControl<QLineEdit>(this, {QStringLiteral("Text部门"), {}, {InputLeft, rows[4], InputWidth, 390}});
-    Text电话 = ui::addControl<QLineEdit>(this, {QStringLiteral("Text电话"), {}, {InputLeft, rows[5], InputWidth, 390}});
-    Command登录 = ui::addControl<QPushButton>(this, {QStringLiteral("Command登录"),
-                                                     QStringLiteral("顺序输入并核对信息后    进入远程考试界面"),
-                                                     {600, 4920, 8100, 600}, {}, {.size = 12, .bold = true}});
+    ui::addFormControls(this, this, prove);
+    ui::addFormControls(this, this, personal);
+    ui::addFormControls(this, this, login);
+    connect(Combo考类, &QComboBox::activated, this, &FrmKsDengLu::Combo考类_Click);
+    connect(Combo考试人, &QComboBox::activated, this, &FrmKsDengLu::Combo考试人_Click);
 
-    ui::addControl<QLabel>(this, {QStringLiteral("Label注意"), QStringLiteral("注意事项："), {600, 5700, 1300, 300},
-                                  {}, {.bold = true, .fore = Red192}});
-    ui::addControl<QLabel>(this, {ui::arrayName(QStringLiteral("Label注意"), 1),
-                                  QStringLiteral("考试前必须由监考人员处领取考生编号及密码"), {1900, 5700, 6800, 300}});
-    ui::addControl<QLabel>(this, {ui::arrayName(QStringLiteral("Label注意"), 2),
-                                  QStringLiteral("强烈要求你输入并核对身份信息"), {1900, 6000, 6800, 300}});
+    ui::addControls<QLabel>(this, {{"Label注意", "注意事项：", {600, 5700, 1300, 300}, {}, {.bold = true, .fore = Red192}}});
+    ui::addControlArray(Label注意, this, QStringLiteral("Label注意"), {
+        {1, "考试前必须由监考人员处领取考生编号及密码", {1900, 5700, 6800, 300}},
+        {2, "强烈要求你输入并核对身份信息", {1900, 6000, 6800, 300}},
+    });
 
-    dcBut管理 = ui::addControl<ui::DcButton>(this, {QStringLiteral("dcBut管理"), QStringLiteral("远程管理"), {600, 6600, 1300, 420}});
-    dcBut考类 = ui::addControl<ui::DcButton>(this, {QStringLiteral("dcBut考类"), QStringLiteral("类别设置"), {2000, 6600, 1300, 420}});
-    dcBut考生 = ui::addControl<ui::DcButton>(this, {QStringLiteral("dcBut考生"), QStringLiteral("考生设置"), {3400, 6600, 1300, 420}});
-    dcBu查询 = ui::addControl<ui::DcButton>(this, {QStringLiteral("dcBu查询"), QStringLiteral("查 询"), {4800, 6600, 1300, 420}});
-    dcBut帮助 = ui::addControl<ui::DcButton>(this, {QStringLiteral("dcBut帮助"), QStringLiteral("帮 助"), {6200, 7260, 1200, 480},
-                                                  QStringLiteral("欢迎来此了解相关帮助")});
-    dcBut退出 = ui::addControl<ui::DcButton>(this, {QStringLiteral("dcBut退出"), QStringLiteral("退 出"), {7500, 7260, 1200, 480},
-                                                  QStringLiteral("退出 远程考试。")});
+    const ui::FormRow<FrmKsDengLu, ui::DcButton> buttons[] = {
+        {&FrmKsDengLu::dcBut管理, {"dcBut管理", "远程管理", {600, 6600, 1300, 420}}, &FrmKsDengLu::dcBut管理_Click},
+        {&FrmKsDengLu::dcBut考类, {"dcBut考类", "类别设置", {2000, 6600, 1300, 420}}, &FrmKsDengLu::dcBut考类_Click},
+        {&FrmKsDengLu::dcBut考生, {"dcBut考生", "考生设置", {3400, 6600, 1300, 420}}, &FrmKsDengLu::dcBut考生_Click},
+        {&FrmKsDengLu::dcBu查询, {"dcBu查询", "查 询", {4800, 6600, 1300, 420}}},
+        {&FrmKsDengLu::dcBut帮助, {"dcBut帮助", "帮 助", {6200, 7260, 1200, 480}, "欢迎来此了解相关帮助"},
+         &FrmKsDengLu::dcBut帮助_Click},
+        {&FrmKsDengLu::dcBut退出, {"dcBut退出", "退 出", {7500, 7260, 1200, 480}, "退出 远程考试。"},
+         &FrmKsDengLu::dcBut退出_Click},
+    };
+    ui::addFormControls(this, this, buttons);
     for (ui::DcButton* b : {dcBut管理, dcBut考类, dcBut考生, dcBu查询}) {
         b->setVisible(false);
         b->setEnabled(false);
@@ -160,16 +160,6 @@ void FrmKsDengLu::buildControls()
     Text密码->setEnabled(false);
     Command提取->setEnabled(false);
     setPersonalBoxes(false, true);
-
-    connect(Combo考类, &QComboBox::activated, this, &FrmKsDengLu::Combo考类Click);
-    connect(Combo考试人, &QComboBox::activated, this, &FrmKsDengLu::Combo考试人Click);
-    connect(Command提取, &QPushButton::clicked, this, &FrmKsDengLu::Command提取Click);
-    connect(Command登录, &QPushButton::clicked, this, &FrmKsDengLu::Command登录Click);
-    connect(dcBut管理, &QPushButton::clicked, this, &FrmKsDengLu::dcBut管理Click);
-    connect(dcBut考类, &QPushButton::clicked, this, &FrmKsDengLu::dcBut考类Click);
-    connect(dcBut考生, &QPushButton::clicked, this, &FrmKsDengLu::dcBut考生Click);
-    connect(dcBut帮助, &QPushButton::clicked, this, [] { ui::showHelp(); });
-    connect(dcBut退出, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void FrmKsDengLu::setPersonalBoxes(bool enabled, bool empty)
@@ -181,27 +171,22 @@ void FrmKsDengLu::setPersonalBoxes(bool enabled, bool empty)
     }
 }
 
-void FrmKsDengLu::load()
+void FrmKsDengLu::Form_Load()
 {
     ui::BusyPointerGuard busy;
     decideAdminButtons();
-    QStringList categories;
-    try {
-        categories = readColumn(
-            QStringLiteral("SELECT 考类 FROM 考类表 WHERE 考类 > ' ' AND 有效日 > ? ORDER BY 考类 DESC"), {today()},
-            QStringLiteral("考类"));
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "FrmKsDengLu::load", e);
+    const std::optional<QStringList> categories = ReadCategoryNames(CategoryList::ValidToday);
+    if (!categories) {
         ui::setBusyPointer(false);
         ui::MsgBox(RemoteDbErrorText);
         return;
     }
     Combo考类->clear();
-    Combo考类->addItems(categories);
+    Combo考类->addItems(*categories);
     Combo考类->setCurrentIndex(-1);
-    if (categories.size() == 1) {
+    if (categories->size() == 1) {
         Combo考类->setCurrentIndex(0);
-        Combo考类Click();
+        Combo考类_Click();
     }
 }
 
@@ -217,29 +202,20 @@ void FrmKsDengLu::decideAdminButtons()
     dcBut考类->setEnabled(IsFirstExamAdministrator());
 }
 
-void FrmKsDengLu::Combo考类Click()
+void FrmKsDengLu::Combo考类_Click()
 {
     ui::BusyPointerGuard busy;
-    QStringList examinees;
-    bool read = true;
-    try {
-        examinees = readColumn(
-            QStringLiteral("SELECT 考试人 FROM 考生表 WHERE 考类 = ? AND 有效日 > ? ORDER BY 考试人 ASC"),
-            {Combo考类->currentText(), today()}, QStringLiteral("考试人"));
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "FrmKsDengLu::Combo考类Click", e);
-        read = false;
-    }
+    const std::optional<QStringList> examinees = ReadValidExaminees(Combo考类->currentText());
     Combo考试人->clear();
-    Combo考试人->addItems(examinees);
+    Combo考试人->addItems(examinees.value_or(QStringList()));
     Combo考试人->setCurrentIndex(-1);
-    Combo考试人->setEnabled(read);
+    Combo考试人->setEnabled(examinees.has_value());
     Text密码->setEnabled(false);
     Text密码->clear();
     setPersonalBoxes(false, true);
     Command提取->setEnabled(false);
     Command登录->setEnabled(false);
-    if (!read) {
+    if (!examinees) {
         ui::setBusyPointer(false);
         ui::MsgBox(RemoteDbErrorText);
         return;
@@ -248,40 +224,7 @@ void FrmKsDengLu::Combo考类Click()
         Combo考试人->setFocus();
 }
 
-int FrmKsDengLu::FetchExamineeRecord(const QString& category, const QString& examinee)
-{
-    ExamineeRecord& x = CurrentExaminee;
-    x.LoggedIn = false;
-    x.SessionKey.clear();
-    x.考类.clear();
-    x.考试人.clear();
-    x.密码.clear();
-    x.姓名.clear();
-    x.部门.clear();
-    x.电话.clear();
-    x.考毕否 = false;
-    x.登录次数 = 0;
-    x.考试分钟 = 0;
-    x.已用分钟 = 0;
-    // Before his password is proven only the examinee's listing is read; his
-    // personal data and progress come with the proof.
-    try {
-        db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeout);
-        const db::Recordset rs = c.query(QStringLiteral("SELECT 考类, 考试人 FROM 考生表"
-                                                        " WHERE 考类 = ? AND 考试人 = ? AND 有效日 >= ? LIMIT 1"),
-                                         {category, examinee, today()});
-        if (rs.RecordCount() == 0)
-            return 0;
-        x.考类 = setText(rs, QStringLiteral("考类"));
-        x.考试人 = setText(rs, QStringLiteral("考试人"));
-        return 1;
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "FetchExamineeRecord", e);
-        return -1;
-    }
-}
-
-void FrmKsDengLu::Combo考试人Click()
+void FrmKsDengLu::Combo考试人_Click()
 {
     int result = 0;
     {
@@ -300,7 +243,7 @@ void FrmKsDengLu::Combo考试人Click()
     Text密码->setFocus();
 }
 
-void FrmKsDengLu::Command提取Click()
+void FrmKsDengLu::Command提取_Click()
 {
     const QString typed = CleanAccountText(Text密码->text());
     Text密码->setText(typed);
@@ -318,9 +261,9 @@ void FrmKsDengLu::Command提取Click()
     case ExamineeProof::Failed: ui::MsgBox(RemoteDbErrorText); return;
     }
 
-    Text姓名->setText(setPersonal(CurrentExaminee.姓名));
-    Text部门->setText(setPersonal(CurrentExaminee.部门));
-    Text电话->setText(setPersonal(CurrentExaminee.电话));
+    Text姓名->setText(shownPersonal(CurrentExaminee.姓名));
+    Text部门->setText(shownPersonal(CurrentExaminee.部门));
+    Text电话->setText(shownPersonal(CurrentExaminee.电话));
     Text姓名->setEnabled(characterCount(Text姓名->text()) < 2);
     Text部门->setEnabled(characterCount(Text部门->text()) < 2);
     Text电话->setEnabled(characterCount(Text电话->text()) < 7);
@@ -344,7 +287,7 @@ void FrmKsDengLu::Command提取Click()
     }
 }
 
-void FrmKsDengLu::Command登录Click()
+void FrmKsDengLu::Command登录_Click()
 {
     for (QLineEdit* box : {Text姓名, Text部门, Text电话}) {
         if (box->isEnabled())
@@ -384,7 +327,7 @@ void FrmKsDengLu::Command登录Click()
     close();
 }
 
-void FrmKsDengLu::dcBut管理Click()
+void FrmKsDengLu::dcBut管理_Click()
 {
     if (IsFirstExamAdministrator())
         ui::showModal(QStringLiteral("FrmVokSQL"), this);
@@ -392,7 +335,7 @@ void FrmKsDengLu::dcBut管理Click()
         ui::MsgBox(QStringLiteral("你权力不足！"));
 }
 
-void FrmKsDengLu::dcBut考类Click()
+void FrmKsDengLu::dcBut考类_Click()
 {
     if (IsFirstExamAdministrator())
         ui::showModal(QStringLiteral("FrmKsLeibie"), this);
@@ -400,10 +343,20 @@ void FrmKsDengLu::dcBut考类Click()
         ui::MsgBox(NotEntitledText);
 }
 
-void FrmKsDengLu::dcBut考生Click()
+void FrmKsDengLu::dcBut考生_Click()
 {
     if (IsExamAdministrator())
         ui::showModal(QStringLiteral("FrmKsKaoSheng"), this);
     else
         ui::MsgBox(NotEntitledText);
+}
+
+void FrmKsDengLu::dcBut帮助_Click()
+{
+    ui::showHelp();
+}
+
+void FrmKsDengLu::dcBut退出_Click()
+{
+    close();
 }

@@ -6,6 +6,8 @@
 
 #include "platform/ui/FormBase.h"
 
+#include <QMap>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -20,26 +22,23 @@ class FrmKsDengLu : public ui::FormBase {
 public:
     explicit FrmKsDengLu(QWidget* parent = nullptr);
 
-    // Finds the examinee's row of the category, valid today, and puts his
-    // category and number into CurrentExaminee (the rest reset): his
-    // password, personal data and progress come only once the server has
-    // proven the password. 1 found, 0 no such row, -1 the server failed.
-    static int FetchExamineeRecord(const QString& category, const QString& examinee);
-
 private:
     void buildControls();
-    void load();
+    void Form_Load();
     void decideAdminButtons();
     void setPersonalBoxes(bool enabled, bool empty);
 
-    void Combo考类Click();
-    void Combo考试人Click();
-    void Command提取Click();
-    void Command登录Click();
-    void dcBut管理Click();
-    void dcBut考类Click();
-    void dcBut考生Click();
+    void Combo考类_Click();
+    void Combo考试人_Click();
+    void Command提取_Click();
+    void Command登录_Click();
+    void dcBut管理_Click();
+    void dcBut考类_Click();
+    void dcBut考生_Click();
+    void dcBut帮助_Click();
+    void dcBut退出_Click();
 
+    QMap<int, QLabel*> LabelTs;
     QComboBox* Combo考类 = nullptr;
     QComboBox* Combo考试人 = nullptr;
     QLineEdit* Text密码 = nullptr;
@@ -48,6 +47,7 @@ private:
     QLineEdit* Text部门 = nullptr;
     QLineEdit* Text电话 = nullptr;
     QPushButton* Command登录 = nullptr;
+    QMap<int, QLabel*> Label注意;
     ui::DcButton* dcBut管理 = nullptr;
     ui::DcButton* dcBut考类 = nullptr;
     ui::DcButton* dcBut考生 = nullptr;

@@ -4,14 +4,13 @@
 #include "core/VokJiaMiStr.h"
 #include "exams/ExamGridModel.h"
 #include "exams/ExamRights.h"
-#include "platform/db/DbLog.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/PrintForm.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -59,43 +58,52 @@ FrmKsKaoSheng::FrmKsKaoSheng(QWidget* parent)
     setObjectName(QStringLiteral("FrmKsKaoSheng"));
     setWindowTitle(QStringLiteral("《澜舟智苑》-- 设置考生表信息"));
     buildControls();
-    load();
+    Form_Load();
 }
 
 void FrmKsKaoSheng::buildControls()
 {
-    const int after = buildGrid(makeModel(), 60);
-    Label考类 = ui::addControl<QLabel>(this, {QStringLiteral("Label考类"), QStringLiteral("考试类别："), {60, 150, 900, 300}});
-    Combo考类 = ui::addControl<QComboBox>(this, {QStringLiteral("Combo考类"), {}, {960, 90, 1800, 345}});
-    Combo考类->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    Label考生 = ui::addControl<QLabel>(this, {QStringLiteral("Label考生"), QStringLiteral("考试人ID："), {2880, 150, 1000, 300}});
-    Text考生 = ui::addControl<QLineEdit>(this, {QStringLiteral("Text考生"), {}, {3880, 90, 1300, 345}, QStringLiteral("请输入[新考生ID]")});
-    const auto top = ui::addControls<QPushButton>(
-        this, {{QStringLiteral("Command添加考生"), QStringLiteral("添加新考生"), {5260, 75, 1350, 375}},
-               {QStringLiteral("Command考生"), QStringLiteral("生成该类下单人试题"), {6700, 75, 1950, 375}},
-               {QStringLiteral("Command整理"), QStringLiteral("生成该类下所有的试题"), {8730, 75, 2100, 375}},
-               {QStringLiteral("Command删除"), QStringLiteral("删除该类的所有试题"), {10910, 75, 1950, 375}},
-               {QStringLiteral("Command成绩"), QStringLiteral("整理该类成绩排名"), {12940, 75, 1800, 375}}});
-    Command添加考生 = top[0];
-    Command考生 = top[1];
-    Command整理 = top[2];
-    Command删除 = top[3];
-    Command成绩 = top[4];
-    dcButPrint = ui::addControl<ui::DcButton>(picButtons, {QStringLiteral("dcButPrint"), QStringLiteral("打印此页"),
-                                                           {after, 120, 1200, 375}});
+    const int after =
+        buildGrid(this, makeModel(), 60, &FrmKsKaoSheng::cmdDelete_Click, &FrmKsKaoSheng::cmdRefresh_Click);
 
-    connect(Combo考类, &QComboBox::activated, this, &FrmKsKaoSheng::Combo考类Click);
-    connect(Command添加考生, &QPushButton::clicked, this, &FrmKsKaoSheng::Command添加考生Click);
-    connect(Command考生, &QPushButton::clicked, this, &FrmKsKaoSheng::Command考生Click);
-    connect(Command整理, &QPushButton::clicked, this, &FrmKsKaoSheng::Command整理Click);
-    connect(Command删除, &QPushButton::clicked, this, &FrmKsKaoSheng::Command删除Click);
-    connect(Command成绩, &QPushButton::clicked, this, &FrmKsKaoSheng::Command成绩Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &FrmKsKaoSheng::cmdDeleteClick);
-    connect(cmdRefresh, &QPushButton::clicked, this, &FrmKsKaoSheng::cmdRefreshClick);
-    connect(dcButPrint, &QPushButton::clicked, this, &FrmKsKaoSheng::dcButPrintClick);
+    const ui::FormRow<FrmKsKaoSheng, QLabel> categoryCaption[] = {
+        {&FrmKsKaoSheng::Label考类, {"Label考类", "考试类别：", {60, 150, 900, 300}}},
+    };
+    const ui::FormRow<FrmKsKaoSheng, QComboBox> category[] = {
+        {&FrmKsKaoSheng::Combo考类, {"Combo考类", "", {960, 90, 1800, 345}}},
+    };
+    const ui::FormRow<FrmKsKaoSheng, QLabel> examineeCaption[] = {
+        {&FrmKsKaoSheng::Label考生, {"Label考生", "考试人ID：", {2880, 150, 1000, 300}}},
+    };
+    const ui::FormRow<FrmKsKaoSheng, QLineEdit> examinee[] = {
+        {&FrmKsKaoSheng::Text考生, {"Text考生", "", {3880, 90, 1300, 345}, "请输入[新考生ID]"}},
+    };
+    const ui::FormRow<FrmKsKaoSheng, QPushButton> commands[] = {
+        {&FrmKsKaoSheng::Command添加考生, {"Command添加考生", "添加新考生", {5260, 75, 1350, 375}},
+         &FrmKsKaoSheng::Command添加考生_Click},
+        {&FrmKsKaoSheng::Command考生, {"Command考生", "生成该类下单人试题", {6700, 75, 1950, 375}},
+         &FrmKsKaoSheng::Command考生_Click},
+        {&FrmKsKaoSheng::Command整理, {"Command整理", "生成该类下所有的试题", {8730, 75, 2100, 375}},
+         &FrmKsKaoSheng::Command整理_Click},
+        {&FrmKsKaoSheng::Command删除, {"Command删除", "删除该类的所有试题", {10910, 75, 1950, 375}},
+         &FrmKsKaoSheng::Command删除_Click},
+        {&FrmKsKaoSheng::Command成绩, {"Command成绩", "整理该类成绩排名", {12940, 75, 1800, 375}},
+         &FrmKsKaoSheng::Command成绩_Click},
+    };
+    const ui::FormRow<FrmKsKaoSheng, ui::DcButton> print[] = {
+        {&FrmKsKaoSheng::dcButPrint, {"dcButPrint", "打印此页", {after, 120, 1200, 375}}, &FrmKsKaoSheng::dcButPrint_Click},
+    };
+    ui::addFormControls(this, this, categoryCaption);
+    ui::addFormControls(this, this, category);
+    Combo考类->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(Combo考类, &QComboBox::activated, this, &FrmKsKaoSheng::Combo考类_Click);
+    ui::addFormControls(this, this, examineeCaption);
+    ui::addFormControls(this, this, examinee);
+    ui::addFormControls(this, this, commands);
+    ui::addFormControls(this, picButtons, print);
 }
 
-void FrmKsKaoSheng::load()
+void FrmKsKaoSheng::Form_Load()
 {
     ui::BusyPointerGuard busy;
     m_loaded = false;
@@ -110,15 +118,8 @@ void FrmKsKaoSheng::load()
 
 void FrmKsKaoSheng::fillCategories()
 {
-    // A failure leaves the list as far as it got, without a message.
-    try {
-        db::Connection c = db::Connection::open(RemoteConnStr, 15);
-        db::Recordset rs = c.query(QStringLiteral("SELECT 考类 FROM 考类表 WHERE 考类 > ' ' ORDER BY 考类 ASC"));
-        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
-            Combo考类->addItem(rs.text(QStringLiteral("考类")));
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "FrmKsKaoSheng::fillCategories", e);
-    }
+    // A list that cannot be read stays empty, without a message.
+    Combo考类->addItems(ReadCategoryNames(CategoryList::All).value_or(QStringList()));
     Combo考类->setCurrentIndex(-1);
     fitCategoryList();
 }
@@ -155,16 +156,16 @@ bool FrmKsKaoSheng::confirm(const QString& question)
     return ui::MsgBox(question, ui::Buttons::YesNo) == ui::Result::Yes;
 }
 
-void FrmKsKaoSheng::Combo考类Click()
+void FrmKsKaoSheng::Combo考类_Click()
 {
     const QString category = Combo考类->currentText();
-    if (!m_loaded || !(category >= QStringLiteral(" ")))
+    if (!m_loaded || SortsBeforeBlank(category))
         return;
     m_category = category;
     readRows();
 }
 
-void FrmKsKaoSheng::Command添加考生Click()
+void FrmKsKaoSheng::Command添加考生_Click()
 {
     const QString category = Combo考类->currentText();
     const QString examinee = CleanAccountText(Text考生->text());
@@ -191,7 +192,7 @@ void FrmKsKaoSheng::Command添加考生Click()
     }
 }
 
-void FrmKsKaoSheng::Command考生Click()
+void FrmKsKaoSheng::Command考生_Click()
 {
     finishEditing();
     ui::BusyPointerGuard busy;
@@ -208,7 +209,7 @@ void FrmKsKaoSheng::Command考生Click()
     }
 }
 
-void FrmKsKaoSheng::Command整理Click()
+void FrmKsKaoSheng::Command整理_Click()
 {
     finishEditing();
     ui::BusyPointerGuard busy;
@@ -231,7 +232,7 @@ void FrmKsKaoSheng::Command整理Click()
     }
 }
 
-void FrmKsKaoSheng::Command删除Click()
+void FrmKsKaoSheng::Command删除_Click()
 {
     finishEditing();
     ui::BusyPointerGuard busy;
@@ -247,7 +248,7 @@ void FrmKsKaoSheng::Command删除Click()
     readRows();
 }
 
-void FrmKsKaoSheng::Command成绩Click()
+void FrmKsKaoSheng::Command成绩_Click()
 {
     finishEditing();
     ui::BusyPointerGuard busy;
@@ -260,7 +261,7 @@ void FrmKsKaoSheng::Command成绩Click()
     ui::MsgBox(QStringLiteral("已顺利完成：[") + category + QStringLiteral("]考类下所有考生的成绩整理任务。"));
 }
 
-void FrmKsKaoSheng::cmdDeleteClick()
+void FrmKsKaoSheng::cmdDelete_Click()
 {
     finishEditing();
     if (!requireCurrentRow())
@@ -286,13 +287,13 @@ void FrmKsKaoSheng::cmdDeleteClick()
     grdDataGrid->viewport()->update();
 }
 
-void FrmKsKaoSheng::cmdRefreshClick()
+void FrmKsKaoSheng::cmdRefresh_Click()
 {
     ui::BusyPointerGuard busy;
     readRows();
 }
 
-void FrmKsKaoSheng::dcButPrintClick()
+void FrmKsKaoSheng::dcButPrint_Click()
 {
     if (!ui::printForm(this))
         ui::MsgBox(QStringLiteral("打印当前屏幕时，出现异常！请检查打印机状态？"));

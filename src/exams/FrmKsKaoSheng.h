@@ -23,22 +23,22 @@ public:
 
 private:
     void buildControls();
-    void load();
+    void Form_Load();
     void fillCategories();
     void fitCategoryList();
     // Reads the rows of the chosen category (all before a choice).
     void readRows();
     bool confirm(const QString& question);
 
-    void Combo考类Click();
-    void Command添加考生Click();
-    void Command考生Click();
-    void Command整理Click();
-    void Command删除Click();
-    void Command成绩Click();
-    void cmdDeleteClick();
-    void cmdRefreshClick();
-    void dcButPrintClick();
+    void Combo考类_Click();
+    void Command添加考生_Click();
+    void Command考生_Click();
+    void Command整理_Click();
+    void Command删除_Click();
+    void Command成绩_Click();
+    void cmdDelete_Click();
+    void cmdRefresh_Click();
+    void dcButPrint_Click();
 
     bool m_loaded = false;   // clicks in the category list count once it is filled
     QString m_category;      // the category the grid shows; empty: all
@@ -48,9 +48,9 @@ private:
     QLabel* Label考生 = nullptr;
     QLineEdit* Text考生 = nullptr;
     QPushButton* Command添加考生 = nullptr;
-    ui::DcButton* dcButPrint = nullptr;
     QPushButton* Command考生 = nullptr;
     QPushButton* Command整理 = nullptr;
     QPushButton* Command删除 = nullptr;
     QPushButton* Command成绩 = nullptr;
+    ui::DcButton* dcButPrint = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QLabel>
 #include <QMouseEvent>

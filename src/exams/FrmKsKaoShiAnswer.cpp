@@ -5,10 +5,11 @@
 #include "exams/FrmKsKaoShi.h"
 
 #include "core/VokMain.h"
+#include "core/VokNumber.h"
 #include "display/QuestionRules.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/DcButton.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QLabel>
 #include <QLineEdit>

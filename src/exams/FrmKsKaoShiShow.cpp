@@ -13,7 +13,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/DcButton.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QDir>
 #include <QLabel>

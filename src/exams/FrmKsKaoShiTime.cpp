@@ -11,7 +11,7 @@
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DcButton.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageService.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QPushButton>
 

@@ -1,5 +1,6 @@
 #include "exams/VokYcUser.h"
 
+#include "core/DataAccess.h"
 #include "core/VokMain.h"
 #include "core/VokRemoteUser.h"
 #include "platform/db/Db.h"
@@ -9,17 +10,10 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-namespace {
-
-// The data layer's default time-out, which these routines keep.
-constexpr int DefaultTimeout = 30;
-
-} // namespace
-
 std::optional<db::Recordset> OpenCurrentUserRow(const QStringList& columns)
 {
     try {
-        db::Connection c = db::Connection::open(RemoteConnStr, DefaultTimeout);
+        db::Connection c = openRemote(DefaultCommandTimeout);
         db::Recordset rs = c.query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
                                        + QStringLiteral(" FROM brx_profile(?::text, ?::text)"),
                                    {CurrentUser.用户号, RemoteCredential()});
@@ -63,7 +57,7 @@ bool IsRemoteAdministrator()
 int RemoteAccountExists(const QString& userNo)
 {
     try {
-        db::Connection c = db::Connection::open(RemoteConnStr, DefaultTimeout);
+        db::Connection c = openRemote(DefaultCommandTimeout);
         const db::Value found =
             c.scalar(QStringLiteral("SELECT 1 FROM 用户表 WHERE lower(用户号) = lower(?::text)"), {userNo});
         return found.isValid() ? 1 : 0;
@@ -81,7 +75,7 @@ int ChangeRemotePassword(const QString& userNo, const QString& oldPassword, cons
     const db::Value operatorNo = administrator ? db::Value(CurrentUser.用户号) : db::Null();
     const db::Value operatorPassword = administrator ? db::Value(RemoteCredential()) : db::Null();
     try {
-        db::Connection c = db::Connection::open(RemoteConnStr, DefaultTimeout);
+        db::Connection c = openRemote(DefaultCommandTimeout);
         const db::Value answer =
             c.scalar(QStringLiteral("SELECT brx_set_password(?::text, ?::text, ?::text, ?::text, ?::text)"),
                      {userNo, oldPassword, newPassword, operatorNo, operatorPassword});

@@ -15,7 +15,6 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowLauncher.h"
-#include "remote/FrmFar.h"
 #include "remote/VokSqlKu.h"
 #include "platform/ui/Palette.h"
 

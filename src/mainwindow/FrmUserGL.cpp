@@ -238,19 +238,11 @@ void FrmUserGL::fillPaperPicker()
 
 void FrmUserGL::openRecordset()
 {
-    try {
-        db::Connection c = db::Connection::open(LocalConnStr);
-        m_rs = c.query(QStringLiteral("SELECT 用户号, 密码, 信誉度, 位关联, 位置, 阶段, 类别, 性质, 难度, 排序, 考题数,"
-                                      " 考试分钟, 已用分钟, 背景色, 试卷号, 总题号, 考题号 FROM 用户表 WHERE 用户号 = ?"),
-                       {CurrentUser.用户号});
-        m_rs.bindTable(QStringLiteral("用户表"), QStringLiteral("用户号"));
-        if (m_rs.RecordCount() > 0)
-            m_rs.MoveFirst();
-    } catch (const db::Error& e) {
-        db::logFault(lcLocalDb(), "openRecordset", e);
+    QString error;
+    if (!OpenUserSettingsRow(CurrentUser.用户号, m_rs, &error)) {
         // The window stays open with empty boxes; a save then reports why.
         m_rs = db::Recordset();
-        ui::MsgBox(e.description());
+        ui::MsgBox(error);
     }
 }
 

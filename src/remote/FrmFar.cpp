@@ -50,23 +50,6 @@ QString boolText(bool value)
 
 } // namespace
 
-void OpenUpdateWindow()
-{
-    {
-        ui::BusyPointerGuard busy;
-        if (IsNetConnected()) {
-            // Refreshes the published versions; on failure it has shown its
-            // message and left them 0.
-            EnsureRemoteConnection();
-        } else {
-            RemoteProgramVersion = 0;
-            RemoteBaseVersion = 0;
-            ServerToday = EmptyDate();
-        }
-    }
-    ui::showModal(QStringLiteral("FrmFar"));
-}
-
 FrmFar::FrmFar(QWidget* parent)
     : ui::FormBase(parent)
 {

@@ -13,10 +13,6 @@ namespace ui {
 class DcButton;
 }
 
-// The only way into the window: refreshes the versions the server publishes
-// (when the network is up) and shows a fresh FrmFar modally.
-void OpenUpdateWindow();
-
 class FrmFar : public ui::FormBase {
     Q_OBJECT
 public:

@@ -4,7 +4,6 @@
 #include "core/VokMain.h"
 #include "core/VokMyNet.h"
 #include "core/VokNumber.h"
-#include "platform/db/DbLog.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Controls.h"
@@ -52,15 +51,6 @@ const QStringList GridCaptions{
     QStringLiteral("信誉")};
 const QVector<int> GridWidths{600, 1900, 2600, 900, 900, 900, 1100, 500, 800, 800, 800, 800, 800, 800, 800, 800, 500};
 
-const QString PaperListSql = QStringLiteral(
-    "SELECT 试卷库.排序 AS 排序, 试卷库.编号 AS 编号, 试卷库.名称 AS 名称, 试卷库.用户号 AS 用户号,"
-    " 列位置.名称 AS 位置名称, 列阶段.名称 AS 阶段名称, 列类别.名称 AS 类别名称, 试卷库.难度 AS 难度,"
-    " 试卷库.知识题数 AS 知识题数, 试卷库.判断题数 AS 判断题数, 试卷库.单选题数 AS 单选题数,"
-    " 试卷库.多选题数 AS 多选题数, 试卷库.填空题数 AS 填空题数, 试卷库.解答题数 AS 解答题数,"
-    " 试卷库.总题数 AS 总题数, 试卷库.未审题数 AS 未审题数, 试卷库.信誉度 AS 信誉度"
-    " FROM ((试卷库 LEFT JOIN 列位置 ON 试卷库.位置 = 列位置.编号)"
-    " LEFT JOIN 列阶段 ON 试卷库.阶段 = 列阶段.编号) LEFT JOIN 列类别 ON 试卷库.类别 = 列类别.编号");
-
 bool seesAllPapers()
 {
     return IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8;
@@ -76,27 +66,36 @@ FrmShiJuanUp::FrmShiJuanUp(QWidget* parent)
     setFixedSizeTwips(FormWidth, FormHeight);
     ui::keepAtTopOnSmallScreen(this);
     buildControls();
-    LoadPaperList();
+    Form_Load();
 }
 
 void FrmShiJuanUp::buildControls()
 {
-    LabBiaoTi = ui::addControl<QLabel>(this, {QStringLiteral("LabBiaoTi"), QStringLiteral("上 传 选 中 的 本 地 试 卷 集"),
-                                              {0, 120, FormWidth, 660}, {},
-                                              {.size = 26.25, .bold = true, .family = QStringLiteral("宋体"),
-                                               .align = Qt::AlignCenter}});
-
+    const ui::FormRow<FrmShiJuanUp, QLabel> title[] = {
+        {&FrmShiJuanUp::LabBiaoTi,
+         {"LabBiaoTi", "上 传 选 中 的 本 地 试 卷 集", {0, 120, FormWidth, 660}, {},
+          {.size = 26.25, .bold = true, .family = QStringLiteral("宋体"), .align = Qt::AlignCenter}}},
+    };
     // The window's size is fixed, so the grid's height is set once.
-    grdDataGrid = addPaperGrid(this, m_model, GridCaptions, GridWidths, 0, GridTop, FormWidth,
-                               FormHeight - GridTop - ButtonStripHeight);
-
-    picButtons = ui::addControl<QWidget>(this, {QStringLiteral("picButtons"), {},
-                                                {0, FormHeight - ButtonStripHeight, FormWidth, ButtonStripHeight}});
-    Com上传数据 = ui::addControl<ui::DcButton>(picButtons, {QStringLiteral("Com上传数据"),
-                                                           QStringLiteral("上 传 此 试 卷 集 中 的 试 题"),
-                                                           {4200, 30, 5400, 370}, {}, {.back = PaleGreen}});
-    cmdClose = ui::addControl<ui::DcButton>(picButtons, {QStringLiteral("cmdClose"), QStringLiteral("关闭(&C)"),
-                                                        {10200, 30, 1500, 370}});
+    const ui::FormRow<FrmShiJuanUp, ui::DataGrid> grid[] = {
+        {&FrmShiJuanUp::grdDataGrid,
+         {"grdDataGrid", "", {0, GridTop, FormWidth, FormHeight - GridTop - ButtonStripHeight}}},
+    };
+    const ui::FormRow<FrmShiJuanUp, QWidget> strip[] = {
+        {&FrmShiJuanUp::picButtons,
+         {"picButtons", "", {0, FormHeight - ButtonStripHeight, FormWidth, ButtonStripHeight}}},
+    };
+    const ui::FormRow<FrmShiJuanUp, ui::DcButton> buttons[] = {
+        {&FrmShiJuanUp::Com上传数据,
+         {"Com上传数据", "上 传 此 试 卷 集 中 的 试 题", {4200, 30, 5400, 370}, {}, {.back = PaleGreen}},
+         &FrmShiJuanUp::Com上传数据_Click},
+        {&FrmShiJuanUp::cmdClose, {"cmdClose", "关闭(&C)", {10200, 30, 1500, 370}}, &FrmShiJuanUp::cmdClose_Click},
+    };
+    ui::addFormControls(this, this, title);
+    ui::addFormControls(this, this, grid);
+    m_model = setPaperColumns(grdDataGrid, GridCaptions, GridWidths);
+    ui::addFormControls(this, this, strip);
+    ui::addFormControls(this, picButtons, buttons);
 
     FrameXinXi = new XinXiFrame(QStringLiteral("显示试卷的上传信息"),
                                 {QStringLiteral("成功新上传试卷数为："), QStringLiteral("成功新修改试卷数为："),
@@ -104,26 +103,20 @@ void FrmShiJuanUp::buildControls()
                                  QStringLiteral("更新带图片的试题数为："), QStringLiteral("更新试题中图片总数为："),
                                  QStringLiteral("上传试题出错数为："), QStringLiteral("进度：")},
                                 this);
-
-    connect(Com上传数据, &QPushButton::clicked, this, &FrmShiJuanUp::UploadClick);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void FrmShiJuanUp::LoadPaperList()
+void FrmShiJuanUp::Form_Load()
 {
     ui::BusyPointerGuard busy;
-    try {
-        db::Connection local = db::Connection::open(LocalConnStr, 15);
-        const bool all = seesAllPapers();
-        const QString sql = PaperListSql + (all ? QString() : QStringLiteral(" WHERE 试卷库.用户号 = ?"))
-            + QStringLiteral(" ORDER BY 试卷库.排序");
-        m_papers = local.query(sql, all ? db::Params{} : db::Params{CurrentUser.用户号});
+    // A list that cannot be read stays empty; the upload then reports it has no paper.
+    if (ReadUploadablePapers(CurrentUser.用户号, seesAllPapers(), m_papers))
         m_model->setRecordset(&m_papers);
-    } catch (const db::Error& e) {
-        // The list stays empty; the upload then reports it has no paper.
-        db::logFault(lcLocalDb(), "FrmShiJuanUp::LoadPaperList", e);
-    }
     Com上传数据->setEnabled(IsNetConnected());
+}
+
+void FrmShiJuanUp::cmdClose_Click()
+{
+    close();
 }
 
 bool FrmShiJuanUp::mayUpload(const QString& owner) const
@@ -162,7 +155,7 @@ void FrmShiJuanUp::writeCounters(const QuestionUploadTally& tally)
     FrameXinXi->setAfterCaption(7, QString::number(tally.failed));
 }
 
-void FrmShiJuanUp::UploadClick()
+void FrmShiJuanUp::Com上传数据_Click()
 {
     ui::BusyPointerGuard busy;
     const auto generalError = [] {

@@ -27,12 +27,12 @@ class FrmShiJuanUp : public ui::FormBase {
 public:
     explicit FrmShiJuanUp(QWidget* parent = nullptr);
 
-    // The click on Com上传数据.
-    void UploadClick();
-
 private:
     void buildControls();
-    void LoadPaperList();
+    // The list of the papers the user may upload.
+    void Form_Load();
+    void Com上传数据_Click();
+    void cmdClose_Click();
     bool mayUpload(const QString& owner) const;
     bool confirmOverwrite() const;
     void showStoredPaper(const QString& added, const QString& updated);

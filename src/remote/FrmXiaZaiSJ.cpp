@@ -4,8 +4,6 @@
 #include "core/VokMain.h"
 #include "core/VokMyNet.h"
 #include "core/VokRemoteUser.h"
-#include "core/VokStudyScope.h"
-#include "platform/db/DbLog.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Controls.h"
@@ -28,19 +26,6 @@ constexpr int FormWidth = 15240;
 constexpr int FormHeight = 10695;
 constexpr int TopBand = 1030;
 constexpr int ButtonStripHeight = 480;
-constexpr int ListTimeoutSeconds = 30;      // the data-access default: the list sets none
-
-const QString SelectPart = QStringLiteral(
-    "SELECT 试卷库.排序 AS 排序, 试卷库.编号 AS 编号, 试卷库.名称 AS 名称, 试卷库.用户号 AS 用户号,"
-    " 列位置.名称 AS 位置, 列阶段.名称 AS 阶段, 列类别.名称 AS 类别, 试卷库.难度 AS 难度, 试卷库.下载数 AS 下载数,"
-    " 试卷库.知识题数 AS 知识题数, 试卷库.判断题数 AS 判断题数, 试卷库.单选题数 AS 单选题数,"
-    " 试卷库.多选题数 AS 多选题数, 试卷库.填空题数 AS 填空题数, 试卷库.解答题数 AS 解答题数,"
-    " 试卷库.总题数 AS 总题数, 试卷库.未审题数 AS 未审题数, 试卷库.信誉度 AS 信誉度, 试卷库.虚拟金 AS 虚拟金,"
-    " to_char(试卷库.审核日期, 'YYYY-FMMM-FMDD') AS 审核日期"
-    " FROM ((试卷库 LEFT JOIN 列类别 ON 试卷库.类别 = 列类别.编号)"
-    " LEFT JOIN 列阶段 ON 试卷库.阶段 = 列阶段.编号) LEFT JOIN 列位置 ON 试卷库.位置 = 列位置.编号 ");
-const QString OrderPart = QStringLiteral(" ORDER BY 试卷库.排序 LIMIT 300");
-
 // The list's columns by position; other code reads 1 编号, 15 总题数,
 // 18 虚拟金 and 19 审核日期 (shown, and read back, as yyyy-M-d).
 const QStringList GridCaptions{
@@ -68,9 +53,8 @@ FrmXiaZaiSJ::FrmXiaZaiSJ(QWidget* parent)
         SaveUserLocally(CurrentUser.用户号);
 
     buildControls();
-    m_creditCondition = CurrentUser.信誉度 >= 7 ? QStringLiteral("( 试卷库.信誉度 > -99 )")
-                                                : QStringLiteral("( 试卷库.信誉度 > 4 )");
-    queryList(QStringLiteral("WHERE ") + m_creditCondition, {});
+    m_choice.everyMark = CurrentUser.信誉度 >= 7;
+    cmdRefresh_Click();
     applyRights();
 }
 
@@ -82,44 +66,69 @@ FrmXiaZaiSJ::~FrmXiaZaiSJ()
 
 void FrmXiaZaiSJ::buildControls()
 {
-    LabBiaoTi = ui::addControl<QLabel>(this, {QStringLiteral("LabBiaoTi"), QStringLiteral("下载 或 管理  远程试卷集"),
-                                              {240, 90, 6600, 540}, {},
-                                              {.size = 21.75, .bold = true, .family = QStringLiteral("宋体"),
-                                               .fore = Blue128, .align = Qt::AlignLeft | Qt::AlignVCenter}});
-    ComboDrop3 = ui::addControl<QComboBox>(this, {ui::arrayName(QStringLiteral("ComboDrop"), 3), {},
-                                                  {7200, 150, 3300, 420}, QStringLiteral("按类别选择远程试卷集")});
-    CommandZiJi = ui::addControl<ui::DcButton>(this, {QStringLiteral("CommandZiJi"), QStringLiteral("仅显示自己的试卷"),
-                                                      {10800, 120, 2700, 480}});
-    LabTiShi = ui::addControl<QLabel>(
-        this, {QStringLiteral("LabTiShi"),
-               QStringLiteral("选择表格中的一个【试卷集】 -- 点击下部的【命令按钮】进行相关操作。 "
-                              "试卷的信誉度小于4，表示未经管理员审核。"),
-               {240, 690, 14760, 300}, {}, {.fore = Red128}});
-
-    ComboDrop3->addItem(QStringLiteral("   "));
-    for (int i = 0; i < LeiBieList.Count && i < LeiBieList.Names.size(); ++i)
-        ComboDrop3->addItem(LeiBieList.Names[i]);
-
-    // The window's size is fixed, so the grid's height is set once.
-    grdDataGrid = addPaperGrid(this, m_model, GridCaptions, GridWidths, 0, TopBand, FormWidth,
-                               FormHeight - TopBand - ButtonStripHeight);
-
-    picButtons = ui::addControl<QWidget>(this, {QStringLiteral("picButtons"), {},
-                                                {0, FormHeight - ButtonStripHeight, FormWidth, ButtonStripHeight}});
-    const auto button = [this](const QString& name, const QString& caption, int left, int width) {
-        return ui::addControl<ui::DcButton>(picButtons, {name, caption, {left, 45, width, 390}});
+    const ui::FormRow<FrmXiaZaiSJ, QLabel> title[] = {
+        {&FrmXiaZaiSJ::LabBiaoTi,
+         {"LabBiaoTi", "下载 或 管理  远程试卷集", {240, 90, 6600, 540}, {},
+          {.size = 21.75, .bold = true, .family = QStringLiteral("宋体"), .fore = Blue128,
+           .align = Qt::AlignLeft | Qt::AlignVCenter}}},
     };
-    cmdRefresh = button(QStringLiteral("cmdRefresh"), QStringLiteral("刷新(&R)"), 120, 1100);
-    Com审核试卷 = button(QStringLiteral("Com审核试卷"), QStringLiteral("审核试卷"), 1320, 1200);
-    Com反向审核 = button(QStringLiteral("Com反向审核"), QStringLiteral("审核报错"), 2620, 1200);
-    Combo数字 = ui::addControl<QComboBox>(picButtons, {QStringLiteral("Combo数字"), {}, {3920, 60, 780, 360}});
-    Com设置信誉度 = button(QStringLiteral("Com设置信誉度"), QStringLiteral("设置信誉度"), 4800, 1400);
-    Com设置虚拟金 = button(QStringLiteral("Com设置虚拟金"), QStringLiteral("设置虚拟金"), 6300, 1400);
-    cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("删除(&D)"), 7800, 1100);
-    cmdDelete->setToolTip(QStringLiteral("删除当前记录"));
-    Com下载数据 = button(QStringLiteral("Com下载数据"), QStringLiteral("下载此试卷中的试题"), 9600, 3000);
-    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("关闭(&C)"), 13800, 1100);
+    const ui::FormRow<FrmXiaZaiSJ, ui::DcButton> ownPapers[] = {
+        {&FrmXiaZaiSJ::CommandZiJi, {"CommandZiJi", "仅显示自己的试卷", {10800, 120, 2700, 480}},
+         &FrmXiaZaiSJ::CommandZiJi_Click},
+    };
+    const ui::FormRow<FrmXiaZaiSJ, QLabel> hint[] = {
+        {&FrmXiaZaiSJ::LabTiShi,
+         {"LabTiShi",
+          "选择表格中的一个【试卷集】 -- 点击下部的【命令按钮】进行相关操作。 试卷的信誉度小于4，表示未经管理员审核。",
+          {240, 690, 14760, 300}, {}, {.fore = Red128}}},
+    };
+    // The window's size is fixed, so the grid's height is set once.
+    const ui::FormRow<FrmXiaZaiSJ, ui::DataGrid> grid[] = {
+        {&FrmXiaZaiSJ::grdDataGrid, {"grdDataGrid", "", {0, TopBand, FormWidth, FormHeight - TopBand - ButtonStripHeight}}},
+    };
+    const ui::FormRow<FrmXiaZaiSJ, QWidget> strip[] = {
+        {&FrmXiaZaiSJ::picButtons, {"picButtons", "", {0, FormHeight - ButtonStripHeight, FormWidth, ButtonStripHeight}}},
+    };
+    const ui::FormRow<FrmXiaZaiSJ, ui::DcButton> listButtons[] = {
+        {&FrmXiaZaiSJ::cmdRefresh, {"cmdRefresh", "刷新(&R)", {120, 45, 1100, 390}}, &FrmXiaZaiSJ::cmdRefresh_Click},
+        {&FrmXiaZaiSJ::Com审核试卷, {"Com审核试卷", "审核试卷", {1320, 45, 1200, 390}}, &FrmXiaZaiSJ::Com审核试卷_Click},
+        {&FrmXiaZaiSJ::Com反向审核, {"Com反向审核", "审核报错", {2620, 45, 1200, 390}}, &FrmXiaZaiSJ::Com反向审核_Click},
+    };
+    const ui::FormRow<FrmXiaZaiSJ, QComboBox> digit[] = {
+        {&FrmXiaZaiSJ::Combo数字, {"Combo数字", "", {3920, 60, 780, 360}}},
+    };
+    const ui::FormRow<FrmXiaZaiSJ, ui::DcButton> paperButtons[] = {
+        {&FrmXiaZaiSJ::Com设置信誉度, {"Com设置信誉度", "设置信誉度", {4800, 45, 1400, 390}},
+         &FrmXiaZaiSJ::Com设置信誉度_Click},
+        {&FrmXiaZaiSJ::Com设置虚拟金, {"Com设置虚拟金", "设置虚拟金", {6300, 45, 1400, 390}},
+         &FrmXiaZaiSJ::Com设置虚拟金_Click},
+        {&FrmXiaZaiSJ::cmdDelete, {"cmdDelete", "删除(&D)", {7800, 45, 1100, 390}, "删除当前记录"},
+         &FrmXiaZaiSJ::cmdDelete_Click},
+        {&FrmXiaZaiSJ::Com下载数据, {"Com下载数据", "下载此试卷中的试题", {9600, 45, 3000, 390}},
+         &FrmXiaZaiSJ::Com下载数据_Click},
+        {&FrmXiaZaiSJ::cmdClose, {"cmdClose", "关闭(&C)", {13800, 45, 1100, 390}}, &FrmXiaZaiSJ::cmdClose_Click},
+    };
 
+    ui::addFormControls(this, this, title);
+    ui::addControlArray(ComboDrop, this, QStringLiteral("ComboDrop"),
+                        {{3, "", {7200, 150, 3300, 420}, "按类别选择远程试卷集"}});
+    connect(ComboDrop[3], &QComboBox::activated, this, [this] { ComboDrop_Click(3); });
+    ui::addFormControls(this, this, ownPapers);
+    ui::addFormControls(this, this, hint);
+
+    ComboDrop[3]->addItem(QStringLiteral("   "));
+    for (int i = 0; i < LeiBieList.Count && i < LeiBieList.Names.size(); ++i)
+        ComboDrop[3]->addItem(LeiBieList.Names[i]);
+
+    ui::addFormControls(this, this, grid);
+    m_model = setPaperColumns(grdDataGrid, GridCaptions, GridWidths);
+    // The level may have dropped with the user refresh a download makes.
+    connect(grdDataGrid, &ui::DataGrid::rowColChange, this, &FrmXiaZaiSJ::grdDataGrid_RowColChange);
+
+    ui::addFormControls(this, this, strip);
+    ui::addFormControls(this, picButtons, listButtons);
+    ui::addFormControls(this, picButtons, digit);
+    ui::addFormControls(this, picButtons, paperButtons);
     Combo数字->setEditable(true);
     for (int i = 0; i <= 9; ++i)
         Combo数字->addItem(QString::number(i));
@@ -138,22 +147,6 @@ void FrmXiaZaiSJ::buildControls()
     };
     for (int line = 1; line <= 8; ++line)
         FrameXinXi->setLine(line, openingCaptions[line - 1]);
-
-    connect(cmdRefresh, &QPushButton::clicked, this, &FrmXiaZaiSJ::RefreshClick);
-    connect(ComboDrop3, &QComboBox::activated, this, &FrmXiaZaiSJ::CategoryClick);
-    connect(CommandZiJi, &QPushButton::clicked, this, &FrmXiaZaiSJ::OwnPapersClick);
-    connect(Com下载数据, &QPushButton::clicked, this, &FrmXiaZaiSJ::DownloadRemotePaper);
-    connect(Com审核试卷, &QPushButton::clicked, this, &FrmXiaZaiSJ::AuditClick);
-    connect(Com反向审核, &QPushButton::clicked, this, &FrmXiaZaiSJ::AuditErrorClick);
-    connect(Com设置信誉度, &QPushButton::clicked, this, &FrmXiaZaiSJ::CreditMarkClick);
-    connect(Com设置虚拟金, &QPushButton::clicked, this, &FrmXiaZaiSJ::PriceClick);
-    connect(cmdDelete, &QPushButton::clicked, this, &FrmXiaZaiSJ::DeleteClick);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
-    // The level may have dropped with the user refresh a download makes.
-    connect(grdDataGrid, &ui::DataGrid::rowColChange, this, [this] {
-        Com设置虚拟金->setEnabled(CurrentUser.信誉度 >= 9);
-        cmdDelete->setEnabled(CurrentUser.信誉度 >= 9);
-    });
 }
 
 void FrmXiaZaiSJ::applyRights()
@@ -168,41 +161,46 @@ void FrmXiaZaiSJ::applyRights()
     cmdDelete->setEnabled(level >= 9);
 }
 
-// Replaces the list by a new query; the where clause stays for the refresh.
-void FrmXiaZaiSJ::queryList(const QString& where, const db::Params& params)
-{
-    m_where = where;
-    m_whereParams = params;
-    RefreshClick();
-}
-
-void FrmXiaZaiSJ::RefreshClick()
+// Reads the list again with the choice it shows.
+void FrmXiaZaiSJ::cmdRefresh_Click()
 {
     ui::BusyPointerGuard busy;
     m_papers = db::Recordset();
     m_model->setRecordset(&m_papers);
-    try {
-        db::Connection c = db::Connection::open(RemoteConnStr, ListTimeoutSeconds);
-        m_papers = c.query(SelectPart + m_where + OrderPart, m_whereParams);
+    QString error;
+    if (ReadRemotePaperList(m_choice, m_papers, &error)) {
         m_model->setRecordset(&m_papers);
-    } catch (const db::Error& e) {
-        db::logFault(lcRemoteDb(), "FrmXiaZaiSJ::RefreshClick", e);
-        ui::setBusyPointer(false);
-        ui::MsgBox(e.description());
-    }
-}
-
-void FrmXiaZaiSJ::CategoryClick(int entry)
-{
-    if (entry <= 0 || entry > LeiBieList.Codes.size()) {
-        queryList(QStringLiteral("WHERE ") + m_creditCondition, {});
         return;
     }
-    queryList(QStringLiteral("WHERE ") + m_creditCondition + QStringLiteral(" AND 试卷库.类别 ILIKE ? ESCAPE '\\'"),
-              {LikePrefixPattern(LeiBieList.Codes[entry - 1])});
+    ui::setBusyPointer(false);
+    ui::MsgBox(error);
 }
 
-void FrmXiaZaiSJ::OwnPapersClick()
+// A category narrows the list to it and those below it; the blank entry
+// lists every category.
+void FrmXiaZaiSJ::ComboDrop_Click(int index)
 {
-    queryList(QStringLiteral("WHERE 试卷库.用户号 = ?"), {CurrentUser.用户号});
+    const int entry = ComboDrop[index]->currentIndex();
+    m_choice.ownerNo.reset();
+    m_choice.categoryCode.reset();
+    if (entry > 0 && entry <= LeiBieList.Codes.size())
+        m_choice.categoryCode = LeiBieList.Codes[entry - 1];
+    cmdRefresh_Click();
+}
+
+void FrmXiaZaiSJ::CommandZiJi_Click()
+{
+    m_choice.ownerNo = CurrentUser.用户号;
+    cmdRefresh_Click();
+}
+
+void FrmXiaZaiSJ::grdDataGrid_RowColChange()
+{
+    Com设置虚拟金->setEnabled(CurrentUser.信誉度 >= 9);
+    cmdDelete->setEnabled(CurrentUser.信誉度 >= 9);
+}
+
+void FrmXiaZaiSJ::cmdClose_Click()
+{
+    close();
 }

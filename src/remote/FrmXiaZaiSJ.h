@@ -5,9 +5,10 @@
 
 #include "platform/db/Db.h"
 #include "platform/ui/FormBase.h"
+#include "remote/VokMyShangXia.h"
 #include "remote/VokSqlKu.h"
 
-#include <QVector>
+#include <QMap>
 
 #include <optional>
 
@@ -15,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QWidget;
 class XinXiFrame;
-struct PaperDownloadTally;
 
 namespace db {
 class RecordsetModel;
@@ -32,23 +32,19 @@ public:
     explicit FrmXiaZaiSJ(QWidget* parent = nullptr);
     ~FrmXiaZaiSJ() override;
 
-    // The handlers of the buttons and the category picker.
-    void RefreshClick();
-    void CategoryClick(int entry);
-    void OwnPapersClick();
-    void DownloadRemotePaper();
-    void AuditClick();
-    void AuditErrorClick();
-    void CreditMarkClick();
-    void PriceClick();
-    void DeleteClick();
-
 private:
     void buildControls();
     void applyRights();
-    void queryList(const QString& where, const db::Params& params);
 
-    // Download steps.
+    // The list and its choices.
+    void cmdRefresh_Click();
+    void ComboDrop_Click(int index);
+    void CommandZiJi_Click();
+    void grdDataGrid_RowColChange();
+    void cmdClose_Click();
+
+    // The download (FrmXiaZaiSJDownload.cpp).
+    void Com下载数据_Click();
     void resetPanel(PaperDownloadTally& tally);
     void showPaperCounts(const PaperDownloadTally& tally);
     void showQuestionCounts(const PaperDownloadTally& tally);
@@ -59,7 +55,12 @@ private:
     std::optional<int> confirmCharge(const QString& paperNo, bool reDownload);
     void copyPaper(const QString& paperNo, const db::Recordset& paper, PaperDownloadTally& tally);
 
-    // Administration.
+    // Administration (FrmXiaZaiSJAdmin.cpp).
+    void Com审核试卷_Click();
+    void Com反向审核_Click();
+    void Com设置信誉度_Click();
+    void Com设置虚拟金_Click();
+    void cmdDelete_Click();
     bool hasRight(ui::DcButton* button, int level, const QString& refusal, const QString& title = {});
     void administer(ui::DcButton* button, PaperAdminAction action, const QDateTime& stamp);
     // Deletes the paper's questions and row on the server, reports and
@@ -68,14 +69,12 @@ private:
 
     db::Recordset m_papers;
     db::RecordsetModel* m_model = nullptr;
-    QString m_creditCondition;
-    QString m_where;
-    db::Params m_whereParams;
+    RemotePaperChoice m_choice;   // what the list shows, kept for the refresh
 
     QLabel* LabBiaoTi = nullptr;
-    QLabel* LabTiShi = nullptr;
-    QComboBox* ComboDrop3 = nullptr;        // ComboDrop(3)
+    QMap<int, QComboBox*> ComboDrop;   // ComboDrop(3)
     ui::DcButton* CommandZiJi = nullptr;
+    QLabel* LabTiShi = nullptr;
     ui::DataGrid* grdDataGrid = nullptr;
     QWidget* picButtons = nullptr;
     ui::DcButton* cmdRefresh = nullptr;

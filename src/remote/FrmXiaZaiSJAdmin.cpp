@@ -64,30 +64,30 @@ void FrmXiaZaiSJ::administer(ui::DcButton* button, PaperAdminAction action, cons
         ui::MsgBox(QStringLiteral("已成功修改远程数据库中的试卷集。"));
         break;
     }
-    RefreshClick();
+    cmdRefresh_Click();
 }
 
-void FrmXiaZaiSJ::AuditClick()
+void FrmXiaZaiSJ::Com审核试卷_Click()
 {
     administer(Com审核试卷, PaperAdminAction::Audit, ui::now());
 }
 
-void FrmXiaZaiSJ::AuditErrorClick()
+void FrmXiaZaiSJ::Com反向审核_Click()
 {
     administer(Com反向审核, PaperAdminAction::AuditError, ui::now());
 }
 
-void FrmXiaZaiSJ::CreditMarkClick()
+void FrmXiaZaiSJ::Com设置信誉度_Click()
 {
     administer(Com设置信誉度, PaperAdminAction::CreditMark, ServerToday);
 }
 
-void FrmXiaZaiSJ::PriceClick()
+void FrmXiaZaiSJ::Com设置虚拟金_Click()
 {
     administer(Com设置虚拟金, PaperAdminAction::Price, {});
 }
 
-void FrmXiaZaiSJ::DeleteClick()
+void FrmXiaZaiSJ::cmdDelete_Click()
 {
     if (!hasRight(cmdDelete, 9, QStringLiteral("你无权删除此【试卷集】！"), QStringLiteral("取消删除操作")))
         return;
@@ -122,5 +122,5 @@ void FrmXiaZaiSJ::DeleteRemotePaper(const QString& paperNo)
         return;
     }
     ui::MsgBox(QStringLiteral("已成功删除远程数据库中的当前试卷集。"));
-    RefreshClick();
+    cmdRefresh_Click();
 }

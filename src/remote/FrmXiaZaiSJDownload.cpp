@@ -28,7 +28,7 @@ const QString RefusedText = QStringLiteral("你没能下载此试卷集，出现
 
 } // namespace
 
-void FrmXiaZaiSJ::DownloadRemotePaper()
+void FrmXiaZaiSJ::Com下载数据_Click()
 {
     ui::BusyPointerGuard busy;
 
@@ -46,7 +46,7 @@ void FrmXiaZaiSJ::DownloadRemotePaper()
         return;
     }
     const QString paperNo = currentCell(grdDataGrid, 1).value_or(QString());
-    if (grdDataGrid->currentRow() < 0 || paperNo < QStringLiteral("  ")) {
+    if (grdDataGrid->currentRow() < 0 || SortsBeforeTwoBlanks(paperNo)) {
         ui::MsgBox(QStringLiteral("你没有选择试卷，请选择【单个试卷】后再进行操作！"));
         return;
     }

@@ -2,19 +2,14 @@
 
 #include "platform/db/RecordsetModel.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/Twips.h"
 
-ui::DataGrid* addPaperGrid(QWidget* window, db::RecordsetModel*& model, const QStringList& captions,
-                           const QVector<int>& widthsTwips, int left, int top, int width, int height)
+db::RecordsetModel* setPaperColumns(ui::DataGrid* grid, const QStringList& captions, const QVector<int>& widthsTwips)
 {
-    model = new db::RecordsetModel(window);
+    auto* model = new db::RecordsetModel(grid->window());
     model->setCaptions(captions);
-    auto* grid = new ui::DataGrid(window);
-    grid->setObjectName(QStringLiteral("grdDataGrid"));
     grid->setModel(model);
     grid->setColumnWidthsTwips(widthsTwips);
-    ui::placeTwips(grid, left, top, width, height);
-    return grid;
+    return model;
 }
 
 std::optional<QString> currentCell(const ui::DataGrid* grid, int column)

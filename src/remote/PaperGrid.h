@@ -9,8 +9,6 @@
 
 #include <optional>
 
-class QWidget;
-
 namespace db {
 class RecordsetModel;
 }
@@ -18,10 +16,9 @@ namespace ui {
 class DataGrid;
 }
 
-// Makes the grid and its model on the window, at a place in twips; the model
-// is bound to a recordset later.
-ui::DataGrid* addPaperGrid(QWidget* window, db::RecordsetModel*& model, const QStringList& captions,
-                           const QVector<int>& widthsTwips, int left, int top, int width, int height);
+// Gives the grid its model, owned by the grid's window, with the columns'
+// captions and widths; the model is bound to a recordset later.
+db::RecordsetModel* setPaperColumns(ui::DataGrid* grid, const QStringList& captions, const QVector<int>& widthsTwips);
 
 // The text of a column of the grid's current row; nothing without one.
 std::optional<QString> currentCell(const ui::DataGrid* grid, int column);

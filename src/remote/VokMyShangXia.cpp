@@ -1,8 +1,10 @@
 #include "remote/VokMyShangXia.h"
 
+#include "core/DataAccess.h"
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
 #include "core/VokRemoteUser.h"
+#include "core/VokStudyScope.h"
 #include "platform/db/DbLog.h"
 
 #include <QHash>
@@ -13,18 +15,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int CommandTimeoutSeconds = 15;
-
-db::Connection openLocal()
-{
-    return db::Connection::open(LocalConnStr, CommandTimeoutSeconds);
-}
-
-db::Connection openRemote()
-{
-    return db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
-}
 
 // A whole number of the local row as it is sent: Null stays Null; a value
 // that is no number or lies outside [low, high] is an error.
@@ -215,6 +205,42 @@ QVector<int> storeInOrder(const QStringList& ids, const QHash<QString, LocalQues
 
 } // namespace
 
+bool ReadUploadablePapers(const QString& userNo, bool allPapers, db::Recordset& papers)
+{
+    try {
+        const QString condition = allPapers ? QString() : QStringLiteral("试卷库.用户号 = ?");
+        papers = openLocal().query(PaperListSql(PaperListBank::Local, condition),
+                                   allPapers ? db::Params{} : db::Params{userNo});
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcLocalDb(), "ReadUploadablePapers", e);
+        return false;
+    }
+}
+
+bool ReadRemotePaperList(const RemotePaperChoice& choice, db::Recordset& papers, QString* error)
+{
+    QString condition = choice.everyMark ? QStringLiteral("( 试卷库.信誉度 > -99 )")
+                                         : QStringLiteral("( 试卷库.信誉度 > 4 )");
+    db::Params params;
+    if (choice.ownerNo) {
+        condition = QStringLiteral("试卷库.用户号 = ?");
+        params << *choice.ownerNo;
+    } else if (choice.categoryCode) {
+        condition += QStringLiteral(" AND 试卷库.类别 ILIKE ? ESCAPE '\\'");
+        params << LikePrefixPattern(*choice.categoryCode);
+    }
+    try {
+        papers = openRemote(DefaultCommandTimeout).query(PaperListSql(PaperListBank::Central, condition), params);
+        return true;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "ReadRemotePaperList", e);
+        if (error)
+            *error = e.description();
+        return false;
+    }
+}
+
 int UploadPaperRecord(const QString& paperNo)
 {
     try {
@@ -244,7 +270,7 @@ int UploadPaperRecord(const QString& paperNo)
                            " ?::bigint)"),
             params);
         if (!result.isValid())
-            throw db::Error(QStringLiteral("ShangChuan_ShiJuan gave no value"));
+            throw db::Error(QStringLiteral("上传试卷时服务器没有返回结果"));
         return result.toInt();
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "UploadPaperRecord", e);
@@ -260,7 +286,7 @@ int RemotePaperCharge(const QString& paperNo, std::uint8_t reDownload)
             QStringLiteral("SELECT brx_download_charge(?::varchar, ?::varchar, ?::varchar, ?::smallint)"),
             {CurrentUser.用户号, RemoteCredential(), paperNo, int(reDownload)});
         if (!charge.isValid())
-            throw db::Error(QStringLiteral("brx_download_charge gave no value"));
+            throw db::Error(QStringLiteral("查询下载扣费时服务器没有返回结果"));
         return std::max(charge.toInt(), -1);
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "RemotePaperCharge", e);
@@ -288,7 +314,7 @@ int RecountRemotePaper(const QString& paperNo)
         db::Connection remote = openRemote();
         const db::Value result = remote.scalar(QStringLiteral("SELECT tongji_shijuan(?::varchar)"), {paperNo});
         if (!result.isValid())
-            throw db::Error(QStringLiteral("TongJi_ShiJuan gave no value"));
+            throw db::Error(QStringLiteral("统计试卷时服务器没有返回结果"));
         return result.toInt();
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "RecountRemotePaper", e);

@@ -1,6 +1,7 @@
-// Paper exchange with the central bank: a local paper goes up as its row,
-// its questions with their pictures and the server's recount; a paper the
-// server grants comes down as its row and its questions. The routines open
+// Paper exchange with the central bank: the lists of papers to upload and to
+// download, a local paper going up as its row, its questions with their
+// pictures and the server's recount; a paper the server grants coming down as
+// its row and its questions. The routines open
 // their own connections, show no message and turn every failure into their
 // result; the loops report each step to the caller, so a window can show
 // its progress and tests and benchmarks can run them without one.
@@ -12,6 +13,29 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+// ---- The lists ----------------------------------------------------------------
+
+// The upload window's list: the local papers in the columns of PaperListSql
+// (core/VokStudyScope.h), every paper when allPapers, else the user's own.
+// False on a failure, papers untouched.
+bool ReadUploadablePapers(const QString& userNo, bool allPapers, db::Recordset& papers);
+
+// Which papers of the central bank the remote paper list shows.
+struct RemotePaperChoice {
+    bool everyMark = false;                // every credit mark (level 7 and up); else only marks above 4
+    std::optional<QString> categoryCode;   // only this category and those below it
+    std::optional<QString> ownerNo;        // only this user's papers, whatever their mark and category
+};
+
+// The remote paper list: the chosen papers in the central columns of
+// PaperListSql, the first 300 by 排序, read with the longer time-out
+// (DefaultCommandTimeout). False, with the failure's description in error,
+// when they cannot be read.
+bool ReadRemotePaperList(const RemotePaperChoice& choice, db::Recordset& papers, QString* error);
+
+// ---- A paper going up ------------------------------------------------------------
 
 // Stores the local paper's row on the server (ShangChuan_ShiJuan) as
 // CurrentUser, after raising the local 上传数 by one (it stays raised whatever

@@ -1,14 +1,13 @@
 // The local copy of a paper the server granted: its row, then its questions.
 #include "remote/VokMyShangXia.h"
 
+#include "core/DataAccess.h"
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
 #include "core/VokRemoteUser.h"
 #include "platform/db/DbLog.h"
 
 namespace {
-
-constexpr int CommandTimeoutSeconds = 15;
 
 // The 25 paper columns the download copies, in order.
 const QStringList PaperColumns{
@@ -103,7 +102,7 @@ bool saveQuestionRow(db::Connection& local, const db::Recordset& question)
 
 db::Recordset readQuestions(const QString& paperNo)
 {
-    db::Connection remote = db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
+    db::Connection remote = openRemote();
     return remote.query(QStringLiteral("SELECT * FROM brx_paper_questions(?::text, ?::text, ?::text)"),
                         {CurrentUser.用户号, RemoteCredential(), paperNo});
 }
@@ -167,7 +166,7 @@ bool CopyRemotePaper(const QString& paperNo, const db::Recordset& paper, PaperDo
 {
     tally = {};
     try {
-        db::Connection local = db::Connection::open(LocalConnStr, CommandTimeoutSeconds);
+        db::Connection local = openLocal();
         if (savePaperRow(local, paperNo, paper))
             tally.papersOverwritten = 1;
         else

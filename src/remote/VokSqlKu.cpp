@@ -1,14 +1,16 @@
 #include "remote/VokSqlKu.h"
 
-#include "platform/db/Db.h"
-#include "platform/ui/MessageService.h"
+#include "core/DataAccess.h"
 #include "core/VokMain.h"
+#include "core/VokMyNet.h"
 #include "core/VokRemoteUser.h"
+#include "platform/db/Db.h"
 #include "platform/db/DbLog.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/WindowLauncher.h"
 
 namespace {
-
-constexpr int CommandTimeoutSeconds = 15;
 
 QString actionWord(PaperAdminAction action)
 {
@@ -46,12 +48,12 @@ bool ReadServerVersion(const QString& connStr)
 {
     // The check as a whole, connecting included, ends within the connect
     // time-out, whatever the server or a proxy on the way does.
-    const db::CentralDeadline whole(CommandTimeoutSeconds);
+    const db::CentralDeadline whole(CommandTimeout);
     try {
-        db::Connection c = db::Connection::open(connStr, CommandTimeoutSeconds);
+        db::Connection c = db::Connection::open(connStr, CommandTimeout);
         const db::Recordset rs = c.query(QStringLiteral("SELECT * FROM ReadVb6SqlVersion()"));
         if (rs.RecordCount() < 1)
-            throw db::Error(QStringLiteral("ReadVb6SqlVersion gave no row"));
+            throw db::Error(QStringLiteral("读取服务器版本时没有返回结果"));
         // An empty output or one that does not convert counts as a failed test.
         bool okProgram = false;
         bool okBase = false;
@@ -59,7 +61,7 @@ bool ReadServerVersion(const QString& connStr)
         const float base = rs.value(QStringLiteral("verSql")).toFloat(&okBase);
         const QDateTime now = rs.toDateTime(QStringLiteral("SqlNow"));
         if (!okProgram || !okBase || !now.isValid())
-            throw db::Error(QStringLiteral("ReadVb6SqlVersion gave an empty value"));
+            throw db::Error(QStringLiteral("服务器返回的版本或时间无值"));
         RemoteProgramVersion = program;
         RemoteBaseVersion = base;
         ServerToday = now;
@@ -94,10 +96,25 @@ bool EnsureRemoteConnection()
     return false;
 }
 
+void OpenUpdateWindow()
+{
+    {
+        ui::BusyPointerGuard busy;
+        if (IsNetConnected()) {
+            // Refreshes the published versions; on failure it has shown its
+            // message and left them 0.
+            EnsureRemoteConnection();
+        } else {
+            resetServerValues();
+        }
+    }
+    ui::showModal(QStringLiteral("FrmFar"));
+}
+
 std::int16_t GetRemotePaperCredit(const QString& paperNo)
 {
     try {
-        db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
+        db::Connection c = openRemote();
         const db::Recordset rs =
             c.query(QStringLiteral("SELECT 用户号, 信誉度 FROM 试卷库 WHERE 编号 = ? LIMIT 1"), {paperNo});
         if (rs.RecordCount() == 0)
@@ -114,13 +131,13 @@ std::int16_t GetRemotePaperCredit(const QString& paperNo)
 int AdministerRemotePaper(PaperAdminAction action, const QString& paperNo, int value, const QDateTime& stamp)
 {
     try {
-        db::Connection c = db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
+        db::Connection c = openRemote();
         const db::Value result = c.scalar(
             QStringLiteral("SELECT brx_paper_admin(?::text, ?::text, ?::text, ?::text, ?::integer, ?::timestamp)"),
             {CurrentUser.用户号, RemoteCredential(), paperNo, actionWord(action), value,
              stamp.isValid() ? db::Value(stamp) : db::Null()});
         if (!result.isValid())
-            throw db::Error(QStringLiteral("brx_paper_admin gave no value"));
+            throw db::Error(QStringLiteral("管理试卷时服务器没有返回结果"));
         return result.toInt();
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "AdministerRemotePaper", e);

@@ -25,6 +25,11 @@ bool ServerReachable(const QString& connStr);
 // False only after it has shown its own message.
 bool EnsureRemoteConnection();
 
+// The way into the update window FrmFar: refreshes the versions the server
+// publishes (when the network is up, showing EnsureRemoteConnection's message
+// on a failure) and shows a fresh FrmFar modally, by its name.
+void OpenUpdateWindow();
+
 // The credit mark 信誉度 of the paper on the server (0 to 9), -1 when the
 // server has no such paper, -2 on a failure (an empty mark too).
 std::int16_t GetRemotePaperCredit(const QString& paperNo);

@@ -1,5 +1,6 @@
 #include "remote/VokTongBu.h"
 
+#include "core/DataAccess.h"
 #include "core/VokMain.h"
 #include "platform/db/Db.h"
 #include "platform/db/DbLog.h"
@@ -7,8 +8,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int CommandTimeoutSeconds = 15;
 
 // How a value is carried from the server's row to the new local row.
 enum class Carried { Whole, Text, Flag, Single };
@@ -82,7 +81,7 @@ ServerRows readServerRows(const QString& table)
 {
     requireListTable(table);
     ServerRows out{columnsOf(table), {}};
-    db::Connection remote = db::Connection::open(RemoteConnStr, CommandTimeoutSeconds);
+    db::Connection remote = openRemote();
     db::Recordset rs = remote.query(QStringLiteral("SELECT * FROM ") + table);
     out.rows.reserve(rs.RecordCount());
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
@@ -111,11 +110,6 @@ void appendRows(db::Connection& local, const QString& table, const ServerRows& s
         + QLatin1Char(')');
     for (const db::Params& values : server.rows)
         local.execute(insert, values);
-}
-
-db::Connection openLocal()
-{
-    return db::Connection::open(LocalConnStr, CommandTimeoutSeconds);
 }
 
 // One table replaced: the server's rows first, then the local delete and

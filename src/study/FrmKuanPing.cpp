@@ -1,6 +1,7 @@
 #include "study/FrmKuanPing.h"
 
 #include "core/VokMain.h"
+#include "core/VokNumber.h"
 #include "display/VokPicGif.h"
 #include "display/VokSetWeiZhi.h"
 #include "display/VokTouMingR.h"

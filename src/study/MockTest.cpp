@@ -4,7 +4,6 @@
 #include "core/VokLocal.h"
 #include "core/VokNumber.h"
 #include "platform/ui/Clock.h"
-#include "display/QuestionDisplay.h"
 
 #include <QStringList>
 

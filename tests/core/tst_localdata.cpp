@@ -36,6 +36,7 @@ private Q_SLOTS:
     void loadUserPaper();
     void loadUserDisplayNames();
     void saveUserLocally();
+    void settingsRow();
 
     // small routines
     void passwordAndPaperOwner();
@@ -332,6 +333,30 @@ void LocalDataTest::saveUserLocally()
                                    " WHERE 用户号 = 'remote1'")).toString(),
              QStringLiteral("10/50/P9/new"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM 用户表")).toInt(), 2);
+}
+
+// The settings window's row: bound to the user's row, so that its edits
+// write the bank; none for a user without a row.
+void LocalDataTest::settingsRow()
+{
+    QVERIFY(SaveUserLocally(QStringLiteral("remote1")));
+    db::Recordset row;
+    QVERIFY(OpenUserSettingsRow(QStringLiteral("remote1"), row, nullptr));
+    QCOMPARE(row.fieldCount(), 17);
+    QCOMPARE(row.AbsolutePosition(), 1);
+    row.setValue(QStringLiteral("考题数"), 50);
+    row.Update();
+    QCOMPARE(scalar(QStringLiteral("SELECT 考题数 FROM 用户表 WHERE 用户号 = 'remote1'")).toInt(), 50);
+
+    QVERIFY(OpenUserSettingsRow(QStringLiteral("nobody"), row, nullptr));
+    QCOMPARE(row.RecordCount(), 0);
+
+    const QString password = QStringLiteral("NotTheBankPassword");
+    LocalConnStr = db::localConnectionString(LocalDbPath, password);
+    QString error;
+    QVERIFY(!OpenUserSettingsRow(QStringLiteral("remote1"), row, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!error.contains(password));
 }
 
 // ---- small routines -------------------------------------------------------------

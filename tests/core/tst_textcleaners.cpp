@@ -1,5 +1,6 @@
 // The cleaners of typed text and the string cipher of the stored connection data.
 #include "core/VokJiaMiStr.h"
+#include "core/VokNumber.h"
 #include "brx_settings.h"
 
 #include <QtTest>

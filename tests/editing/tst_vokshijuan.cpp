@@ -1,5 +1,5 @@
-// The paper routines below the windows: deleting a paper with its questions
-// (all or nothing), making a paper current, setting the questions' codes to
+// The paper routines below the windows: the paper list, deleting a paper
+// with its questions (all or nothing), making a paper current, setting the questions' codes to
 // the paper's, and the cleaning of typed numbers.
 #include "PaperFixture.h"
 #include "core/VokMain.h"
@@ -16,6 +16,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void paperList();
+    void paperListFailure();
     void deleteRemovesQuestionsPaperAndEveryMockTest();
     void deleteIsAllOrNothing_data();
     void deleteIsAllOrNothing();
@@ -43,6 +45,35 @@ void TestVokShiJuan::init()
 void TestVokShiJuan::cleanup()
 {
     m_bank.reset();
+}
+
+// Every paper in 排序 order, with the names of its codes and the code of its 难度.
+void TestVokShiJuan::paperList()
+{
+    db::Recordset papers;
+    QVERIFY(ReadLocalPaperList(papers, nullptr));
+    QCOMPARE(papers.fieldCount(), 17);
+    QStringList ids;
+    for (papers.MoveFirst(); !papers.isEOF(); papers.MoveNext())
+        ids << papers.text(QStringLiteral("编号"));
+    QCOMPARE(ids, (QStringList{"P1", "P2", "P3"}));
+    papers.MoveFirst();
+    QCOMPARE(papers.text(QStringLiteral("类别")), QStringLiteral("计算机基础"));
+    QCOMPARE(papers.text(QStringLiteral("难度")), QStringLiteral("3"));
+    QCOMPARE(papers.text(QStringLiteral("未审题数")), QStringLiteral("2"));
+    papers.MoveNext();
+    QCOMPARE(papers.text(QStringLiteral("类别")), QString());   // a code in no list
+}
+
+void TestVokShiJuan::paperListFailure()
+{
+    const QString password = QStringLiteral("NotTheBankPassword");
+    LocalConnStr = db::localConnectionString(m_bank->folder().bankPath(), password);
+    db::Recordset papers;
+    QString error;
+    QVERIFY(!ReadLocalPaperList(papers, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!error.contains(password));
 }
 
 void TestVokShiJuan::deleteRemovesQuestionsPaperAndEveryMockTest()

@@ -14,7 +14,7 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageRecorder.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,9 +1,9 @@
-// The examinee's side on the central bank: the password check of the exam
-// login, loading the examinee, the login's write, the minutes and the
-// hand-in, the question set and its pictures, and storing an answer.
+// The examinee's side on the central bank: the exam login's lists and pick,
+// the password check, loading the examinee, the login's write, the minutes
+// and the hand-in, the question set and its pictures, and storing an answer.
 #include "ExamFixture.h"
 #include "platform/ui/MessageRecorder.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +17,9 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void loginLists();
+    void examineePick_data();
+    void examineePick();
     void passwordProof_data();
     void passwordProof();
     void loginLoadsTheRow();
@@ -56,6 +59,73 @@ void TestExaminee::beExaminee(const QString& examinee, const QString& password)
 {
     ClearCurrentExaminee();
     LoginExaminee(QStringLiteral("K"), examinee, password);
+}
+
+// What the exam login offers: the categories valid after the start of the
+// server's day, newest name first, and their examinees valid after it; the
+// examinees window lists every category in ascending order.
+void TestExaminee::loginLists()
+{
+    const QDateTime midnight = Now().date().startOfDay();
+    m_db->addCategory(QStringLiteral("M"), QStringLiteral(" "));
+    m_db->addCategory(QStringLiteral("A-expired at midnight"), QStringLiteral(" "), 100, midnight);
+    m_db->addCategory(QStringLiteral(" "), QStringLiteral(" "));   // no name
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e2"));
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"));
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e0-valid at midnight"), {}, midnight);
+    m_db->addExaminee(QStringLiteral("M"), QStringLiteral("m1"));
+
+    QCOMPARE(ReadCategoryNames(CategoryList::ValidToday), (QStringList{"M", "K"}));
+    QCOMPARE(ReadCategoryNames(CategoryList::All), (QStringList{"A-expired at midnight", "K", "M"}));
+    QCOMPARE(ReadValidExaminees(QStringLiteral("K")), (QStringList{"e1", "e2"}));
+    QCOMPARE(ReadValidExaminees(QStringLiteral("nothing")), QStringList());
+
+    RemoteConnStr = NoServer;
+    QVERIFY(!ReadCategoryNames(CategoryList::ValidToday));
+    QVERIFY(!ReadCategoryNames(CategoryList::All));
+    QVERIFY(!ReadValidExaminees(QStringLiteral("K")));
+    QCOMPARE(m_messages->count(), 0);
+}
+
+void TestExaminee::examineePick_data()
+{
+    QTest::addColumn<QString>("examinee");
+    QTest::addColumn<int>("found");
+    QTest::newRow("valid") << "e1" << 1;
+    QTest::newRow("valid exactly at midnight") << "e-midnight" << 1;
+    QTest::newRow("expired a second before") << "e-expired" << 0;
+    QTest::newRow("no such examinee") << "nobody" << 0;
+}
+
+// The pick holds the category and number only, whatever the examinee picked
+// before left behind.
+void TestExaminee::examineePick()
+{
+    QFETCH(QString, examinee);
+    QFETCH(int, found);
+    const QDateTime midnight = Now().date().startOfDay();
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e1"), QStringLiteral("55"));
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e-midnight"), QStringLiteral("55"), midnight);
+    m_db->addExaminee(QStringLiteral("K"), QStringLiteral("e-expired"), QStringLiteral("55"), midnight.addSecs(-1));
+    beExaminee(QStringLiteral("e1"), QStringLiteral("55"));
+    QVERIFY(CurrentExaminee.LoggedIn);
+    CurrentExaminee.百分分 = 85.5f;
+    CurrentExaminee.总题数 = 21;
+
+    QCOMPARE(FetchExamineeRecord(QStringLiteral("K"), examinee), found);
+    const ExamineeRecord& x = CurrentExaminee;
+    QCOMPARE(x.考类, found ? QStringLiteral("K") : QString());
+    QCOMPARE(x.考试人, found ? examinee : QString());
+    QVERIFY(!x.LoggedIn);
+    QVERIFY(x.SessionKey.isEmpty());
+    QVERIFY(x.密码.isEmpty());
+    QCOMPARE(x.有效日, EmptyDate());
+    QCOMPARE(x.百分分, 0.0f);
+    QCOMPARE(x.总题数, 0);
+
+    RemoteConnStr = NoServer;
+    QCOMPARE(FetchExamineeRecord(QStringLiteral("K"), QStringLiteral("e1")), -1);
+    QCOMPARE(m_messages->count(), 0);
 }
 
 void TestExaminee::passwordProof_data()

@@ -3,7 +3,7 @@
 // rounding, the report text, failures that write nothing, and the ranks.
 #include "ExamFixture.h"
 #include "platform/ui/MessageRecorder.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 using namespace exams_test;
 

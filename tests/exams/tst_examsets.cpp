@@ -3,7 +3,7 @@
 // and resetting, and the confinement of the typed condition.
 #include "ExamFixture.h"
 #include "platform/ui/MessageRecorder.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QSet>
 

@@ -6,6 +6,7 @@
 #include "RemoteUserFixture.h"
 #include "WindowTest.h"
 #include "exams/FrmKsDengLu.h"
+#include "exams/VokSqlKuExam.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/MessageRecorder.h"
@@ -155,9 +156,9 @@ void TestFrmKsDengLu::examineesValidAfterToday()
     pick(QStringLiteral("Combo考类"), QStringLiteral("K"));
     QCOMPARE(items(control<QComboBox>(QStringLiteral("Combo考试人"))), QStringList{QStringLiteral("e1")});
     // Valid exactly at midnight: not listed, but read.
-    QCOMPARE(FrmKsDengLu::FetchExamineeRecord(QStringLiteral("K"), QStringLiteral("a-midnight")), 1);
-    QCOMPARE(FrmKsDengLu::FetchExamineeRecord(QStringLiteral("K"), QStringLiteral("b-expired")), 0);
-    QCOMPARE(FrmKsDengLu::FetchExamineeRecord(QStringLiteral("K"), QStringLiteral("nobody")), 0);
+    QCOMPARE(FetchExamineeRecord(QStringLiteral("K"), QStringLiteral("a-midnight")), 1);
+    QCOMPARE(FetchExamineeRecord(QStringLiteral("K"), QStringLiteral("b-expired")), 0);
+    QCOMPARE(FetchExamineeRecord(QStringLiteral("K"), QStringLiteral("nobody")), 0);
 }
 
 void TestFrmKsDengLu::proofAndLogin()

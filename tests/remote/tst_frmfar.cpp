@@ -6,6 +6,7 @@
 #include "platform/ui/NetworkState.h"
 #include "platform/ui/WebOpener.h"
 #include "remote/FrmFar.h"
+#include "remote/VokSqlKu.h"
 #include "remote/RemoteWindows.h"
 #include "brx_settings.h"
 

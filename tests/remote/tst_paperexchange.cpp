@@ -1,6 +1,8 @@
-// The exchange routines without a window: the paper row, the questions with
-// their pictures and the recount going up; a granted paper coming down.
+// The exchange routines without a window: the lists of papers to upload and
+// to download, the paper row, the questions with their pictures and the
+// recount going up; a granted paper coming down.
 #include "PaperFixture.h"
+#include "core/VokStudyScope.h"
 #include "remote/VokMyShangXia.h"
 #include "remote/VokSqlKu.h"
 
@@ -33,6 +35,13 @@ private Q_SLOTS:
     void init() { BRX_PAPER_FIXTURE(f); }
     void cleanup() { RemoteConnStr = f.server ? f.server->conninfo() : QString(); }
 
+    void uploadList_data();
+    void uploadList();
+    void remoteList_data();
+    void remoteList();
+    void remoteListColumns();
+    void listFailures();
+
     void paperRow_data();
     void paperRow();
     void paperRowCarriesTheWholeKind();
@@ -53,6 +62,20 @@ private Q_SLOTS:
     void downloadCopyLostAfterThePaperRow();
 
 private:
+    static QStringList ids(db::Recordset& papers)
+    {
+        QStringList out;
+        for (papers.MoveFirst(); !papers.isEOF(); papers.MoveNext())
+            out << papers.text(QStringLiteral("编号"));
+        return out;
+    }
+    static QStringList columnNames(const db::Recordset& papers)
+    {
+        QStringList out;
+        for (const db::Column& column : papers.columns())
+            out << column.name;
+        return out;
+    }
     int localUploads(const QString& paper)
     {
         return f.localValue(QStringLiteral("SELECT 上传数 FROM 试卷库 WHERE 编号 = ?"), {paper}).toInt();
@@ -81,6 +104,114 @@ private:
 };
 
 // ---- the paper row -----------------------------------------------------------
+
+// ---- the lists -------------------------------------------------------------------
+
+void TestPaperExchange::uploadList_data()
+{
+    QTest::addColumn<bool>("allPapers");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("his own") << false << QStringList{"p7", "p7b"};
+    QTest::newRow("every paper") << true << QStringList{"p7", "p8", "p7b"};
+}
+
+// The local papers in 排序 order with the names of their codes.
+void TestPaperExchange::uploadList()
+{
+    QFETCH(bool, allPapers);
+    QFETCH(QStringList, listed);
+    f.addLocalPaper(QStringLiteral("p8"), QStringLiteral("user8"), 23, {{QStringLiteral("排序"), 2}});
+    f.addLocalPaper(QStringLiteral("p7"), QStringLiteral("user7"), 22, {{QStringLiteral("排序"), 1}});
+    f.addLocalPaper(QStringLiteral("p7b"), QStringLiteral("user7"), 21,
+                    {{QStringLiteral("排序"), 3}, {QStringLiteral("类别"), QStringLiteral("99")}});
+    db::Recordset papers;
+    QVERIFY(ReadUploadablePapers(QStringLiteral("user7"), allPapers, papers));
+    QCOMPARE(ids(papers), listed);
+    QCOMPARE(papers.fieldCount(), 17);
+    papers.MoveFirst();
+    QCOMPARE(papers.text(QStringLiteral("类别")), QStringLiteral("计算机基础"));
+    papers.MoveLast();
+    QCOMPARE(papers.text(QStringLiteral("类别")), QString());   // a code in no list
+}
+
+void TestPaperExchange::remoteList_data()
+{
+    QTest::addColumn<bool>("everyMark");
+    QTest::addColumn<QString>("category");   // "-": none chosen
+    QTest::addColumn<QString>("owner");      // "-": none chosen
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("marks above 4") << false << "-" << "-" << QStringList{"a5", "c9", "e7"};
+    QTest::newRow("every mark") << true << "-" << "-" << QStringList{"a5", "b3", "c9", "d0", "e7"};
+    QTest::newRow("a category and those below it") << false << "20" << "-" << QStringList{"a5"};
+    QTest::newRow("every mark of a category") << true << "20" << "-" << QStringList{"a5", "b3", "d0"};
+    QTest::newRow("the code's wildcards are its own") << true << "2_" << "-" << QStringList{"e7"};
+    QTest::newRow("his own whatever their mark and category") << false << "30" << "user6" << QStringList{"d0"};
+}
+
+void TestPaperExchange::remoteList()
+{
+    QFETCH(bool, everyMark);
+    QFETCH(QString, category);
+    QFETCH(QString, owner);
+    QFETCH(QStringList, listed);
+    const struct {
+        const char* id;
+        const char* owner;
+        int mark;
+        const char* category;
+    } papers[] = {{"a5", "user8", 5, "2001"}, {"b3", "user8", 3, "2001"}, {"c9", "user8", 9, "30"},
+                  {"d0", "user6", 0, "20"},   {"e7", "user8", 7, "2_x"}};
+    int order = 0;
+    for (const auto& p : papers)
+        f.addRemotePaper(QString::fromUtf8(p.id), QString::fromUtf8(p.owner),
+                         {{QStringLiteral("信誉度"), p.mark}, {QStringLiteral("类别"), QString::fromUtf8(p.category)},
+                          {QStringLiteral("排序"), ++order}});
+    RemotePaperChoice choice;
+    choice.everyMark = everyMark;
+    if (category != QStringLiteral("-"))
+        choice.categoryCode = category;
+    if (owner != QStringLiteral("-"))
+        choice.ownerNo = owner;
+    db::Recordset rows;
+    QString error;
+    QVERIFY(ReadRemotePaperList(choice, rows, &error));
+    QCOMPARE(ids(rows), listed);
+    QCOMPARE(error, QString());
+}
+
+// The central list adds 下载数, 虚拟金 and 审核日期 (as yyyy-M-d) to the local
+// list's columns, and ends after 300 papers.
+void TestPaperExchange::remoteListColumns()
+{
+    f.remoteAdmin().execute(QStringLiteral("INSERT INTO 试卷库 (编号, 用户号, 信誉度, 排序, 类别, 审核日期)"
+                                           " SELECT 'n' || i, 'user8', 5, 1000 - i, '2001', '2013-05-06 14:15:16'"
+                                           " FROM generate_series(1, 301) i"));
+    f.addLocalPaper(QStringLiteral("local"), QStringLiteral("user6"), 1);
+    db::Recordset remote;
+    QVERIFY(ReadRemotePaperList({}, remote, nullptr));
+    db::Recordset local;
+    QVERIFY(ReadUploadablePapers(QStringLiteral("user6"), false, local));
+    QStringList central = columnNames(local);
+    central.insert(8, QStringLiteral("下载数"));
+    central << QStringLiteral("虚拟金") << QStringLiteral("审核日期");
+    QCOMPARE(columnNames(remote), central);
+    QCOMPARE(remote.RecordCount(), 300);
+    remote.MoveFirst();
+    QCOMPARE(remote.text(QStringLiteral("编号")), QStringLiteral("n301"));
+    QCOMPARE(remote.text(QStringLiteral("类别")), QStringLiteral("计算机基础"));
+    QCOMPARE(remote.text(QStringLiteral("审核日期")), QStringLiteral("2013-5-6"));
+}
+
+void TestPaperExchange::listFailures()
+{
+    RemoteConnStr = DeadServer;
+    db::Recordset rows;
+    QString error;
+    QVERIFY(!ReadRemotePaperList({}, rows, &error));
+    QVERIFY(!error.isEmpty());
+    LocalConnStr = db::localConnectionString(LocalDbPath, QStringLiteral("NotTheBankPassword"));
+    QVERIFY(!ReadUploadablePapers(QStringLiteral("user6"), true, rows));
+}
 
 void TestPaperExchange::paperRow_data()
 {

@@ -7,7 +7,7 @@
 #include "PaperFixture.h"
 #include "remote/VokMyShangXia.h"
 #include "remote/VokSqlKu.h"
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,5 +1,6 @@
-#include "remote/VokSqlKuExam.h"
+#include "exams/VokSqlKuExam.h"
 
+#include "core/DataAccess.h"
 #include "core/VokGeShi.h"
 #include "core/VokMain.h"
 #include "core/VokRemoteUser.h"
@@ -18,19 +19,12 @@
 
 namespace {
 
-constexpr int CommandTimeout = 15;
-constexpr int DefaultCommandTimeout = 30;   // the data-access layer's default
 constexpr int MaxSetSize = 120;
 constexpr int ValidDays = 20;
 const QString ExamineeColumns = QStringLiteral(
     "考类, 考试人, 姓名, 部门, 电话, 设置日, 考试日, 有效日, 考毕否, 百分分, 总题分, 登录次数, 考试分钟,"
     " 已用分钟, 考类排名, 知识题数, 知识对数, 判断题数, 判断对数, 单选题数, 单选对数, 多选题数, 多选对数,"
     " 填空题数, 填空对数, 解答题数, 解答对数, 总题数, 总对数");
-
-db::Connection openRemote(int timeoutSeconds = CommandTimeout)
-{
-    return db::Connection::open(RemoteConnStr, timeoutSeconds);
-}
 
 void showRemoteError()
 {
@@ -422,7 +416,7 @@ Proof checkPassword(const QString& category, const QString& examinee, const QStr
     db::Recordset rs = c.query(QStringLiteral("SELECT 结果, 会话 FROM brx_exam_check_password(?::text, ?::text, ?::text)"),
                                {category, examinee, password});
     if (rs.RecordCount() != 1)
-        throw db::Error(QStringLiteral("brx_exam_check_password gave no row"));
+        throw db::Error(QStringLiteral("核对考生密码时服务器没有返回结果"));
     switch (rs.toInt(QStringLiteral("结果"))) {
     case 1: return {ExamineeProof::Right, rs.text(QStringLiteral("会话"))};
     case 2: return {ExamineeProof::Locked, {}};
@@ -557,7 +551,7 @@ bool FinishExaminee(const QString& examinee, const QString& category)
                      withSession({CurrentExaminee.已用分钟}))
                 .toInt()
             == 0)
-            throw db::Error(QStringLiteral("the server knows no exam session of ") + CurrentExaminee.考试人);
+            throw db::Error(QStringLiteral("服务器上没有该考生的考试会话：") + CurrentExaminee.考试人);
         return true;
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "FinishExaminee", e);
@@ -631,7 +625,7 @@ ExamAnswerResult SaveExamAnswer(int key, const QString& version, const QString& 
                 "SELECT 状态, 版本 FROM brx_exam_answer(?::text, ?::integer, ?::text, ?::text, ?::timestamp)"),
             withSession({key, version, answer, at}));
         if (rs.RecordCount() != 1)
-            throw db::Error(QStringLiteral("brx_exam_answer gave no row"));
+            throw db::Error(QStringLiteral("保存考试回答时服务器没有返回结果"));
         switch (rs.toInt(QStringLiteral("状态"))) {
         case 1:
             out.status = ExamAnswerResult::Stored;
@@ -680,7 +674,7 @@ QString MarkExaminee(const QString& examinee, const QString& category)
             {examinee, category, himself ? QVariant(CurrentExaminee.SessionKey) : QVariant(), CurrentUser.用户号,
              RemoteCredential()});
         if (rs.RecordCount() == 0)
-            throw db::Error(QStringLiteral("brx_exam_mark gave no row"));
+            throw db::Error(QStringLiteral("评分时服务器没有返回结果"));
         return MarkReportText(examinee, category, readFigures(rs));
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "MarkExaminee", e);
@@ -694,7 +688,7 @@ bool RankExamCategory(const QString& category)
         db::Connection c = openRemote();
         if (c.scalar(QStringLiteral("SELECT brx_exam_rank(?::text, ?::text, ?::text)"), withAdmin({category})).toInt()
             < 1)
-            throw db::Error(QStringLiteral("no examinee in ") + category);
+            throw db::Error(QStringLiteral("该考类中没有考生：") + category);
         return true;
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "RankExamCategory", e);
@@ -711,14 +705,14 @@ int MarkAndRankCategory(const QString& category)
         const db::Recordset rs = c.query(
             QStringLiteral("SELECT * FROM brx_exam_mark_category(?::text, ?::text, ?::text)"), withAdmin({category}));
         if (rs.RecordCount() == 0)
-            throw db::Error(QStringLiteral("brx_exam_mark_category gave no row"));
+            throw db::Error(QStringLiteral("整理考类成绩时服务器没有返回结果"));
         ranked = rs.toInt(QStringLiteral("排名数"));
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "MarkAndRankCategory", e);
         return -1;
     }
     if (ranked < 1) {
-        db::logFault(lcRemoteDb(), "MarkAndRankCategory", QStringLiteral("no examinee in ") + category);
+        db::logFault(lcRemoteDb(), "MarkAndRankCategory", QStringLiteral("该考类中没有考生：") + category);
         showRemoteError();
     }
     return ranked;
@@ -782,6 +776,72 @@ int AddExaminee(const QString& category, const QString& examinee)
             .toInt();
     } catch (const db::Error& e) {
         db::logFault(lcRemoteDb(), "AddExaminee", e);
+        return -1;
+    }
+}
+
+// ---- The lists of the exam login and the examinees window ------------------------
+
+namespace {
+
+// The start of ServerToday's day: the lists offer what is valid after it, an
+// examinee's row is read while it is valid at it.
+QDateTime serverDayStart()
+{
+    return ServerToday.date().startOfDay();
+}
+
+std::optional<QStringList> readNames(const char* routine, const QString& sql, const db::Params& params,
+                                     const QString& column)
+{
+    try {
+        db::Recordset rs = openRemote().query(sql, params);
+        QStringList names;
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+            names << rs.text(column);
+        return names;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), routine, e);
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<QStringList> ReadCategoryNames(CategoryList which)
+{
+    if (which == CategoryList::All)
+        return readNames("ReadCategoryNames",
+                         QStringLiteral("SELECT 考类 FROM 考类表 WHERE 考类 > ' ' ORDER BY 考类 ASC"), {},
+                         QStringLiteral("考类"));
+    return readNames("ReadCategoryNames",
+                     QStringLiteral("SELECT 考类 FROM 考类表 WHERE 考类 > ' ' AND 有效日 > ? ORDER BY 考类 DESC"),
+                     {serverDayStart()}, QStringLiteral("考类"));
+}
+
+std::optional<QStringList> ReadValidExaminees(const QString& category)
+{
+    return readNames("ReadValidExaminees",
+                     QStringLiteral("SELECT 考试人 FROM 考生表 WHERE 考类 = ? AND 有效日 > ? ORDER BY 考试人 ASC"),
+                     {category, serverDayStart()}, QStringLiteral("考试人"));
+}
+
+int FetchExamineeRecord(const QString& category, const QString& examinee)
+{
+    ClearCurrentExaminee();
+    // Before his password is proven only the examinee's listing is read.
+    try {
+        const db::Recordset rs = openRemote().query(QStringLiteral(
+                                                        "SELECT 考类, 考试人 FROM 考生表"
+                                                        " WHERE 考类 = ? AND 考试人 = ? AND 有效日 >= ? LIMIT 1"),
+                                                    {category, examinee, serverDayStart()});
+        if (rs.RecordCount() == 0)
+            return 0;
+        CurrentExaminee.考类 = textIfNotBlank(rs, QStringLiteral("考类"));
+        CurrentExaminee.考试人 = textIfNotBlank(rs, QStringLiteral("考试人"));
+        return 1;
+    } catch (const db::Error& e) {
+        db::logFault(lcRemoteDb(), "FetchExamineeRecord", e);
         return -1;
     }
 }

@@ -28,7 +28,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
+
+#include <optional>
 
 // ---- Question sets -----------------------------------------------------------
 
@@ -244,3 +247,27 @@ GridWrite DeleteExamineeRow(int key, const QString& version);
 // days, 考试分钟 90, 总题数 100, 考类排名 990000). Returns the number of rows
 // the pair had already: 0 when it was added; -1 on a failure (no message).
 int AddExaminee(const QString& category, const QString& examinee);
+
+// ---- The lists of the exam login and the examinees window ------------------------
+// Read as the login role, before any password is proven; a failure gives
+// nothing (logged, no message).
+
+// Which exam categories a list names.
+enum class CategoryList {
+    ValidToday,   // the exam login's: valid after the start of ServerToday's day, in descending order
+    All,          // the examinees window's: every category, in ascending order
+};
+// The names (考类) of the categories, those that sort after a blank.
+std::optional<QStringList> ReadCategoryNames(CategoryList which);
+
+// The numbers (考试人) of the category's examinees valid after the start of
+// ServerToday's day, in ascending order.
+std::optional<QStringList> ReadValidExaminees(const QString& category);
+
+// The exam login's pick of an examinee: CurrentExaminee is cleared, then
+// holds his 考类 and 考试人 (each empty unless it sorts after a blank) when
+// the category has him valid at the start of ServerToday's day. His
+// password, personal data and progress come only once the server has proven
+// the password (ProveExamineePassword). 1 found, 0 no such examinee, -1 a
+// failure.
+int FetchExamineeRecord(const QString& category, const QString& examinee);
