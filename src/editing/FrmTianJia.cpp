@@ -511,7 +511,7 @@ void FrmTianJia::FocusNextAndShrinkPictures()
     }
 }
 
-void FrmTianJia::backgroundClick()
+void FrmTianJia::Form_Click()
 {
     FocusNextAndShrinkPictures();
     if (RichTextBoxes[1]->isVisible())
@@ -522,7 +522,7 @@ void FrmTianJia::mousePressEvent(QMouseEvent* event)
 {
     // Only the window's own background: a click on a control is the control's.
     if (!childAt(event->position().toPoint()))
-        backgroundClick();
+        Form_Click();
     ui::FormBase::mousePressEvent(event);
 }
 

@@ -82,8 +82,8 @@ private:
     void Form_Unload();
     void focusCmdNext();
     void FocusNextAndShrinkPictures();
-    void backgroundClick();
-    void picButtons_Click() { backgroundClick(); }
+    void Form_Click();
+    void picButtons_Click() { Form_Click(); }
     // The picture type boxes txtFields(15) and (22) and their labels: a
     // click clears the picture.
     void txtFields_Click(int index);
