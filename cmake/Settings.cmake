@@ -15,11 +15,12 @@ set(BRX_FROZEN_PAPER_CONTACT "（联系方式见本软件官方网站）" CACHE 
 set(BRX_SQL_CONSOLE_ACCESS_CODE "Brx2010Sql" CACHE STRING "Access code of the administrator's SQL console")
 set(BRX_PRIVATE_SERVER_INSTANCE "BRXSQL" CACHE STRING "Instance name of a private exam or download server (the central bank ignores it)")
 
-# The central bank's conninfo (with the login role's password), enciphered into
-# a new bank's configuration row, comes from the environment variable
-# BRX_CENTRAL_CONNINFO at configure time: a -D would show on the process list
-# and stay in CMakeCache.txt. It is kept in a file that only its owner reads,
-# and a later configure without the variable keeps it.
+# The central bank's conninfo, enciphered into a new bank's configuration row,
+# may come from the environment variable BRX_CENTRAL_CONNINFO at configure
+# time rather than a -D, which would show on the process list and stay in
+# CMakeCache.txt should the string hold anything private. It is kept in a file
+# that only its owner reads, and a later configure without the variable keeps
+# it.
 if(DEFINED CACHE{BRX_CENTRAL_CONNINFO})
   message(WARNING "BRX_CENTRAL_CONNINFO is read from the environment; the cached value is ignored and removed")
   unset(BRX_CENTRAL_CONNINFO CACHE)
