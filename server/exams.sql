@@ -1,8 +1,8 @@
 -- Online exams on the central bank BrxTiKu100 (PostgreSQL 15): the exam
 -- functions, the table of the examinees' exam sessions, and the login role's
 -- rights on 考类表, 考生表 and 考题库. Load after schema.sql, functions.sql
--- (brx_val, brx_proven_account, the brx_guard counters) and roles.sql; needs
--- pgcrypto (gen_random_bytes).
+-- (brx_val, brx_proven_account, brx_key_digest, the brx_guard counters) and
+-- roles.sql; needs pgcrypto (gen_random_bytes).
 --
 -- Every installation can recover the login role brx, so it writes none of the
 -- exam tables itself:
@@ -71,12 +71,6 @@ CREATE TABLE brx_examinee_sessions (
 );
 CREATE INDEX brx_examinee_sessions_考生 ON brx_examinee_sessions (考类, 考试人);
 
--- The digest under which a session key is kept.
-CREATE FUNCTION brx_exam_digest(a_键 text) RETURNS bytea
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT sha256(convert_to(coalesce($1, ''), 'UTF8'))
-$$;
-
 -- The start of the server's day: an examinee's row is valid while its 有效日
 -- is at or after it.
 CREATE FUNCTION brx_exam_today() RETURNS timestamp
@@ -129,7 +123,7 @@ BEGIN
   WHERE s.键摘要 IN (SELECT k.键摘要 FROM brx_examinee_sessions k WHERE k.到期 < clock_timestamp()
                      FOR UPDATE SKIP LOCKED);
   INSERT INTO brx_examinee_sessions (键摘要, 考类, 考试人, 到期)
-  VALUES (brx_exam_digest(new_key), a_考类, a_考试人, clock_timestamp() + SessionLife);
+  VALUES (brx_key_digest(new_key), a_考类, a_考试人, clock_timestamp() + SessionLife);
   RETURN new_key;
 END
 $$;
@@ -188,7 +182,7 @@ DECLARE
   measured integer;
 BEGIN
   SELECT * INTO s FROM brx_examinee_sessions k
-  WHERE k.键摘要 = brx_exam_digest(a_会话) AND k.到期 > clock_timestamp();
+  WHERE k.键摘要 = brx_key_digest(a_会话) AND k.到期 > clock_timestamp();
   IF NOT FOUND THEN
     RETURN;
   END IF;
