@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
     --level) level=$2; shift 2 ;;
     --org) org=$2; shift 2 ;;
     --) shift; break ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) if [ -z "$user" ]; then user=$1; shift; else break; fi ;;
   esac
 done

@@ -74,7 +74,7 @@ while [ $# -gt 0 ]; do
     --admin2) admin2=$2; shift 2 ;;
     --test-server) test_server=1; shift ;;
     --) shift; break ;;
-    -h|--help) sed -n '2,48p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
