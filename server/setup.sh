@@ -155,8 +155,8 @@ cp "$certs/ca.crt" "$install_dir/brx-ca.crt"
 cp "$certs/brx.crt" "$install_dir/brx-client.crt"
 (umask 077; cp "$certs/brx.key" "$install_dir/brx-client.key")
 chmod 600 "$install_dir/brx-client.key"
-conninfo="host=$client_host port=$client_port dbname=BrxTiKu100 user=brx sslmode=verify-full"
-conninfo+=" sslrootcert=brx-ca.crt sslcert=brx-client.crt sslkey=brx-client.key"
+brx_login="host=$client_host port=$client_port dbname=BrxTiKu100 user=brx sslmode=verify-full"
+conninfo="$brx_login sslrootcert=brx-ca.crt sslcert=brx-client.crt sslkey=brx-client.key"
 printf '%s\n' "$conninfo" >"$install_dir/central-conninfo"
 
 # ---- roles and database -----------------------------------------------------
@@ -243,8 +243,8 @@ SQL
   run_psql -d postgres -At -c "SELECT pg_reload_conf()" >/dev/null
   # The server rereads its files in the background.
   for _ in 1 2 3 4 5 6 7 8 9 10; do
-    if psql -X -q -At "host=$client_host port=$client_port dbname=BrxTiKu100 user=brx sslmode=verify-full \
-          sslrootcert=$certs/ca.crt sslcert=$certs/brx.crt sslkey=$certs/brx.key" -c "SELECT 1" >/dev/null 2>&1; then
+    if psql -X -q -At "$brx_login sslrootcert=$certs/ca.crt sslcert=$certs/brx.crt sslkey=$certs/brx.key" \
+          -c "SELECT 1" >/dev/null 2>&1; then
       login_ok=1
       break
     fi
