@@ -64,6 +64,8 @@ private Q_SLOTS:
     void buildAndResetVoidOldPasswords();
 
 private:
+    // Question n of e1's set: its 主键 and the 版本 an answer names.
+    db::Recordset question(int n) const;
     // Stores the answer to question n of e1's set through the session.
     int answer(db::Connection& c, const QString& key, int n, const QString& text) const;
     // e1's stored result: his row's figures and his set's answers and scores.
@@ -96,10 +98,15 @@ void TestExamSessions::cleanup()
     m_db.reset();
 }
 
+db::Recordset TestExamSessions::question(int n) const
+{
+    return m_db->query(
+        QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 考试人 = 'e1' AND 顺序号 = ?"), {n});
+}
+
 int TestExamSessions::answer(db::Connection& c, const QString& key, int n, const QString& text) const
 {
-    const db::Recordset row = m_db->query(
-        QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 考试人 = 'e1' AND 顺序号 = ?"), {n});
+    const db::Recordset row = question(n);
     return c
         .scalar(QStringLiteral(
                     "SELECT 状态 FROM brx_exam_answer(?::text, ?::integer, ?::text, ?::text, localtimestamp)"),
@@ -353,8 +360,7 @@ void TestExamSessions::handInOnceOnly()
 
     db::Params params{key};
     if (call.contains(QStringLiteral("?::integer"))) {
-        const db::Recordset row = m_db->query(
-            QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 顺序号 = 2"));
+        const db::Recordset row = question(2);
         params << row.value(QStringLiteral("主键")) << row.value(QStringLiteral("版本"));
     }
     const QVariant got = c.scalar(call, params);
@@ -407,8 +413,7 @@ void TestExamSessions::validityByTheServersClock()
     db::Connection c = m_db->login();
     const QString key = openSession(c, QStringLiteral("55"));
     m_db->exec(QStringLiteral("UPDATE 考生表 SET 有效日 = date_trunc('day', localtimestamp) - interval '1 second'"));
-    const db::Recordset row = m_db->query(
-        QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 顺序号 = 1"));
+    const db::Recordset row = question(1);
     QCOMPARE(c.scalar(QStringLiteral("SELECT 状态 FROM brx_exam_answer(?::text, ?::integer, ?::text, 'A',"
                                      " '2000-01-01'::timestamp)"),
                       {key, row.value(QStringLiteral("主键")), row.value(QStringLiteral("版本"))})

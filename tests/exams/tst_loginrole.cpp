@@ -134,10 +134,6 @@ private:
     db::Connection login() const { return db::Connection::open(m_fx.server->conninfo()); }
     // The login role's conninfo with these keys changed.
     QString loginWith(const QString& extra) const { return m_fx.server->conninfo() + u' ' + extra; }
-    QString certificate(const char* name) const
-    {
-        return QDir(CentralServer::certificateFolder()).filePath(QLatin1String(name));
-    }
 
     RemoteUserFixture m_fx;
     QStringList m_resets;   // statements that undo what a test did to the role
