@@ -21,10 +21,11 @@
 --            removed by server administration.
 --   版本表   SELECT; the four pushed columns change through
 --            brx_push_version_row (first administrator account, level 9).
---   列位置, 列阶段, 列类别, 列性质, 列难度   SELECT.
+--   试卷库, 列位置, 列阶段, 列类别, 列性质, 列难度   SELECT.
 --   管理员表  nothing.
---   总题库, 试卷库, 考类表, 考生表, 考题库   read as the paper and exam
---            scripts leave them; written through their functions only.
+--   总题库, 考类表, 考生表, 考题库   read as the paper and exam scripts
+--            grant them. Papers, questions and exams are written through
+--            their functions only.
 
 SET client_min_messages = warning;
 
@@ -38,10 +39,8 @@ $$;
 REVOKE CREATE ON SCHEMA public FROM PUBLIC;
 GRANT USAGE ON SCHEMA public TO brx;
 
-GRANT SELECT ON 总题库, 试卷库, 考类表, 考生表, 考题库 TO brx;
-
-REVOKE ALL ON 版本表, 列位置, 列阶段, 列类别, 列性质, 列难度, 管理员表 FROM brx;
-GRANT SELECT ON 版本表, 列位置, 列阶段, 列类别, 列性质, 列难度 TO brx;
+REVOKE ALL ON 版本表, 试卷库, 列位置, 列阶段, 列类别, 列性质, 列难度, 管理员表 FROM brx;
+GRANT SELECT ON 版本表, 试卷库, 列位置, 列阶段, 列类别, 列性质, 列难度 TO brx;
 
 -- 用户表: every column but 密码 and the personal ones to read; nothing to write.
 DO $$
