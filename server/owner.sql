@@ -38,20 +38,16 @@ BEGIN
   -- Objects of an extension stay its own; a sequence that belongs to a
   -- column follows its table.
   FOR r IN
-    SELECT c.oid::regclass AS name, c.relkind
-    FROM pg_class c
-    WHERE c.relnamespace IN ('public'::regnamespace, 'brx_guard'::regnamespace) AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
-      AND NOT EXISTS (SELECT 1 FROM pg_depend d
-                      WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
-                        AND (d.deptype = 'e' OR (c.relkind = 'S' AND d.deptype IN ('a', 'i'))))
-  LOOP
-    EXECUTE format('ALTER TABLE %s OWNER TO brx_owner', r.name);
-  END LOOP;
-  FOR r IN
-    SELECT c.oid::regclass AS name, c.relkind
+    SELECT c.oid::regclass AS name, c.relkind,
+           NOT EXISTS (SELECT 1 FROM pg_depend d
+                       WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                         AND (d.deptype = 'e' OR (c.relkind = 'S' AND d.deptype IN ('a', 'i')))) AS handed
     FROM pg_class c
     WHERE c.relnamespace IN ('public'::regnamespace, 'brx_guard'::regnamespace) AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
   LOOP
+    IF r.handed THEN
+      EXECUTE format('ALTER TABLE %s OWNER TO brx_owner', r.name);
+    END IF;
     IF r.relkind = 'S' THEN
       EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM PUBLIC, brx', r.name);
     ELSE
