@@ -127,10 +127,7 @@ QString TestExamSessions::storedResult() const
 
 void TestExamSessions::ageTheCount(int seconds, int checks, const QString& examinee) const
 {
-    m_db->scalar(QStringLiteral("SELECT setval(brx_guard_counter(n)::regclass, brx_guard_pack(brx_guard_now() - ?::bigint,"
-                                " ?::bigint, brx_guard_writer(brx_guard_value(n))))"
-                                " FROM brx_exam_guard('K', ?::text) n"),
-                 {seconds, checks, examinee});
+    m_db->scalar(agedGuardCount(QStringLiteral("brx_exam_guard('K', ?::text)")), {seconds, checks, examinee});
 }
 
 QVariant TestExamSessions::counter(const QString& category, const QString& examinee) const

@@ -53,10 +53,7 @@ private:
     // The account's refusal as if it had begun `seconds` ago.
     void ageTheCount(const QString& user, int seconds, int failures)
     {
-        admin().scalar(QStringLiteral("SELECT setval(brx_guard_counter(n)::regclass, brx_guard_pack(brx_guard_now() - ?::bigint,"
-                                      " ?::bigint, brx_guard_writer(brx_guard_value(n))))"
-                                      " FROM brx_account_guard(?::text) n"),
-                       {seconds, failures, user});
+        admin().scalar(agedGuardCount(QStringLiteral("brx_account_guard(?::text)")), {seconds, failures, user});
     }
 
 private Q_SLOTS:

@@ -22,3 +22,14 @@ inline void createAccount(const CentralServer& server, const QString& user, cons
     admin.query(QStringLiteral("SELECT brx_create_account(?::text, ?::text, ?::smallint, ''::text)"),
                 {user, password, level});
 }
+
+// SQL that rewrites the failed password checks counted under a guard name as
+// `checks` failures in a window that began `seconds` ago. `guardName` is SQL
+// that gives the name (brx_account_guard(?::text), brx_exam_guard(…)); the
+// parameters are the seconds, the checks, then those of `guardName`.
+inline QString agedGuardCount(const QString& guardName)
+{
+    return QStringLiteral("SELECT setval(brx_guard_counter(n)::regclass, brx_guard_pack(brx_guard_now() - ?::bigint,"
+                          " ?::bigint, brx_guard_writer(brx_guard_value(n)))) FROM %1 n")
+        .arg(guardName);
+}
