@@ -100,8 +100,8 @@ void TestExamSessions::cleanup()
 
 db::Recordset TestExamSessions::question(int n) const
 {
-    return m_db->query(
-        QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 考试人 = 'e1' AND 顺序号 = ?"), {n});
+    return m_db->query(QStringLiteral("SELECT 主键, xmin::text AS 版本 FROM 考题库 WHERE 考试人 = 'e1' AND 顺序号 = ?"),
+                       {n});
 }
 
 int TestExamSessions::answer(db::Connection& c, const QString& key, int n, const QString& text) const
