@@ -44,10 +44,9 @@ QString bankIn(const QString& folder);
 // Points the shared state at the bank as the routines find it after a start
 // (its file and key, a picture folder of the run, a connection open in the
 // pool), with the bench user, who has no current paper and no codes: the
-// whole bank is the scope. Every
-// benchmark on a local bank calls it first, as the benchmarks run
-// interleaved and change that state. False, with the benchmark ended in an
-// error, when the bank cannot be made.
+// whole bank is the scope. Every benchmark on a local bank calls it first,
+// as the benchmarks run interleaved and change that state. False, with the
+// benchmark ended in an error, when the bank cannot be made.
 bool useBank(benchmark::State& state, Bank bank);
 
 // Registers "<name>:routine" and "<name>:baseline" with the same settings;

@@ -313,7 +313,6 @@ void startUp(benchmark::State& state, Bank bank)
     closeEverything();
 }
 
-
 // Shows that bench/run.sh fails when a benchmark does (BRX_BENCH_FAIL set).
 void deliberateFailure(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 // Each routine stands beside a baseline of raw libpq (and raw SQLite) doing
 // the same rows' work.
 #include "BankMaker.h"
+#include "BenchBank.h"
 #include "core/VokMain.h"
 #include "platform/db/Db.h"
 #include "remote/VokMyShangXia.h"
@@ -383,21 +384,9 @@ void downloadBaseline(benchmark::State& state)
     sqlite3_close(lite);
 }
 
-void registerPair(const char* name, void (*routine)(benchmark::State&), void (*baseline)(benchmark::State&))
-{
-    for (const auto& [kind, fn] : {std::pair{"routine", routine}, std::pair{"baseline", baseline}}) {
-        benchmark::RegisterBenchmark((std::string(name) + ":" + kind).c_str(), fn)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    }
-}
-
 [[maybe_unused]] const bool registered = [] {
-    registerPair("UploadPaper", uploadRoutine, uploadBaseline);
-    registerPair("DownloadPaper", downloadRoutine, downloadBaseline);
+    bench::registerPair("UploadPaper", uploadRoutine, uploadBaseline, 1);
+    bench::registerPair("DownloadPaper", downloadRoutine, downloadBaseline, 1);
     return true;
 }();
 

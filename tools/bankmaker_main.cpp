@@ -31,6 +31,13 @@ int usage()
     return 2;
 }
 
+// The connection string kept in a file; empty when there is none.
+QString conninfoIn(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -54,9 +61,7 @@ int main(int argc, char* argv[])
         } else if (a == QLatin1String("--conninfo-file")) {
             if (++i >= args.size())
                 return usage();
-            QFile file(args.at(i));
-            if (file.open(QIODevice::ReadOnly))
-                conninfo = QString::fromUtf8(file.readAll()).trimmed();
+            conninfo = conninfoIn(args.at(i));
         } else if (a == QLatin1String("--central")) {
             if (++i >= args.size())
                 return usage();
@@ -77,9 +82,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "brx_bankmaker: %s\n", qPrintable(error));
             return 1;
         }
-        QFile file(QDir(central).filePath(QStringLiteral("central-conninfo")));
-        if (conninfo.isEmpty() && file.open(QIODevice::ReadOnly))
-            conninfo = QString::fromUtf8(file.readAll()).trimmed();
+        if (conninfo.isEmpty())
+            conninfo = conninfoIn(QDir(central).filePath(QStringLiteral("central-conninfo")));
     }
 
     if (ifMissing && QFileInfo::exists(path))

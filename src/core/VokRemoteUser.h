@@ -22,10 +22,10 @@ void CommitRemoteLogin();
 
 // What every remote routine proves the current user with on the server: the
 // session key of his remote login while it is his and RemoteConnStr is the
-// server that gave it, else his password. A key
-// is not counted against the account's failed password checks, so a user
-// already signed in is never refused for someone else's guesses. A window
-// where the user types a password sends what was typed instead.
+// server that gave it, else his password. A key is not counted against the
+// account's failed password checks, so a user already signed in is never
+// refused for someone else's guesses. A window where the user types a
+// password sends what was typed instead.
 QString RemoteCredential();
 
 // Reloads 用户号, 信誉度, 位关联, 虚拟金, 积分数, 加入日期 and 登录日期 of the

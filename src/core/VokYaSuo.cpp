@@ -1,6 +1,6 @@
-#include "core/DataAccess.h"
 #include "core/VokYaSuo.h"
 
+#include "core/DataAccess.h"
 #include "platform/db/Db.h"
 #include "platform/db/DbLog.h"
 
@@ -190,17 +190,17 @@ void requireOk(db::Connection& c, const QString& pragma, const QString& what)
 // Writes the bank's rows into a fresh file.
 QString exportCopy(db::Connection& bank, const QString& key, const QString& temp)
 {
-    if (QString fault = createEmptyFile(temp); !fault.isEmpty())
+    QString fault = createEmptyFile(temp);
+    if (!fault.isEmpty())
         return fault;
     try {
         bank.execute(QStringLiteral("ATTACH DATABASE ? AS brx_compact KEY ?"), {temp, key});
         bank.scalar(QStringLiteral("SELECT sqlcipher_export('brx_compact')"));
     } catch (const db::Error& e) {
-        detachCopy(bank);
-        return databaseFault("exportCopy", e);
+        fault = databaseFault("exportCopy", e);
     }
     detachCopy(bank);
-    return {};
+    return fault;
 }
 
 // The copy must open with the password, pass the integrity check and hold

@@ -1,10 +1,10 @@
 #include "CentralServer.h"
 
+#include "BankMaker.h"
 #include "platform/db/Db.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QMutex>
@@ -142,16 +142,7 @@ QString CentralServer::certificateFolder()
 
 bool CentralServer::installCertificates(const QString& folder)
 {
-    const QDir from(certificateFolder());
-    const QDir to(folder);
-    for (const char* name : {db::CentralCaFile, db::CentralCertFile, db::CentralKeyFile}) {
-        const QString target = to.filePath(QLatin1String(name));
-        QFile::remove(target);
-        if (!QFile::copy(from.filePath(QLatin1String(name)), target))
-            return false;
-    }
-    return QFile::setPermissions(to.filePath(QLatin1String(db::CentralKeyFile)),
-                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return tools::installCentralCertificates(certificateFolder(), folder).isEmpty();
 }
 
 CentralServer::CentralServer()

@@ -436,7 +436,7 @@ void Connection::replaceContentFrom(const Connection& source)
 
 Transaction::~Transaction()
 {
-    if (!m_done && m_conn.inTransaction()) {
+    if (!m_done) {
         try {
             m_conn.rollback();
         } catch (const Error&) {

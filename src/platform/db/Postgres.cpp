@@ -648,11 +648,9 @@ std::unique_ptr<ConnectionImpl> openPostgres(const ConnectionInfo& info, int con
     const int deadlineMs = centralDeadlineMs(connectSeconds);
     PGconn* raw = connectWithin(keys.data(), values.data(), deadlineMs);
     auto conn = std::make_unique<PgConnection>(raw, deadlineMs);
-    if (PQstatus(raw) != CONNECTION_OK)
-        throw Error(QStringLiteral("无法连接远程数据库：") + QString::fromUtf8(PQerrorMessage(raw)).trimmed());
-    // Nothing may block on a server that stops answering: every wait is
-    // the caller's, under its deadline.
-    if (PQsetnonblocking(raw, 1) != 0)
+    // Made non-blocking, as nothing may block on a server that stops
+    // answering: every wait is the caller's, under its deadline.
+    if (PQstatus(raw) != CONNECTION_OK || PQsetnonblocking(raw, 1) != 0)
         throw Error(QStringLiteral("无法连接远程数据库：") + QString::fromUtf8(PQerrorMessage(raw)).trimmed());
     // Server notices are not errors; the layer never prints.
     PQsetNoticeProcessor(raw, [](void*, const char*) {}, nullptr);
