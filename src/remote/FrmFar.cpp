@@ -9,7 +9,6 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Palette.h"
-#include "platform/ui/WindowLauncher.h"
 #include "remote/VokSqlKu.h"
 #include "remote/VokTongBu.h"
 #include "brx_settings.h"
