@@ -47,17 +47,20 @@ void BoundRecord::open(const QString& connStr, const QString& sql, const db::Par
 {
     db::Connection c = db::Connection::open(connStr);
     m_rs = c.query(sql, params);
-    m_rs.bindTable(table, key);
-    m_key = key;
-    m_rs.onMoveComplete = [this] { showPosition(); };
+    bindOpened(table, key);
 }
 
 void BoundRecord::open(const QString& connStr, const db::KeyedQuery& query)
 {
     db::Connection c = db::Connection::open(connStr);
     m_rs = c.queryByKey(query);
-    m_rs.bindTable(query.table, query.key);
-    m_key = query.key;
+    bindOpened(query.table, query.key);
+}
+
+void BoundRecord::bindOpened(const QString& table, const QString& key)
+{
+    m_rs.bindTable(table, key);
+    m_key = key;
     m_rs.onMoveComplete = [this] { showPosition(); };
 }
 

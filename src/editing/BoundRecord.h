@@ -139,6 +139,8 @@ private:
         QString shown;   // the text showRow put into the box
     };
 
+    // Binds the recordset just opened to its table and key, and follows its moves.
+    void bindOpened(const QString& table, const QString& key);
     // The text a bound box shows for the current row's column.
     QString columnText(const QString& column) const;
     static QString boxText(const QWidget* box);

@@ -11,10 +11,10 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowLauncher.h"
-#include "platform/ui/Palette.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -12,8 +12,8 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/LineShape.h"
 #include "platform/ui/MessageService.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Palette.h"
+#include "platform/ui/Screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbLog.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/Twips.h"
 
 #include <QGuiApplication>
@@ -83,7 +84,7 @@ QPixmap MovePicture(RecordMove move, const QColor& ink)
 
 QIcon MoveButtonIcon(RecordMove move)
 {
-    QIcon icon(MovePicture(move, QColor(0, 0, 128)));
+    QIcon icon(MovePicture(move, ui::bgrColor(ui::colour::Blue128)));
     // Disabled, the picture fades as a disabled caption does; the style's own
     // greying leaves the dark picture nearly as it was.
     icon.addPixmap(MovePicture(move, QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText)),

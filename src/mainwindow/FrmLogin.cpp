@@ -13,10 +13,10 @@
 #include "platform/ui/DcButton.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowLauncher.h"
 #include "remote/VokSqlKu.h"
-#include "platform/ui/Palette.h"
 
 #include <QApplication>
 #include <QButtonGroup>

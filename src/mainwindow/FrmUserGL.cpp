@@ -8,8 +8,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
-#include "platform/ui/WindowLauncher.h"
 #include "platform/ui/Palette.h"
+#include "platform/ui/WindowLauncher.h"
 
 #include <QComboBox>
 #include <QFrame>

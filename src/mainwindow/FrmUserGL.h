@@ -13,7 +13,6 @@
 #include <QString>
 
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 

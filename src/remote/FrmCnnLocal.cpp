@@ -7,9 +7,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Palette.h"
 #include "remote/VokSqlKu.h"
 #include "brx_settings.h"
-#include "platform/ui/Palette.h"
 
 #include <QLabel>
 #include <QLineEdit>

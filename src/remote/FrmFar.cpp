@@ -8,11 +8,10 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
-#include "platform/ui/WindowLauncher.h"
+#include "platform/ui/Palette.h"
 #include "remote/VokSqlKu.h"
 #include "remote/VokTongBu.h"
 #include "brx_settings.h"
-#include "platform/ui/Palette.h"
 
 #include <QLabel>
 

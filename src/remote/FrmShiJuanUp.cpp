@@ -10,13 +10,13 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/Screen.h"
 #include "remote/VokMyShangXia.h"
 #include "remote/VokSqlKu.h"
 #include "remote/PaperGrid.h"
 #include "remote/XinXiFrame.h"
 #include "brx_settings.h"
-#include "platform/ui/Palette.h"
 
 #include <QLabel>
 #include <QScreen>

@@ -11,7 +11,6 @@
 #include <QMap>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 

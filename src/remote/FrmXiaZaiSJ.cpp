@@ -10,10 +10,10 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DcButton.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/Screen.h"
 #include "remote/PaperGrid.h"
 #include "remote/XinXiFrame.h"
-#include "platform/ui/Palette.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,6 @@
 #include "remote/VokTongBu.h"
 
 #include "core/DataAccess.h"
-#include "core/VokMain.h"
 #include "platform/db/Db.h"
 #include "platform/db/DbLog.h"
 

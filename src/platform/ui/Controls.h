@@ -165,19 +165,30 @@ struct FormRow {
     void (Form::*click)() = nullptr;
 };
 
-// Makes the row's control under parent and connects its Click, when given, to
-// the form's handler: a button's clicked signal, any other control's press.
-template <class W, class Form>
-W* addClickable(Form* form, QWidget* parent, const ControlRow& row, void (Form::*click)())
+// Makes the row's control under parent and connects its Click, when given: a
+// button's clicked signal, any other control's press (onClick). For a
+// control without a member of its own, or whose rows share one routine.
+template <class W>
+W* addClickable(QObject* context, QWidget* parent, const ControlRow& row, std::function<void()> click)
 {
     W* w = addControl<W>(parent, row);
     if (!click)
         return w;
     if constexpr (std::is_base_of_v<QAbstractButton, W>)
-        QObject::connect(w, &QAbstractButton::clicked, form, click);
+        QObject::connect(w, &QAbstractButton::clicked, context, [click] { click(); });
     else
-        onClick(w, [form, click] { (form->*click)(); });
+        onClick(w, std::move(click));
     return w;
+}
+
+// The same with the form's handler.
+template <class W, class Form>
+W* addClickable(Form* form, QWidget* parent, const ControlRow& row, void (Form::*click)())
+{
+    std::function<void()> handler;
+    if (click)
+        handler = [form, click] { (form->*click)(); };
+    return addClickable<W>(static_cast<QObject*>(form), parent, row, std::move(handler));
 }
 
 // Makes each row's control under parent, keeps it in the form's member (and
@@ -194,21 +205,6 @@ void addFormControls(Form* form, QWidget* parent, const FormRow<Form, W> (&rows)
 }
 
 // ---- Clicks of table rows that share one routine ----------------------------------------
-
-// The Click of a control without a member of its own: a button's clicked
-// signal, any other control's press (onClick).
-template <class W>
-W* addClickable(QObject* context, QWidget* parent, const ControlRow& row, std::function<void()> click)
-{
-    W* w = addControl<W>(parent, row);
-    if (!click)
-        return w;
-    if constexpr (std::is_base_of_v<QAbstractButton, W>)
-        QObject::connect(w, &QAbstractButton::clicked, context, [click] { click(); });
-    else
-        onClick(w, std::move(click));
-    return w;
-}
 
 // A control array whose elements share the form's Click handler, which gets
 // the element's index.
