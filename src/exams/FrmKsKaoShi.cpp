@@ -11,7 +11,6 @@
 #include "exams/VokSqlKuExam.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace {
 
@@ -33,7 +32,7 @@ FrmKsKaoShi::FrmKsKaoShi(QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(Label本题), static_cast<QWidget*>(Label分数), static_cast<QWidget*>(LabFen),
                        static_cast<QWidget*>(labTime1), static_cast<QWidget*>(labTime2),
                        static_cast<QWidget*>(m_grid->title())})
-        ui::onClick(w, [this] { FocusNavButton(); });
+        ui::onClick(w, [this] { focusNextButton(); });
     const Handling handling(this);
     LoadExamQuestions();
     ui::setBusyPointer(false);
@@ -41,7 +40,7 @@ FrmKsKaoShi::FrmKsKaoShi(QWidget* parent)
 
 FrmKsKaoShi::~FrmKsKaoShi()
 {
-    Form_Unload();
+    unload();
 }
 
 // ---- opening and closing ------------------------------------------------------------------------
@@ -135,9 +134,6 @@ void FrmKsKaoShi::colourGrid()
 
 void FrmKsKaoShi::Form_Unload()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
     MyTimer->stop();
     RsSql = db::Recordset();
     ui::setBusyPointer(false);
@@ -174,19 +170,11 @@ FrmKsKaoShi::Handling::~Handling()
     if (--m_window->m_handlers > 0)
         return;
     // A minute completed while a message box of the window was open.
-    while (m_window->m_minuteDue && !m_window->m_unloaded) {
+    while (m_window->m_minuteDue && !m_window->unloaded()) {
         m_window->m_minuteDue = false;
         ++m_window->m_handlers;
         m_window->countedMinute();
         --m_window->m_handlers;
     }
-}
-
-// ---- window events ---------------------------------------------------------------------------------
-
-void FrmKsKaoShi::mousePressEvent(QMouseEvent* event)
-{
-    FormBase::mousePressEvent(event);
-    FocusNavButton();
 }
 

@@ -36,11 +36,6 @@ int FrmKsKaoShi::position() const
     return RsSql.AbsolutePosition();
 }
 
-int FrmKsKaoShi::shownKind() const
-{
-    return QuestionKindOf(txtFields[6]->text());
-}
-
 bool FrmKsKaoShi::reviewAnswerRight() const
 {
     return StoredAnswerMatches(RsSql.value(QStringLiteral("考试回答")), RsSql.value(QStringLiteral("答案")));
@@ -78,11 +73,9 @@ bool FrmKsKaoShi::ShowExamQuestion()
         HideEmptyOptions(m_question, kind);
         showGivenAnswer(kind);
 
-        const bool identifiers = SeesQuestionIdentifiers();
-        lblLabels[9]->setVisible(identifiers);
-        lblLabels[10]->setVisible(identifiers);
+        showIdentifiers();
     }
-    FocusNavButton();
+    focusNextButton();
     return true;
 }
 
@@ -101,11 +94,7 @@ void FrmKsKaoShi::loadQuestionTexts()
 
 void FrmKsKaoShi::LayoutExamQuestion(int kind, bool picture)
 {
-    ApplyExamLayout(m_question, LineB, kind, picture);
-    const AnswerVerdict verdict{reviewAnswerRight(), lblLabels[18]->text(),
-                                m_grid->sample(QuestionGrid::Right)->backColor(),
-                                m_grid->sample(QuestionGrid::Wrong)->backColor()};
-    LayoutAnswerControls({TextHuiDa, ButHuiDa, cmdNext, CmdBiaoJi}, kind, examMode() ? nullptr : &verdict);
+    layoutQuestion(kind, picture, examMode() ? std::nullopt : std::optional(reviewAnswerRight()));
     if (m_handedIn && examMode()) {
         // Handed in, not yet marked: nothing more can be answered.
         ButHuiDa->hide();
@@ -185,12 +174,4 @@ void FrmKsKaoShi::rereadSet()
         RsSql.onMoveComplete = [this] { MoveComplete(); };
     }
     ClearRequeryFlags();
-}
-
-void FrmKsKaoShi::FocusNavButton()
-{
-    if (!cmdNext->isHidden() && cmdNext->isEnabled())
-        cmdNext->setFocus();
-    else if (!ButHuiDa->isHidden() && ButHuiDa->isEnabled())
-        ButHuiDa->setFocus();
 }

@@ -26,11 +26,6 @@ const QString OptionColumns[] = {QStringLiteral("选A"), QStringLiteral("选B"),
 
 } // namespace
 
-int FrmKaoShi::shownKind() const
-{
-    return QuestionKindOf(txtFields[6]->text());
-}
-
 // ---- the grid -------------------------------------------------------------------------------
 
 void FrmKaoShi::colourGrid()
@@ -69,7 +64,7 @@ void FrmKaoShi::ShowTestQuestion()
     if (!m_test.hasQuestion()) {
         showDeletedQuestion();
         setBusy(false);
-        FocusTestButton();
+        focusNextButton();
         return;
     }
 
@@ -100,12 +95,10 @@ void FrmKaoShi::ShowTestQuestion()
 
     dcButEdit->setVisible(IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8
                           || lblLabels[0]->text() == CurrentUser.用户号);
-    const bool identifiers = SeesQuestionIdentifiers();
-    lblLabels[9]->setVisible(identifiers);
-    lblLabels[10]->setVisible(identifiers);
+    showIdentifiers();
 
     setBusy(false);
-    FocusTestButton();
+    focusNextButton();
 }
 
 void FrmKaoShi::loadQuestionTexts()
@@ -139,9 +132,7 @@ void FrmKaoShi::showDeletedQuestion()
         CmdBiaoJi->hide();
     }
     dcButEdit->hide();
-    const bool identifiers = SeesQuestionIdentifiers();
-    lblLabels[9]->setVisible(identifiers);
-    lblLabels[10]->setVisible(identifiers);
+    showIdentifiers();
 }
 
 bool FrmKaoShi::reviewAnswerRight() const
@@ -151,10 +142,5 @@ bool FrmKaoShi::reviewAnswerRight() const
 
 void FrmKaoShi::ArrangeTestControls(int kind, bool hasPicture)
 {
-    ApplyExamLayout(m_question, LineB, kind, hasPicture);
-    const AnswerVerdict verdict{reviewAnswerRight(), lblLabels[18]->text(),
-                                m_grid->sample(QuestionGrid::Right)->backColor(),
-                                m_grid->sample(QuestionGrid::Wrong)->backColor()};
-    LayoutAnswerControls({TextHuiDa, ButHuiDa, cmdNext, CmdBiaoJi}, kind,
-                         m_mode == Mode::Review ? &verdict : nullptr);
+    layoutQuestion(kind, hasPicture, m_mode == Mode::Review ? std::optional(reviewAnswerRight()) : std::nullopt);
 }
