@@ -19,13 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-const QString OptionColumns[] = {QStringLiteral("选A"), QStringLiteral("选B"), QStringLiteral("选C"),
-                                 QStringLiteral("选D"), QStringLiteral("选E")};
-
-} // namespace
-
 bool FrmKsKaoShi::examMode() const
 {
     return dcButTiJiao->caption() == QStringLiteral("提交试卷");
@@ -64,10 +57,7 @@ bool FrmKsKaoShi::ShowExamQuestion()
         const int kind = shownKind();
         LayoutExamQuestion(kind, SortsAfterBlank(lblLabels[17]->text()) || SortsAfterBlank(lblLabels[20]->text()));
 
-        const std::array<QString, 5> names = ClassNames(
-            {txtFields[3]->text(), txtFields[4]->text(), txtFields[5]->text(), txtFields[6]->text(), txtFields[7]->text()});
-        for (int i = 0; i < 5; ++i)
-            lblLabels[3 + i]->setText(names[i]);
+        ShowClassNames(lblLabels, txtFields);
 
         showQuestionPicture();
         HideEmptyOptions(m_question, kind);
@@ -87,9 +77,7 @@ void FrmKsKaoShi::loadQuestionTexts()
     if (row == m_textsRow)
         return;
     m_textsRow = row;
-    m_question.question->setTextRTF(RsSql.text(QStringLiteral("问题")));
-    for (int i = 0; i < 5; ++i)
-        m_question.options[i]->setTextRTF(RsSql.text(OptionColumns[i]));
+    ShowQuestionTexts(m_question, [this](const QString& column) { return RsSql.text(column); });
 }
 
 void FrmKsKaoShi::LayoutExamQuestion(int kind, bool picture)

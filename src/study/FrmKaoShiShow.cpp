@@ -21,9 +21,6 @@ namespace {
 constexpr int DeletedQuestionLayout = 15;
 const QString DeletedQuestionText = QStringLiteral("（试题已删除）");
 
-const QString OptionColumns[] = {QStringLiteral("选A"), QStringLiteral("选B"), QStringLiteral("选C"),
-                                 QStringLiteral("选D"), QStringLiteral("选E")};
-
 } // namespace
 
 // ---- the grid -------------------------------------------------------------------------------
@@ -71,10 +68,7 @@ void FrmKaoShi::ShowTestQuestion()
     const int kind = shownKind();
     ArrangeTestControls(kind, SortsAfterBlank(lblLabels[17]->text()));
 
-    const std::array<QString, 5> names = ClassNames(
-        {txtFields[3]->text(), txtFields[4]->text(), txtFields[5]->text(), txtFields[6]->text(), txtFields[7]->text()});
-    for (int i = 0; i < 5; ++i)
-        lblLabels[3 + i]->setText(names[i]);
+    ShowClassNames(lblLabels, txtFields);
 
     ShowFirstPicture(m_question.picture, lblLabels[17]->text(), lblLabels[9]->text());
 
@@ -109,9 +103,7 @@ void FrmKaoShi::loadQuestionTexts()
     if (row == m_textsRow)
         return;
     m_textsRow = row;
-    m_question.question->setTextRTF(m_test.text(QStringLiteral("问题")));
-    for (int i = 0; i < 5; ++i)
-        m_question.options[i]->setTextRTF(m_test.text(OptionColumns[i]));
+    ShowQuestionTexts(m_question, [this](const QString& column) { return m_test.text(column); });
     if (!m_test.hasQuestion())
         m_question.question->setText(DeletedQuestionText);
 }
