@@ -28,11 +28,6 @@ FrmKsKaoShi::FrmKsKaoShi(QWidget* parent)
     setMovable(false);
     // Answered with the question's single tick until the layout shows it.
     ButHuiDa->hide();
-    // The captions without a click of their own give the focus back.
-    for (QWidget* w : {static_cast<QWidget*>(Label本题), static_cast<QWidget*>(Label分数), static_cast<QWidget*>(LabFen),
-                       static_cast<QWidget*>(labTime1), static_cast<QWidget*>(labTime2),
-                       static_cast<QWidget*>(m_grid->title())})
-        ui::onClick(w, [this] { focusNextButton(); });
     const Handling handling(this);
     LoadExamQuestions();
     ui::setBusyPointer(false);
