@@ -1,6 +1,5 @@
 #include "display/ExamFrame.h"
 
-#include "core/VokMain.h"
 #include "display/QuestionRules.h"
 #include "display/VokPicGif.h"
 #include "platform/richtext/RichTextBox.h"
@@ -274,7 +273,7 @@ void ExamFrame::showMinutes(int allowed, int used) const
 
 void ExamFrame::toggleHiddenFrame() const
 {
-    if (!IsAdminAccount(CurrentUser.用户号) && CurrentUser.信誉度 <= 7)
+    if (!SeesQuestionIdentifiers())
         return;
     if (FrameYC->isHidden()) {
         FrameYC->show();

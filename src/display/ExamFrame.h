@@ -84,8 +84,8 @@ protected:
     void leave(const QString& nextWindow = {});
     // labTime1 the minutes left, labTime2 the minutes allowed.
     void showMinutes(int allowed, int used) const;
-    // Shows the hidden frame in front, or hides it, for an administrator
-    // account or a user of credit above 7; for nobody else.
+    // Shows the hidden frame in front, or hides it, for those who see the
+    // question's identifiers (SeesQuestionIdentifiers); for nobody else.
     void toggleHiddenFrame() const;
     // Gives the focus to cmdNext when it is shown and enabled, otherwise to
     // ButHuiDa when that is, so that Enter and the keys keep working.

@@ -113,8 +113,9 @@ void HideQuestionArea(const QuestionControls& controls);
 // before U+0008) are hidden with their letters. Other kinds are left alone.
 void HideEmptyOptions(const QuestionControls& controls, int kind);
 
-// Whether the current user sees a question's identifiers: an administrator
-// account or a credit level of 8 or more.
+// Whether the current user sees a question's identifiers and the exam
+// windows' hidden information: an administrator account or a credit level of
+// 8 or more.
 bool SeesQuestionIdentifiers();
 
 // The question windows, by what each shows of the current row.

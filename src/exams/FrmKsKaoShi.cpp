@@ -86,7 +86,7 @@ void FrmKsKaoShi::LoadExamQuestions()
     }
     // The hidden frame's right answers, while the set comes without them:
     // for an administrator the server has proven, nobody else.
-    if (examMode() && (IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 > 7))
+    if (examMode() && SeesQuestionIdentifiers())
         m_rightAnswers = ReadRightAnswersAsAdministrator();
     RsSql.onMoveComplete = [this] { MoveComplete(); };
     m_grid->noQuestionsFrom(QuestionCount + 1);

@@ -87,8 +87,7 @@ void FrmKaoShi::ShowTestQuestion()
         MarkAnswerTicks(m_question.ticks, lblLabels[18]->text(), given);
     }
 
-    dcButEdit->setVisible(IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8
-                          || lblLabels[0]->text() == CurrentUser.用户号);
+    dcButEdit->setVisible(SeesQuestionIdentifiers() || lblLabels[0]->text() == CurrentUser.用户号);
     showIdentifiers();
 
     setBusy(false);
