@@ -265,6 +265,12 @@ void ExamFrame::unload()
     Form_Unload();
 }
 
+void ExamFrame::showReviewCaptions() const
+{
+    dcButTiJiao->setCaption(QStringLiteral("查看成绩"));
+    dcButMyExit->setCaption(QStringLiteral("退出"));
+}
+
 void ExamFrame::showMinutes(int allowed, int used) const
 {
     labTime1->setText(QString::number(allowed - used));

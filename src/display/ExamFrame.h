@@ -82,6 +82,9 @@ protected:
     bool unloaded() const { return m_unloaded; }
     // Closes the window, opening the named window in its place when given.
     void leave(const QString& nextWindow = {});
+    // The captions of review mode: dcButTiJiao shows the result
+    // ("查看成绩") and dcButMyExit leaves ("退出").
+    void showReviewCaptions() const;
     // labTime1 the minutes left, labTime2 the minutes allowed.
     void showMinutes(int allowed, int used) const;
     // Shows the hidden frame in front, or hides it, for those who see the

@@ -56,8 +56,7 @@ void FrmKsKaoShi::LoadExamQuestions()
     MinuteTicks = 0;
     ClearRequeryFlags();
     if (CurrentExaminee.考毕否) {
-        dcButTiJiao->setCaption(QStringLiteral("查看成绩"));
-        dcButMyExit->setCaption(QStringLiteral("退出"));
+        showReviewCaptions();
     } else {
         dcButTiJiao->setCaption(QStringLiteral("提交试卷"));
         dcButMyExit->setCaption(QStringLiteral("封卷再考"));

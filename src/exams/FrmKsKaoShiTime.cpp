@@ -192,8 +192,7 @@ bool FrmKsKaoShi::HandInExamPaper()
     say(report);
     cmdNext->hide();
     CmdBiaoJi->hide();
-    dcButTiJiao->setCaption(QStringLiteral("查看成绩"));
-    dcButMyExit->setCaption(QStringLiteral("退出"));
+    showReviewCaptions();
     // The marking has written the rows: shown from the server again.
     RequeryFlags[p] = 1;
     GotoExamQuestion(p);

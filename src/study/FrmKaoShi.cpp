@@ -54,12 +54,10 @@ void FrmKaoShi::Form_Load()
 {
     TestTickCount = 0;
     m_mode = SortsAfterBlank(CurrentUser.考题号) ? Mode::Test : Mode::Review;
-    if (m_mode == Mode::Review) {
-        dcButTiJiao->setCaption(QStringLiteral("查看成绩"));
-        dcButMyExit->setCaption(QStringLiteral("退出"));
-    } else {
+    if (m_mode == Mode::Review)
+        showReviewCaptions();
+    else
         dcButTiJiao->setCaption(QStringLiteral("提交试卷"));
-    }
     if (SortsAfterBlank(CurrentUser.试卷号))
         setWindowTitle(ui::applicationTitle() + QStringLiteral(" --- 当前试卷集 ：《 ") + CurrentPaper.名称
                        + QStringLiteral(" 》"));

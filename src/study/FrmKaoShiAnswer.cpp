@@ -132,8 +132,7 @@ void FrmKaoShi::HandIn()
     if (m_mode != Mode::Test)
         return;
     m_mode = Mode::Review;
-    dcButTiJiao->setCaption(QStringLiteral("查看成绩"));
-    dcButMyExit->setCaption(QStringLiteral("退出"));
+    showReviewCaptions();
     if (!HandInMockTest()) {
         // Left as it is, the stored test would open in test mode again with
         // its answers already shown.
