@@ -66,6 +66,8 @@ public:
     virtual void dcButTiJiao_Click() = 0;
     virtual void dcButMyExit_Click() = 0;
     virtual void MyTimer_Timer() = 0;
+    // The frame's own: each gives the focus back (focusNextButton), after
+    // the hidden frame for lblLabels(9) and the picture's place.
     void lblLabels_Click(int index);
     void RichTextBox1_Click();
     void VokPicGif1_BrxShowOk();
