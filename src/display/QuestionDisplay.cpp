@@ -270,12 +270,11 @@ void ShowBoundRow(QuestionWindow window, const QMap<int, QLabel*>& labels, const
 
 void ShowClassNames(const QMap<int, QLabel*>& labels, const QMap<int, QLineEdit*>& fields)
 {
-    const std::array<const ClassList*, 5> lists = {&WeiZhiList, &JieDuanList, &LeiBieList, &XingZhiList,
-                                                   &NanDuList};
+    const std::array<const ClassList*, 5> lists = {&WeiZhiList, &JieDuanList, &LeiBieList, &XingZhiList, &NanDuList};
     for (int i = 0; i < int(lists.size()); ++i) {
-        const int at = IndexOfCode(*lists[i], fields[FirstBoundField + i]->text());
-        labels[FirstBoundField + i]->setText(at >= 0 && at < lists[i]->Names.size() ? lists[i]->Names.at(at)
-                                                                                      : QString());
+        const ClassList& list = *lists[i];
+        const int at = IndexOfCode(list, fields[FirstBoundField + i]->text());
+        labels[FirstBoundField + i]->setText(at >= 0 && at < list.Names.size() ? list.Names.at(at) : QString());
     }
 }
 

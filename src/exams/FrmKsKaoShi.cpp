@@ -171,4 +171,3 @@ FrmKsKaoShi::Handling::~Handling()
         --m_window->m_handlers;
     }
 }
-
