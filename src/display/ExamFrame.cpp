@@ -1,6 +1,6 @@
 #include "display/ExamFrame.h"
 
-#include "core/VokMain.h"
+#include "display/QuestionRules.h"
 #include "display/VokPicGif.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/Clock.h"
@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -256,6 +257,20 @@ void ExamFrame::leave(const QString& nextWindow)
     done(Rejected);
 }
 
+void ExamFrame::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Form_Unload();
+}
+
+void ExamFrame::showReviewCaptions() const
+{
+    dcButTiJiao->setCaption(QStringLiteral("查看成绩"));
+    dcButMyExit->setCaption(QStringLiteral("退出"));
+}
+
 void ExamFrame::showMinutes(int allowed, int used) const
 {
     labTime1->setText(QString::number(allowed - used));
@@ -264,7 +279,7 @@ void ExamFrame::showMinutes(int allowed, int used) const
 
 void ExamFrame::toggleHiddenFrame() const
 {
-    if (!IsAdminAccount(CurrentUser.用户号) && CurrentUser.信誉度 <= 7)
+    if (!SeesQuestionIdentifiers())
         return;
     if (FrameYC->isHidden()) {
         FrameYC->show();
@@ -272,6 +287,64 @@ void ExamFrame::toggleHiddenFrame() const
     } else {
         FrameYC->hide();
     }
+}
+
+void ExamFrame::focusNextButton() const
+{
+    if (!cmdNext->isHidden() && cmdNext->isEnabled())
+        cmdNext->setFocus();
+    else if (!ButHuiDa->isHidden() && ButHuiDa->isEnabled())
+        ButHuiDa->setFocus();
+}
+
+void ExamFrame::showIdentifiers() const
+{
+    const bool identifiers = SeesQuestionIdentifiers();
+    lblLabels[9]->setVisible(identifiers);
+    lblLabels[10]->setVisible(identifiers);
+}
+
+int ExamFrame::shownKind() const
+{
+    return QuestionKindOf(txtFields[6]->text());
+}
+
+void ExamFrame::layoutQuestion(int kind, bool picture, std::optional<bool> reviewRight)
+{
+    ApplyExamLayout(m_question, LineB, kind, picture);
+    if (!reviewRight) {
+        LayoutAnswerControls({TextHuiDa, ButHuiDa, cmdNext, CmdBiaoJi}, kind, nullptr);
+        return;
+    }
+    const AnswerVerdict verdict{*reviewRight, lblLabels[18]->text(), m_grid->sample(QuestionGrid::Right)->backColor(),
+                                m_grid->sample(QuestionGrid::Wrong)->backColor()};
+    LayoutAnswerControls({TextHuiDa, ButHuiDa, cmdNext, CmdBiaoJi}, kind, &verdict);
+}
+
+// ---- the handlers the two windows share ---------------------------------------------
+
+void ExamFrame::lblLabels_Click(int index)
+{
+    if (index == 9)
+        toggleHiddenFrame();
+    focusNextButton();
+}
+
+void ExamFrame::RichTextBox1_Click()
+{
+    focusNextButton();
+}
+
+void ExamFrame::VokPicGif1_BrxShowOk()
+{
+    PlaceShownPicture(m_question.picture);
+    focusNextButton();
+}
+
+void ExamFrame::mousePressEvent(QMouseEvent* event)
+{
+    FormBase::mousePressEvent(event);
+    focusNextButton();
 }
 
 bool ExamFrame::previewKey(QKeyEvent* event)
@@ -308,6 +381,6 @@ void ExamFrame::closeEvent(QCloseEvent* event)
 
 void ExamFrame::done(int result)
 {
-    Form_Unload();
+    unload();
     FormBase::done(result);
 }

@@ -11,10 +11,13 @@
 // the mock test adds its edit button.
 //
 // Each control's event runs the window's handler named after the control:
-// the window overrides the handlers below. The frame also draws the
-// background, runs the keys through the handlers, lets the window close only
-// through leave() (there is no close box, and Alt+F4 does nothing), and
-// unloads the window (Form_Unload) when it is done.
+// the window overrides the handlers below; the frame's own are those the two
+// windows share (the question box, the picture, the labels and the window's
+// surface, which give the focus back, and lblLabels(9), which shows the
+// hidden frame). The frame also draws the background, runs the keys through
+// the handlers, lets the window close only through leave() (there is no
+// close box, and Alt+F4 does nothing), and unloads the window (Form_Unload)
+// once, when it is done or destroyed.
 //
 // The bound controls show the current row through ShowBoundRow
 // (display/QuestionDisplay.h).
@@ -29,6 +32,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -55,35 +59,57 @@ public:
     virtual void cmdNext_Click() = 0;
     virtual void cmdLast_Click() = 0;
     virtual void dcButton1_Click(int index) = 0;   // question buttons 1 … 120
-    virtual void lblLabels_Click(int index) = 0;
     // LabA … LabE, LabAok … LabEok and RichTextBox2 … RichTextBox6, by option.
     virtual void OptionClick(int option) = 0;
-    virtual void RichTextBox1_Click() = 0;
-    virtual void VokPicGif1_BrxShowOk() = 0;
     virtual void ButHuiDa_Click() = 0;
     virtual void CmdBiaoJi_Click() = 0;
     virtual void dcButTiJiao_Click() = 0;
     virtual void dcButMyExit_Click() = 0;
     virtual void MyTimer_Timer() = 0;
+    // The frame's own: each gives the focus back (focusNextButton), after
+    // the hidden frame for lblLabels(9) and the picture's place.
+    void lblLabels_Click(int index);
+    void RichTextBox1_Click();
+    void VokPicGif1_BrxShowOk();
 
 protected:
     ExamFrame(QWidget* parent, QuestionWindow window);
     ~ExamFrame() override;
 
-    // Releases what the window holds; once, however it closes.
+    // Releases what the window holds; run once, by unload().
     virtual void Form_Unload() = 0;
+    // Runs Form_Unload the first time; the window's destructor calls it too,
+    // for a window destroyed without closing.
+    void unload();
+    bool unloaded() const { return m_unloaded; }
     // Closes the window, opening the named window in its place when given.
     void leave(const QString& nextWindow = {});
+    // The captions of review mode: dcButTiJiao shows the result
+    // ("查看成绩") and dcButMyExit leaves ("退出").
+    void showReviewCaptions() const;
     // labTime1 the minutes left, labTime2 the minutes allowed.
     void showMinutes(int allowed, int used) const;
-    // Shows the hidden frame in front, or hides it, for an administrator
-    // account or a user of credit above 7; for nobody else.
+    // Shows the hidden frame in front, or hides it, for those who see the
+    // question's identifiers (SeesQuestionIdentifiers); for nobody else.
     void toggleHiddenFrame() const;
+    // Gives the focus to cmdNext when it is shown and enabled, otherwise to
+    // ButHuiDa when that is, so that Enter and the keys keep working.
+    void focusNextButton() const;
+    // The question's identifiers lblLabels(9) and lblLabels(10), shown to
+    // those who see them (SeesQuestionIdentifiers).
+    void showIdentifiers() const;
+    // The kind of the question shown, from its 性质 (txtFields(6)).
+    int shownKind() const;
+    // Lays the question area out for the kind, and the answer row: in review
+    // mode (a verdict given) with the marks of a right or wrong answer.
+    void layoutQuestion(int kind, bool picture, std::optional<bool> reviewRight);
 
     // Enter answers while the answer button is there and moves on otherwise,
     // the move keys run the move buttons' handlers (ExamKeyOf), Esc and F12
     // are the picture's.
     bool previewKey(QKeyEvent* event) override;
+    // The window's surface and the labels without a click of their own.
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
@@ -124,4 +150,5 @@ private:
     void addHiddenFrame(QuestionWindow window);
 
     bool m_leaving = false;
+    bool m_unloaded = false;
 };

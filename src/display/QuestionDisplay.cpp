@@ -249,19 +249,6 @@ void HideEmptyOptions(const QuestionControls& controls, int kind)
     }
 }
 
-std::array<QString, 5> ClassNames(const std::array<QString, 5>& codes)
-{
-    const std::array<const ClassList*, 5> lists = {&WeiZhiList, &JieDuanList, &LeiBieList, &XingZhiList,
-                                                   &NanDuList};
-    std::array<QString, 5> names;
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        const int at = IndexOfCode(*lists[i], codes[i]);
-        if (at >= 0 && at < lists[i]->Names.size())
-            names[i] = lists[i]->Names.at(at);
-    }
-    return names;
-}
-
 bool SeesQuestionIdentifiers()
 {
     return IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8;
@@ -279,6 +266,25 @@ void ShowBoundRow(QuestionWindow window, const QMap<int, QLabel*>& labels, const
         if (QLineEdit* field = fields.value(FirstBoundField + i))
             field->setText(BoundText(value(QString::fromUtf16(BoundFieldColumns[i]))));
     }
+}
+
+void ShowClassNames(const QMap<int, QLabel*>& labels, const QMap<int, QLineEdit*>& fields)
+{
+    const std::array<const ClassList*, 5> lists = {&WeiZhiList, &JieDuanList, &LeiBieList, &XingZhiList, &NanDuList};
+    for (int i = 0; i < int(lists.size()); ++i) {
+        const ClassList& list = *lists[i];
+        const int at = IndexOfCode(list, fields[FirstBoundField + i]->text());
+        labels[FirstBoundField + i]->setText(at >= 0 && at < list.Names.size() ? list.Names.at(at) : QString());
+    }
+}
+
+void ShowQuestionTexts(const QuestionControls& controls, const std::function<QString(const QString&)>& text)
+{
+    static const QString OptionColumns[] = {QStringLiteral("选A"), QStringLiteral("选B"), QStringLiteral("选C"),
+                                            QStringLiteral("选D"), QStringLiteral("选E")};
+    controls.question->setTextRTF(text(QStringLiteral("问题")));
+    for (int i = 0; i < 5; ++i)
+        controls.options[i]->setTextRTF(text(OptionColumns[i]));
 }
 
 // ---- ticks and marks ---------------------------------------------------------------------

@@ -113,12 +113,9 @@ void HideQuestionArea(const QuestionControls& controls);
 // before U+0008) are hidden with their letters. Other kinds are left alone.
 void HideEmptyOptions(const QuestionControls& controls, int kind);
 
-// The names of the question's five classification codes (位置, 阶段, 类别,
-// 性质, 难度) from their lists; empty for a code that is not in its list.
-std::array<QString, 5> ClassNames(const std::array<QString, 5>& codes);
-
-// Whether the current user sees a question's identifiers: an administrator
-// account or a credit level of 8 or more.
+// Whether the current user sees a question's identifiers and the exam
+// windows' hidden information: an administrator account or a credit level of
+// 8 or more.
 bool SeesQuestionIdentifiers();
 
 // The question windows, by what each shows of the current row.
@@ -130,6 +127,13 @@ enum class QuestionWindow { Study, MockTest, Exam };
 // of the current row.
 void ShowBoundRow(QuestionWindow window, const QMap<int, QLabel*>& labels, const QMap<int, QLineEdit*>& fields,
                   const std::function<QVariant(const QString&)>& value);
+// Writes the names of the classification codes that txtFields(3) …
+// txtFields(7) show (位置, 阶段, 类别, 性质, 难度) into lblLabels(3) …
+// lblLabels(7), from their lists; empty for a code that is not in its list.
+void ShowClassNames(const QMap<int, QLabel*>& labels, const QMap<int, QLineEdit*>& fields);
+// The question box and the option boxes show the rich texts of the current
+// row's 问题 and 选A … 选E; text gives a column of the row.
+void ShowQuestionTexts(const QuestionControls& controls, const std::function<QString(const QString&)>& text);
 
 // ---- ticks and marks ---------------------------------------------------------------------
 

@@ -54,7 +54,8 @@ QuestionGrid::QuestionGrid(QWidget* panel, const std::array<unsigned, 6>& colour
     }
 
     // The captions stand as high as the samples, centred beside them.
-    m_title = ui::addControl<QLabel>(panel, {QStringLiteral("LabelTs1"), QStringLiteral("图例:"), {GridLeft, LegendTop, 660, ButtonHeight}});
+    ui::addControl<QLabel>(
+        panel, {QStringLiteral("LabelTs1"), QStringLiteral("图例:"), {GridLeft, LegendTop, 660, ButtonHeight}});
     for (int k = 0; k < 6; ++k) {
         const int left = LegendLeft + LegendStep * k;
         m_samples[k] = addGridButton(panel, {ui::arrayName(QStringLiteral("dcButColor"), k),

@@ -10,7 +10,6 @@
 #include <array>
 #include <functional>
 
-class QLabel;
 class QWidget;
 
 namespace ui {
@@ -30,9 +29,7 @@ public:
     // onClick(n). The NoQuestion sample is disabled.
     QuestionGrid(QWidget* panel, const std::array<unsigned, 6>& colours, std::function<void(int)> onClick);
 
-    ui::DcButton* button(int n) const { return m_buttons.at(n); }
     ui::DcButton* sample(Legend legend) const { return m_samples.at(legend); }
-    QLabel* title() const { return m_title; }   // LabelTs1
 
     // Question button n (1 … 120) takes the legend's colour; NoQuestion also
     // disables it.
@@ -43,5 +40,4 @@ public:
 private:
     std::array<ui::DcButton*, MaxQuestions + 1> m_buttons = {};   // 1 … 120
     std::array<ui::DcButton*, 6> m_samples = {};
-    QLabel* m_title = nullptr;
 };

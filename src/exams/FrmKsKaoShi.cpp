@@ -11,7 +11,6 @@
 #include "exams/VokSqlKuExam.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace {
 
@@ -29,11 +28,6 @@ FrmKsKaoShi::FrmKsKaoShi(QWidget* parent)
     setMovable(false);
     // Answered with the question's single tick until the layout shows it.
     ButHuiDa->hide();
-    // The captions without a click of their own give the focus back.
-    for (QWidget* w : {static_cast<QWidget*>(Label本题), static_cast<QWidget*>(Label分数), static_cast<QWidget*>(LabFen),
-                       static_cast<QWidget*>(labTime1), static_cast<QWidget*>(labTime2),
-                       static_cast<QWidget*>(m_grid->title())})
-        ui::onClick(w, [this] { FocusNavButton(); });
     const Handling handling(this);
     LoadExamQuestions();
     ui::setBusyPointer(false);
@@ -41,7 +35,7 @@ FrmKsKaoShi::FrmKsKaoShi(QWidget* parent)
 
 FrmKsKaoShi::~FrmKsKaoShi()
 {
-    Form_Unload();
+    unload();
 }
 
 // ---- opening and closing ------------------------------------------------------------------------
@@ -62,8 +56,7 @@ void FrmKsKaoShi::LoadExamQuestions()
     MinuteTicks = 0;
     ClearRequeryFlags();
     if (CurrentExaminee.考毕否) {
-        dcButTiJiao->setCaption(QStringLiteral("查看成绩"));
-        dcButMyExit->setCaption(QStringLiteral("退出"));
+        showReviewCaptions();
     } else {
         dcButTiJiao->setCaption(QStringLiteral("提交试卷"));
         dcButMyExit->setCaption(QStringLiteral("封卷再考"));
@@ -92,7 +85,7 @@ void FrmKsKaoShi::LoadExamQuestions()
     }
     // The hidden frame's right answers, while the set comes without them:
     // for an administrator the server has proven, nobody else.
-    if (examMode() && (IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 > 7))
+    if (examMode() && SeesQuestionIdentifiers())
         m_rightAnswers = ReadRightAnswersAsAdministrator();
     RsSql.onMoveComplete = [this] { MoveComplete(); };
     m_grid->noQuestionsFrom(QuestionCount + 1);
@@ -135,9 +128,6 @@ void FrmKsKaoShi::colourGrid()
 
 void FrmKsKaoShi::Form_Unload()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
     MyTimer->stop();
     RsSql = db::Recordset();
     ui::setBusyPointer(false);
@@ -174,19 +164,10 @@ FrmKsKaoShi::Handling::~Handling()
     if (--m_window->m_handlers > 0)
         return;
     // A minute completed while a message box of the window was open.
-    while (m_window->m_minuteDue && !m_window->m_unloaded) {
+    while (m_window->m_minuteDue && !m_window->unloaded()) {
         m_window->m_minuteDue = false;
         ++m_window->m_handlers;
         m_window->countedMinute();
         --m_window->m_handlers;
     }
 }
-
-// ---- window events ---------------------------------------------------------------------------------
-
-void FrmKsKaoShi::mousePressEvent(QMouseEvent* event)
-{
-    FormBase::mousePressEvent(event);
-    FocusNavButton();
-}
-

@@ -45,10 +45,7 @@ public:
     void cmdNext_Click() override;
     void cmdLast_Click() override;
     void dcButton1_Click(int index) override;
-    void lblLabels_Click(int index) override;
     void OptionClick(int option) override;
-    void RichTextBox1_Click() override;
-    void VokPicGif1_BrxShowOk() override;
     void ButHuiDa_Click() override;
     void CmdBiaoJi_Click() override;
     void dcButTiJiao_Click() override;
@@ -70,7 +67,6 @@ public:
 
 protected:
     bool previewKey(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // A handler at work. The clock's ticks that come while one runs (inside
@@ -115,8 +111,6 @@ private:
     // Reads the set again from the server and clears RequeryFlags. Throws
     // db::Error.
     void rereadSet();
-    void FocusNavButton();
-    int shownKind() const;
     int position() const;
     bool reviewAnswerRight() const;
 
@@ -152,6 +146,5 @@ private:
     bool m_handingIn = false;
     bool m_handedIn = false;            // the server holds the hand-in; the marking may not have followed
     QHash<int, QString> m_rightAnswers; // by 主键, for a proven administrator
-    bool m_unloaded = false;
     int m_textsRow = 0;   // the row whose texts the boxes hold, by bookmark
 };

@@ -1,15 +1,11 @@
-// Moves between the questions, the question buttons, the window's keys, the
-// picture's place and the hidden information frame.
+// Moves between the questions, the question buttons and the window's keys.
 #include "exams/FrmKsKaoShi.h"
 
 #include "core/VokMain.h"
-#include "display/VokPicGif.h"
 #include "platform/db/DbLog.h"
 #include "platform/ui/DcButton.h"
 
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
 
 namespace {
 
@@ -80,7 +76,7 @@ void FrmKsKaoShi::dcButton1_Click(int index)
                 say(RemoteDbErrorText);
         }
     }
-    FocusNavButton();
+    focusNextButton();
 }
 
 // ---- keys ----------------------------------------------------------------------------
@@ -89,24 +85,4 @@ bool FrmKsKaoShi::previewKey(QKeyEvent* event)
 {
     const Handling handling(this);
     return ExamFrame::previewKey(event);
-}
-
-// ---- the question, its picture and the hidden frame ----------------------------------------
-
-void FrmKsKaoShi::RichTextBox1_Click()
-{
-    FocusNavButton();
-}
-
-void FrmKsKaoShi::VokPicGif1_BrxShowOk()
-{
-    PlaceShownPicture(m_question.picture);
-    FocusNavButton();
-}
-
-void FrmKsKaoShi::lblLabels_Click(int index)
-{
-    if (index == 9)
-        toggleHiddenFrame();
-    FocusNavButton();
 }

@@ -19,13 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-const QString OptionColumns[] = {QStringLiteral("选A"), QStringLiteral("选B"), QStringLiteral("选C"),
-                                 QStringLiteral("选D"), QStringLiteral("选E")};
-
-} // namespace
-
 bool FrmKsKaoShi::examMode() const
 {
     return dcButTiJiao->caption() == QStringLiteral("提交试卷");
@@ -34,11 +27,6 @@ bool FrmKsKaoShi::examMode() const
 int FrmKsKaoShi::position() const
 {
     return RsSql.AbsolutePosition();
-}
-
-int FrmKsKaoShi::shownKind() const
-{
-    return QuestionKindOf(txtFields[6]->text());
 }
 
 bool FrmKsKaoShi::reviewAnswerRight() const
@@ -69,20 +57,15 @@ bool FrmKsKaoShi::ShowExamQuestion()
         const int kind = shownKind();
         LayoutExamQuestion(kind, SortsAfterBlank(lblLabels[17]->text()) || SortsAfterBlank(lblLabels[20]->text()));
 
-        const std::array<QString, 5> names = ClassNames(
-            {txtFields[3]->text(), txtFields[4]->text(), txtFields[5]->text(), txtFields[6]->text(), txtFields[7]->text()});
-        for (int i = 0; i < 5; ++i)
-            lblLabels[3 + i]->setText(names[i]);
+        ShowClassNames(lblLabels, txtFields);
 
         showQuestionPicture();
         HideEmptyOptions(m_question, kind);
         showGivenAnswer(kind);
 
-        const bool identifiers = SeesQuestionIdentifiers();
-        lblLabels[9]->setVisible(identifiers);
-        lblLabels[10]->setVisible(identifiers);
+        showIdentifiers();
     }
-    FocusNavButton();
+    focusNextButton();
     return true;
 }
 
@@ -94,18 +77,12 @@ void FrmKsKaoShi::loadQuestionTexts()
     if (row == m_textsRow)
         return;
     m_textsRow = row;
-    m_question.question->setTextRTF(RsSql.text(QStringLiteral("问题")));
-    for (int i = 0; i < 5; ++i)
-        m_question.options[i]->setTextRTF(RsSql.text(OptionColumns[i]));
+    ShowQuestionTexts(m_question, [this](const QString& column) { return RsSql.text(column); });
 }
 
 void FrmKsKaoShi::LayoutExamQuestion(int kind, bool picture)
 {
-    ApplyExamLayout(m_question, LineB, kind, picture);
-    const AnswerVerdict verdict{reviewAnswerRight(), lblLabels[18]->text(),
-                                m_grid->sample(QuestionGrid::Right)->backColor(),
-                                m_grid->sample(QuestionGrid::Wrong)->backColor()};
-    LayoutAnswerControls({TextHuiDa, ButHuiDa, cmdNext, CmdBiaoJi}, kind, examMode() ? nullptr : &verdict);
+    layoutQuestion(kind, picture, examMode() ? std::nullopt : std::optional(reviewAnswerRight()));
     if (m_handedIn && examMode()) {
         // Handed in, not yet marked: nothing more can be answered.
         ButHuiDa->hide();
@@ -185,12 +162,4 @@ void FrmKsKaoShi::rereadSet()
         RsSql.onMoveComplete = [this] { MoveComplete(); };
     }
     ClearRequeryFlags();
-}
-
-void FrmKsKaoShi::FocusNavButton()
-{
-    if (!cmdNext->isHidden() && cmdNext->isEnabled())
-        cmdNext->setFocus();
-    else if (!ButHuiDa->isHidden() && ButHuiDa->isEnabled())
-        ButHuiDa->setFocus();
 }

@@ -80,7 +80,7 @@ void FrmKsKaoShi::examOver()
     m_waiting.clear();
     say(ExamOverText);
     HandInExamPaper();
-    FocusNavButton();
+    focusNextButton();
 }
 
 // ---- mark and seal -------------------------------------------------------------------------------
@@ -91,7 +91,7 @@ void FrmKsKaoShi::CmdBiaoJi_Click()
         CmdBiaoJi->setEnabled(false);
     else if (QuestionCount > 0)
         m_grid->colour(std::max(position(), 1), QuestionGrid::Marked);
-    FocusNavButton();
+    focusNextButton();
 }
 
 void FrmKsKaoShi::dcButMyExit_Click()
@@ -102,7 +102,7 @@ void FrmKsKaoShi::dcButMyExit_Click()
         return;
     }
     if (say(SealText, ui::Buttons::YesNo, SealTitle) != ui::Result::Yes) {
-        FocusNavButton();
+        focusNextButton();
         return;
     }
     // No answer is left behind: while one cannot reach the server the window
@@ -114,7 +114,7 @@ void FrmKsKaoShi::dcButMyExit_Click()
     }
     if (waiting == Stored::Unreachable) {
         say(SealWaitingText);
-        FocusNavButton();
+        focusNextButton();
         return;
     }
     if (waiting == Stored::Over) {
@@ -139,7 +139,7 @@ void FrmKsKaoShi::dcButTiJiao_Click()
         ShowExamResult();
     else if (say(HandInText, ui::Buttons::YesNo, HandInTitle) == ui::Result::Yes)
         HandInExamPaper();
-    FocusNavButton();
+    focusNextButton();
 }
 
 bool FrmKsKaoShi::HandInExamPaper()
@@ -192,8 +192,7 @@ bool FrmKsKaoShi::HandInExamPaper()
     say(report);
     cmdNext->hide();
     CmdBiaoJi->hide();
-    dcButTiJiao->setCaption(QStringLiteral("查看成绩"));
-    dcButMyExit->setCaption(QStringLiteral("退出"));
+    showReviewCaptions();
     // The marking has written the rows: shown from the server again.
     RequeryFlags[p] = 1;
     GotoExamQuestion(p);

@@ -13,8 +13,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/Palette.h"
 
+#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 using namespace ui::colour;
 
@@ -45,7 +45,7 @@ FrmKaoShi::FrmKaoShi(QWidget* parent)
 
 FrmKaoShi::~FrmKaoShi()
 {
-    Form_Unload();
+    unload();
 }
 
 // ---- opening and closing ------------------------------------------------------------------------
@@ -54,12 +54,10 @@ void FrmKaoShi::Form_Load()
 {
     TestTickCount = 0;
     m_mode = SortsAfterBlank(CurrentUser.考题号) ? Mode::Test : Mode::Review;
-    if (m_mode == Mode::Review) {
-        dcButTiJiao->setCaption(QStringLiteral("查看成绩"));
-        dcButMyExit->setCaption(QStringLiteral("退出"));
-    } else {
+    if (m_mode == Mode::Review)
+        showReviewCaptions();
+    else
         dcButTiJiao->setCaption(QStringLiteral("提交试卷"));
-    }
     if (SortsAfterBlank(CurrentUser.试卷号))
         setWindowTitle(ui::applicationTitle() + QStringLiteral(" --- 当前试卷集 ：《 ") + CurrentPaper.名称
                        + QStringLiteral(" 》"));
@@ -106,9 +104,6 @@ void FrmKaoShi::loadEmptyTest()
 
 void FrmKaoShi::Form_Unload()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
     MyTimer->stop();
     m_test.close();
     setBusy(false);
@@ -135,14 +130,6 @@ void FrmKaoShi::setBusy(bool busy)
     setCursor(busy ? Qt::BusyCursor : Qt::ArrowCursor);
 }
 
-void FrmKaoShi::FocusTestButton()
-{
-    if (!cmdNext->isHidden() && cmdNext->isEnabled())
-        cmdNext->setFocus();
-    else if (!ButHuiDa->isHidden() && ButHuiDa->isEnabled())
-        ButHuiDa->setFocus();
-}
-
 void FrmKaoShi::Form_Activate()
 {
     const QSize screen = ui::screenSizeTwips();
@@ -152,24 +139,6 @@ void FrmKaoShi::Form_Activate()
         QWidget::move(x(), 0);
     if (screen.height() <= LowerScreen)
         QWidget::move(x(), ui::twipsToPixels(AboveTop));
-}
-
-void FrmKaoShi::RichTextBox1_Click()
-{
-    FocusTestButton();
-}
-
-void FrmKaoShi::VokPicGif1_BrxShowOk()
-{
-    PlaceShownPicture(m_question.picture);
-    FocusTestButton();
-}
-
-void FrmKaoShi::mousePressEvent(QMouseEvent* event)
-{
-    // The window's surface and the labels without a click of their own.
-    FormBase::mousePressEvent(event);
-    FocusTestButton();
 }
 
 void FrmKaoShi::changeEvent(QEvent* event)

@@ -47,9 +47,6 @@ public:
     void dcButton1_Click(int index) override;
     void CmdBiaoJi_Click() override;
     void dcButEdit_Click();
-    void lblLabels_Click(int index) override;
-    void RichTextBox1_Click() override;
-    void VokPicGif1_BrxShowOk() override;
 
     void OptionClick(int option) override;
     void ButHuiDa_Click() override;
@@ -64,7 +61,6 @@ public:
     const MockTestRows& rows() const { return m_test; }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -73,7 +69,6 @@ private:
     void loadEmptyTest();
     void Form_Unload() override;
     void MoveComplete();
-    void FocusTestButton();
     void setBusy(bool busy);
 
     // FrmKaoShiShow.cpp
@@ -93,7 +88,6 @@ private:
     void HandIn();
     void ShowMockTestResult();
     void storeHandInAgain();
-    int shownKind() const;
 
     // ---- controls (besides the frame's) ----
     ui::DcButton* dcButEdit = nullptr;
@@ -105,7 +99,6 @@ private:
     Mode m_mode = Mode::Test;
     // The hand-in could not be stored: stored again when the window closes.
     bool m_handInUnsaved = false;
-    bool m_unloaded = false;
     // The row whose texts the question area holds, by bookmark.
     int m_textsRow = 0;
 };

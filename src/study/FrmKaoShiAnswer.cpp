@@ -36,7 +36,7 @@ void FrmKaoShi::OptionClick(int option)
         ToggleTick(m_question.ticks[option]);
         AutoAnswerTest();
     }
-    FocusTestButton();
+    focusNextButton();
 }
 
 void FrmKaoShi::AutoAnswerTest()
@@ -52,14 +52,14 @@ void FrmKaoShi::ButHuiDa_Click()
 {
     if (m_mode == Mode::Review) {
         cmdNext_Click();
-        FocusTestButton();
+        focusNextButton();
         return;
     }
     if (!onRow() || !m_test.hasQuestion())
         return;
     if (lblLabels[15]->text() != CurrentUser.用户号) {
         ui::MsgBox(OtherUserText);
-        FocusTestButton();
+        focusNextButton();
         return;
     }
     const int position = m_test.records().AbsolutePosition();
@@ -72,12 +72,12 @@ void FrmKaoShi::ButHuiDa_Click()
         db::logFault(lcLocalDb(), "FrmKaoShi answer", e);
         lblLabels[14]->setText(m_test.text(QStringLiteral("考试回答")));
         ui::MsgBox(e.description());
-        FocusTestButton();
+        focusNextButton();
         return;
     }
     m_grid->colour(position, QuestionGrid::Answered);
     cmdNext_Click();
-    FocusTestButton();
+    focusNextButton();
 }
 
 // ---- the minute timer --------------------------------------------------------------------
@@ -109,7 +109,7 @@ void FrmKaoShi::dcButMyExit_Click()
     // the next opening goes on from here.
     if (m_mode == Mode::Test && TestRowCount > 0
         && ui::MsgBox(SealText, ui::Buttons::YesNo, SealTitle) != ui::Result::Yes) {
-        FocusTestButton();
+        focusNextButton();
         return;
     }
     setBusy(false);
@@ -132,8 +132,7 @@ void FrmKaoShi::HandIn()
     if (m_mode != Mode::Test)
         return;
     m_mode = Mode::Review;
-    dcButTiJiao->setCaption(QStringLiteral("查看成绩"));
-    dcButMyExit->setCaption(QStringLiteral("退出"));
+    showReviewCaptions();
     if (!HandInMockTest()) {
         // Left as it is, the stored test would open in test mode again with
         // its answers already shown.

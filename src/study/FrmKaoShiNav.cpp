@@ -1,6 +1,6 @@
 // Moves between the questions and by the question buttons, marking a
-// question for later, the edit button and the hidden frame (the keys are the
-// frame's).
+// question for later and the edit button (the keys and the hidden frame are
+// the frame's).
 #include "study/FrmKaoShi.h"
 
 #include "core/VokMain.h"
@@ -9,7 +9,6 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLauncher.h"
 
-#include <QGroupBox>
 #include <QLabel>
 
 bool FrmKaoShi::onRow() const
@@ -70,10 +69,10 @@ void FrmKaoShi::dcButton1_Click(int index)
 {
     if (onRow() && index >= 1 && index <= TestRowCount)
         move([this, index] { m_test.records().setAbsolutePosition(index); });
-    FocusTestButton();
+    focusNextButton();
 }
 
-// ---- mark, edit and the hidden frame ------------------------------------------------------
+// ---- mark and edit -------------------------------------------------------------------------
 
 void FrmKaoShi::CmdBiaoJi_Click()
 {
@@ -87,7 +86,7 @@ void FrmKaoShi::CmdBiaoJi_Click()
             ui::MsgBox(e.description());
         }
     }
-    FocusTestButton();
+    focusNextButton();
 }
 
 void FrmKaoShi::dcButEdit_Click()
@@ -98,11 +97,4 @@ void FrmKaoShi::dcButEdit_Click()
     // this window's place and the user comes back to the main window.
     EditQuestionId = lblLabels[9]->text();
     leave(QStringLiteral("FrmTianJia"));
-}
-
-void FrmKaoShi::lblLabels_Click(int index)
-{
-    if (index == 9)
-        toggleHiddenFrame();
-    FocusTestButton();
 }

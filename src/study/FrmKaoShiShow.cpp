@@ -21,15 +21,7 @@ namespace {
 constexpr int DeletedQuestionLayout = 15;
 const QString DeletedQuestionText = QStringLiteral("（试题已删除）");
 
-const QString OptionColumns[] = {QStringLiteral("选A"), QStringLiteral("选B"), QStringLiteral("选C"),
-                                 QStringLiteral("选D"), QStringLiteral("选E")};
-
 } // namespace
-
-int FrmKaoShi::shownKind() const
-{
-    return QuestionKindOf(txtFields[6]->text());
-}
 
 // ---- the grid -------------------------------------------------------------------------------
 
@@ -69,17 +61,14 @@ void FrmKaoShi::ShowTestQuestion()
     if (!m_test.hasQuestion()) {
         showDeletedQuestion();
         setBusy(false);
-        FocusTestButton();
+        focusNextButton();
         return;
     }
 
     const int kind = shownKind();
     ArrangeTestControls(kind, SortsAfterBlank(lblLabels[17]->text()));
 
-    const std::array<QString, 5> names = ClassNames(
-        {txtFields[3]->text(), txtFields[4]->text(), txtFields[5]->text(), txtFields[6]->text(), txtFields[7]->text()});
-    for (int i = 0; i < 5; ++i)
-        lblLabels[3 + i]->setText(names[i]);
+    ShowClassNames(lblLabels, txtFields);
 
     ShowFirstPicture(m_question.picture, lblLabels[17]->text(), lblLabels[9]->text());
 
@@ -98,14 +87,11 @@ void FrmKaoShi::ShowTestQuestion()
         MarkAnswerTicks(m_question.ticks, lblLabels[18]->text(), given);
     }
 
-    dcButEdit->setVisible(IsAdminAccount(CurrentUser.用户号) || CurrentUser.信誉度 >= 8
-                          || lblLabels[0]->text() == CurrentUser.用户号);
-    const bool identifiers = SeesQuestionIdentifiers();
-    lblLabels[9]->setVisible(identifiers);
-    lblLabels[10]->setVisible(identifiers);
+    dcButEdit->setVisible(SeesQuestionIdentifiers() || lblLabels[0]->text() == CurrentUser.用户号);
+    showIdentifiers();
 
     setBusy(false);
-    FocusTestButton();
+    focusNextButton();
 }
 
 void FrmKaoShi::loadQuestionTexts()
@@ -116,9 +102,7 @@ void FrmKaoShi::loadQuestionTexts()
     if (row == m_textsRow)
         return;
     m_textsRow = row;
-    m_question.question->setTextRTF(m_test.text(QStringLiteral("问题")));
-    for (int i = 0; i < 5; ++i)
-        m_question.options[i]->setTextRTF(m_test.text(OptionColumns[i]));
+    ShowQuestionTexts(m_question, [this](const QString& column) { return m_test.text(column); });
     if (!m_test.hasQuestion())
         m_question.question->setText(DeletedQuestionText);
 }
@@ -139,9 +123,7 @@ void FrmKaoShi::showDeletedQuestion()
         CmdBiaoJi->hide();
     }
     dcButEdit->hide();
-    const bool identifiers = SeesQuestionIdentifiers();
-    lblLabels[9]->setVisible(identifiers);
-    lblLabels[10]->setVisible(identifiers);
+    showIdentifiers();
 }
 
 bool FrmKaoShi::reviewAnswerRight() const
@@ -151,10 +133,5 @@ bool FrmKaoShi::reviewAnswerRight() const
 
 void FrmKaoShi::ArrangeTestControls(int kind, bool hasPicture)
 {
-    ApplyExamLayout(m_question, LineB, kind, hasPicture);
-    const AnswerVerdict verdict{reviewAnswerRight(), lblLabels[18]->text(),
-                                m_grid->sample(QuestionGrid::Right)->backColor(),
-                                m_grid->sample(QuestionGrid::Wrong)->backColor()};
-    LayoutAnswerControls({TextHuiDa, ButHuiDa, cmdNext, CmdBiaoJi}, kind,
-                         m_mode == Mode::Review ? &verdict : nullptr);
+    layoutQuestion(kind, hasPicture, m_mode == Mode::Review ? std::optional(reviewAnswerRight()) : std::nullopt);
 }

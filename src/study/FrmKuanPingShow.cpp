@@ -25,9 +25,6 @@ constexpr int ChoiceFrameHeight = 1860;
 constexpr int ChoiceSubmitTop = 720;
 constexpr int TypedSubmitTop = 1380;
 
-const QString OptionColumns[] = {QStringLiteral("选A"), QStringLiteral("选B"), QStringLiteral("选C"),
-                                 QStringLiteral("选D"), QStringLiteral("选E")};
-
 } // namespace
 
 void FrmKuanPing::ShowCurrentQuestion()
@@ -45,9 +42,7 @@ void FrmKuanPing::ShowCurrentQuestion()
     TimerMiao->stop();
     hideAnimation();
 
-    m_question.question->setTextRTF(m_rows.text(QStringLiteral("问题")));
-    for (int i = 0; i < 5; ++i)
-        m_question.options[i]->setTextRTF(m_rows.text(OptionColumns[i]));
+    ShowQuestionTexts(m_question, [this](const QString& column) { return m_rows.text(column); });
     RichTextBox7->setTextRTF(m_rows.text(QStringLiteral("解答")));
 
     const int kind = QuestionKindOf(txtFields[6]->text());
@@ -55,13 +50,7 @@ void FrmKuanPing::ShowCurrentQuestion()
     const bool picture2 = SortsAfterBlank(lblLabels[20]->text());
     ApplyStudyLayout(kind, picture1, picture2);
 
-    const std::array<QString, 5> names = ClassNames(
-        {txtFields[3]->text(), txtFields[4]->text(), txtFields[5]->text(), txtFields[6]->text(), txtFields[7]->text()});
-    lblLabels[3]->setText(names[0]);
-    lblLabels[4]->setText(names[1]);
-    lblLabels[5]->setText(names[2]);
-    lblLabels[6]->setText(names[3]);
-    lblLabels[7]->setText(names[4]);
+    ShowClassNames(lblLabels, txtFields);
 
     ShowFirstPicture(m_question.picture, lblLabels[17]->text(), lblLabels[9]->text());
     HideQuestionPicture(VokPicGif2);

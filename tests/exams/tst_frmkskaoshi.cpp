@@ -55,6 +55,8 @@ private Q_SLOTS:
     void gridAndChangedQuestions();
     void failedPictureShowsNone();
     void identifiersAndHiddenFrame();
+    void captionsGiveTheFocusBack_data();
+    void captionsGiveTheFocusBack();
     void rightAnswerForAProvenAdministrator_data();
     void rightAnswerForAProvenAdministrator();
 
@@ -452,6 +454,26 @@ void TestFrmKsKaoShi::identifiersAndHiddenFrame()
     QCOMPARE(control<QLineEdit>(QStringLiteral("txtFields(6)"))->text(), QStringLiteral("0"));
     click(label(9));
     QVERIFY(frame->isHidden());
+}
+
+void TestFrmKsKaoShi::captionsGiveTheFocusBack_data()
+{
+    QTest::addColumn<QString>("caption");
+    for (const char* name : {"Label本题", "Label分数", "LabFen", "labTime1", "labTime2", "LabelTs1", "lblLabels(4)"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+// A click on a caption without a command of its own puts the focus back on
+// the button that moves on.
+void TestFrmKsKaoShi::captionsGiveTheFocusBack()
+{
+    QFETCH(QString, caption);
+    addSet(smallSet());
+    openExam();
+    button(QStringLiteral("dcButTiJiao"))->setFocus();
+    QCOMPARE(m_window->focusWidget(), button(QStringLiteral("dcButTiJiao")));
+    click(caption);
+    QCOMPARE(m_window->focusWidget(), button(QStringLiteral("cmdNext")));
 }
 
 void TestFrmKsKaoShi::rightAnswerForAProvenAdministrator_data()
