@@ -98,6 +98,7 @@ private:
     void ClearRequeryFlags();
     void colourGrid();
     void MoveComplete();
+    void FocusNavButton() const { focusNextButton(); }
     void Form_Unload() override;
     ui::Result say(const QString& text, ui::Buttons buttons = ui::Buttons::Ok, const QString& title = {});
 

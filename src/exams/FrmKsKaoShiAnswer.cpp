@@ -30,7 +30,7 @@ void FrmKsKaoShi::OptionClick(int option)
         ToggleTick(m_question.ticks[option]);
         AutoAnswerOnTick();
     }
-    focusNextButton();
+    FocusNavButton();
 }
 
 void FrmKsKaoShi::AutoAnswerOnTick()
@@ -51,14 +51,14 @@ void FrmKsKaoShi::ButHuiDa_Click()
         return;
     if (lblLabels[15]->text() != CurrentExaminee.考试人) {
         say(OtherExamineeText);
-        focusNextButton();
+        FocusNavButton();
         return;
     }
     const QString answer = GivenAnswer(shownKind(), TickedLetters(m_question.ticks), TextHuiDa->text());
     if (answer.contains(QChar(u'\0'))) {
         // Bad input, not the network's fault: nothing is stored or kept.
         say(BadAnswerText);
-        focusNextButton();
+        FocusNavButton();
         return;
     }
     lblLabels[14]->setText(answer);
@@ -71,7 +71,7 @@ void FrmKsKaoShi::ButHuiDa_Click()
     case Stored::Unreachable:
         // The answer stays on screen and waits for the server.
         say(RemoteDbErrorText);
-        focusNextButton();
+        FocusNavButton();
         break;
     case Stored::Refused:
         say(RereadText, ui::Buttons::Ok, RereadTitle);

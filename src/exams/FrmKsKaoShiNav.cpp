@@ -76,7 +76,7 @@ void FrmKsKaoShi::dcButton1_Click(int index)
                 say(RemoteDbErrorText);
         }
     }
-    focusNextButton();
+    FocusNavButton();
 }
 
 // ---- keys ----------------------------------------------------------------------------

@@ -65,7 +65,7 @@ bool FrmKsKaoShi::ShowExamQuestion()
 
         showIdentifiers();
     }
-    focusNextButton();
+    FocusNavButton();
     return true;
 }
 

@@ -80,7 +80,7 @@ void FrmKsKaoShi::examOver()
     m_waiting.clear();
     say(ExamOverText);
     HandInExamPaper();
-    focusNextButton();
+    FocusNavButton();
 }
 
 // ---- mark and seal -------------------------------------------------------------------------------
@@ -91,7 +91,7 @@ void FrmKsKaoShi::CmdBiaoJi_Click()
         CmdBiaoJi->setEnabled(false);
     else if (QuestionCount > 0)
         m_grid->colour(std::max(position(), 1), QuestionGrid::Marked);
-    focusNextButton();
+    FocusNavButton();
 }
 
 void FrmKsKaoShi::dcButMyExit_Click()
@@ -102,7 +102,7 @@ void FrmKsKaoShi::dcButMyExit_Click()
         return;
     }
     if (say(SealText, ui::Buttons::YesNo, SealTitle) != ui::Result::Yes) {
-        focusNextButton();
+        FocusNavButton();
         return;
     }
     // No answer is left behind: while one cannot reach the server the window
@@ -114,7 +114,7 @@ void FrmKsKaoShi::dcButMyExit_Click()
     }
     if (waiting == Stored::Unreachable) {
         say(SealWaitingText);
-        focusNextButton();
+        FocusNavButton();
         return;
     }
     if (waiting == Stored::Over) {
@@ -139,7 +139,7 @@ void FrmKsKaoShi::dcButTiJiao_Click()
         ShowExamResult();
     else if (say(HandInText, ui::Buttons::YesNo, HandInTitle) == ui::Result::Yes)
         HandInExamPaper();
-    focusNextButton();
+    FocusNavButton();
 }
 
 bool FrmKsKaoShi::HandInExamPaper()

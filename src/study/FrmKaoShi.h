@@ -69,6 +69,7 @@ private:
     void loadEmptyTest();
     void Form_Unload() override;
     void MoveComplete();
+    void FocusTestButton() const { focusNextButton(); }
     void setBusy(bool busy);
 
     // FrmKaoShiShow.cpp

@@ -36,7 +36,7 @@ void FrmKaoShi::OptionClick(int option)
         ToggleTick(m_question.ticks[option]);
         AutoAnswerTest();
     }
-    focusNextButton();
+    FocusTestButton();
 }
 
 void FrmKaoShi::AutoAnswerTest()
@@ -52,14 +52,14 @@ void FrmKaoShi::ButHuiDa_Click()
 {
     if (m_mode == Mode::Review) {
         cmdNext_Click();
-        focusNextButton();
+        FocusTestButton();
         return;
     }
     if (!onRow() || !m_test.hasQuestion())
         return;
     if (lblLabels[15]->text() != CurrentUser.用户号) {
         ui::MsgBox(OtherUserText);
-        focusNextButton();
+        FocusTestButton();
         return;
     }
     const int position = m_test.records().AbsolutePosition();
@@ -72,12 +72,12 @@ void FrmKaoShi::ButHuiDa_Click()
         db::logFault(lcLocalDb(), "FrmKaoShi answer", e);
         lblLabels[14]->setText(m_test.text(QStringLiteral("考试回答")));
         ui::MsgBox(e.description());
-        focusNextButton();
+        FocusTestButton();
         return;
     }
     m_grid->colour(position, QuestionGrid::Answered);
     cmdNext_Click();
-    focusNextButton();
+    FocusTestButton();
 }
 
 // ---- the minute timer --------------------------------------------------------------------
@@ -109,7 +109,7 @@ void FrmKaoShi::dcButMyExit_Click()
     // the next opening goes on from here.
     if (m_mode == Mode::Test && TestRowCount > 0
         && ui::MsgBox(SealText, ui::Buttons::YesNo, SealTitle) != ui::Result::Yes) {
-        focusNextButton();
+        FocusTestButton();
         return;
     }
     setBusy(false);

@@ -69,7 +69,7 @@ void FrmKaoShi::dcButton1_Click(int index)
 {
     if (onRow() && index >= 1 && index <= TestRowCount)
         move([this, index] { m_test.records().setAbsolutePosition(index); });
-    focusNextButton();
+    FocusTestButton();
 }
 
 // ---- mark and edit -------------------------------------------------------------------------
@@ -86,7 +86,7 @@ void FrmKaoShi::CmdBiaoJi_Click()
             ui::MsgBox(e.description());
         }
     }
-    focusNextButton();
+    FocusTestButton();
 }
 
 void FrmKaoShi::dcButEdit_Click()

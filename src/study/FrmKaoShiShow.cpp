@@ -61,7 +61,7 @@ void FrmKaoShi::ShowTestQuestion()
     if (!m_test.hasQuestion()) {
         showDeletedQuestion();
         setBusy(false);
-        focusNextButton();
+        FocusTestButton();
         return;
     }
 
@@ -91,7 +91,7 @@ void FrmKaoShi::ShowTestQuestion()
     showIdentifiers();
 
     setBusy(false);
-    focusNextButton();
+    FocusTestButton();
 }
 
 void FrmKaoShi::loadQuestionTexts()
