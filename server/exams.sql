@@ -441,18 +441,12 @@ LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
   DELETE FROM brx_examinee_sessions s WHERE s.考类 = $1 AND s.考试人 = $2;
   SELECT brx_guard_clear(brx_exam_guard($1, $2));
 $$;
--- The group a question counts in by its kind, the leading number of 性质
--- rounded halves to the even neighbour (round on double precision rounds so):
--- 0 知识 (kind 0), 1 判断 (1), 2 单选 (2..7), 3 多选 (8..13), 4 填空 (14),
--- 5 解答 (15); NULL, no group, for any other kind.
-CREATE FUNCTION brx_exam_group(a_性质 text) RETURNS integer
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE WHEN k IN (0, 1) THEN k::integer
-              WHEN k BETWEEN 2 AND 7 THEN 2
-              WHEN k BETWEEN 8 AND 13 THEN 3
-              WHEN k IN (14, 15) THEN k::integer - 10 END
-  FROM (SELECT round(brx_val($1)) AS k) x
-$$;
+-- A question's kind is the leading number of 性质 rounded halves to the even
+-- neighbour (round on double precision rounds so): 知识 0, 判断 1, 单选 2..7,
+-- 多选 8..13, 填空 14, 解答 15; any other kind counts in no group. The build
+-- and the marking below write these ranges into their counting queries: a
+-- function of the kind is not inlined there and, called for every row, made
+-- both several times slower.
 
 -- Inserts the questions named in a_题 (at most 120, in that order) into the
 -- examinee's set, unnumbered. The number of rows inserted.
@@ -498,16 +492,16 @@ BEGIN
   WHERE k.主键 = r.主键;
 
   SELECT count(*)::integer AS n,
-         count(*) FILTER (WHERE g = 0)::integer AS g0,
-         count(*) FILTER (WHERE g = 1)::integer AS g1,
-         count(*) FILTER (WHERE g = 2)::integer AS g2,
-         count(*) FILTER (WHERE g = 3)::integer AS g3,
-         count(*) FILTER (WHERE g = 4)::integer AS g4,
-         count(*) FILTER (WHERE g = 5)::integer AS g5,
+         count(*) FILTER (WHERE kind = 0)::integer AS g0,
+         count(*) FILTER (WHERE kind = 1)::integer AS g1,
+         count(*) FILTER (WHERE kind BETWEEN 2 AND 7)::integer AS g2,
+         count(*) FILTER (WHERE kind BETWEEN 8 AND 13)::integer AS g3,
+         count(*) FILTER (WHERE kind = 14)::integer AS g4,
+         count(*) FILTER (WHERE kind = 15)::integer AS g5,
          coalesce(sum(得分数), 0)::real AS points,
          coalesce(sum(答题秒数), 0)::bigint AS seconds
   INTO t
-  FROM (SELECT brx_exam_group(k.性质) AS g, k.得分数, k.答题秒数
+  FROM (SELECT round(brx_val(k.性质)) AS kind, k.得分数, k.答题秒数
         FROM 考题库 k WHERE k.考类 = a_考类 AND k.考试人 = a_考试人) s;
 
   UPDATE 考生表 s
@@ -639,22 +633,22 @@ BEGIN
 
   SELECT count(*)::integer AS n,
          count(*) FILTER (WHERE ok)::integer AS right_,
-         count(*) FILTER (WHERE g = 0)::integer AS q0,
-         count(*) FILTER (WHERE g = 0 AND ok)::integer AS r0,
-         count(*) FILTER (WHERE g = 1)::integer AS q1,
-         count(*) FILTER (WHERE g = 1 AND ok)::integer AS r1,
-         count(*) FILTER (WHERE g = 2)::integer AS q2,
-         count(*) FILTER (WHERE g = 2 AND ok)::integer AS r2,
-         count(*) FILTER (WHERE g = 3)::integer AS q3,
-         count(*) FILTER (WHERE g = 3 AND ok)::integer AS r3,
-         count(*) FILTER (WHERE g = 4)::integer AS q4,
-         count(*) FILTER (WHERE g = 4 AND ok)::integer AS r4,
-         count(*) FILTER (WHERE g = 5)::integer AS q5,
-         count(*) FILTER (WHERE g = 5 AND ok)::integer AS r5,
+         count(*) FILTER (WHERE kind = 0)::integer AS q0,
+         count(*) FILTER (WHERE kind = 0 AND ok)::integer AS r0,
+         count(*) FILTER (WHERE kind = 1)::integer AS q1,
+         count(*) FILTER (WHERE kind = 1 AND ok)::integer AS r1,
+         count(*) FILTER (WHERE kind BETWEEN 2 AND 7)::integer AS q2,
+         count(*) FILTER (WHERE kind BETWEEN 2 AND 7 AND ok)::integer AS r2,
+         count(*) FILTER (WHERE kind BETWEEN 8 AND 13)::integer AS q3,
+         count(*) FILTER (WHERE kind BETWEEN 8 AND 13 AND ok)::integer AS r3,
+         count(*) FILTER (WHERE kind = 14)::integer AS q4,
+         count(*) FILTER (WHERE kind = 14 AND ok)::integer AS r4,
+         count(*) FILTER (WHERE kind = 15)::integer AS q5,
+         count(*) FILTER (WHERE kind = 15 AND ok)::integer AS r5,
          coalesce(sum(p), 0)::real AS total,
          coalesce(sum(p) FILTER (WHERE ok), 0)::real AS earned
   INTO t
-  FROM (SELECT brx_exam_group(k.性质) AS g, coalesce(k.考试回答 = k.正确答案, false) AS ok, k.得分数 AS p
+  FROM (SELECT round(brx_val(k.性质)) AS kind, coalesce(k.考试回答 = k.正确答案, false) AS ok, k.得分数 AS p
         FROM 考题库 k WHERE k.考类 = a_考类 AND k.考试人 = a_考试人) s;
 
   pct := brx_exam_percentage(t.earned, t.total);
